@@ -1,0 +1,69 @@
+// Inside the platform: what a back-end (a real SDL window, or headless)
+// provides to the shared core. The core owns the back buffer, the screen
+// picture, the sprite lists, the timer schedule and the replay harness; a
+// back-end only shows pictures, makes sounds and reads devices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/system.h"
+
+namespace platform {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// An event the back-end delivers to the core, in screen coordinates
+// (0..639, 0..479 on the 640 x 480 logical screen).
+struct DeviceEvent {
+    enum Kind { Quit, Escape, MouseMove, MouseDown, MouseUp, MusicEnded, FocusGained, FocusLost };
+    Kind kind;
+    int x = 0, y = 0;
+    int button = 0;  // 0 left, 1 right, 2 middle
+};
+
+class Backend {
+   public:
+    virtual ~Backend() = default;
+    // Opens window and devices. Returns false with a message when the display
+    // cannot be had (the core prints it and ends with status 1).
+    virtual bool Open(const Options& options, std::string& error) = 0;
+    virtual void Close() = 0;
+    // Shows the 640 x 480 RGB565 screen picture.
+    virtual void Present(const uint16_t* screen565) = 0;
+    // Appends the events that arrived since the last call.
+    virtual void PollEvents(std::vector<DeviceEvent>& out) = 0;
+    // Current device states (keys, joystick, gamepad) as InputState bits.
+    virtual unsigned SampleInput() = 0;
+    // Sleeps until the given time of MonotonicMs(), or until an event arrives.
+    virtual void WaitUntil(double ms) = 0;
+    virtual double MonotonicMs() = 0;
+    // True when ticks may run back to back (headless).
+    virtual bool RunsFlatOut() const = 0;
+    virtual bool HasFocus() = 0;
+
+    virtual void SetCursor(bool crossHair) = 0;
+    virtual void ShowError(const std::string& message) = 0;
+
+    // Sounds: slot data registered before Open or after.
+    virtual bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error) = 0;
+    virtual void PlaySound(int slot) = 0;
+
+    // Music: a resolved file path. OpenMusic returns false with a message when
+    // the file cannot be read; missing MIDI support is not an error (silent
+    // music, one line on standard error).
+    virtual bool OpenMusic(const std::string& path, std::string& error) = 0;
+    virtual void PlayMusic() = 0;
+    virtual void StopMusic() = 0;
+
+    // Key bindings: virtual-key code to input state.
+    virtual void BindKey(unsigned state, int virtualKey) = 0;
+};
+
+Backend* CreateHeadlessBackend();
+Backend* CreateSdlBackend();
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// The program's life: options, the event loop that calls the game's handlers,
+// and the end of the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The handlers of the main window, called by the event loop on the one thread.
+struct GameHandlers {
+    void (*formCreate)();                   // once, before the first frame
+    void (*frame)();                        // DXTimerTimer, once per timer tick
+    void (*keyDown)(int key);               // FormKeyDown: Escape is kKeyEscape
+    void (*mouseMove)(int x, int y);        // move: display-surface coordinates
+    void (*mouseDown)(int button, int x, int y);  // down: 0 left, 1 right, 2 middle
+    void (*mouseUp)(int button, int x, int y);    // up
+    void (*musicNotify)();                  // notify: a play request ended
+    // Called after start-up (frame 0) and after every frame call, with the
+    // frame number; the harness writes its state dump here. May be null.
+    void (*afterFrame)(long frame);
+};
+
+// Options of the program, as parsed from the command line.
+struct Options {
+    bool headless = false;
+    bool window = false;
+    int scale = 0;  // 0: as large as fits
+    bool noSound = false;
+    bool noMusic = false;
+    bool trace = false;
+    long frames = 0;  // 0: no limit
+    bool haveSeed = false;
+    long long seed = 0;
+    int startLevel = 0;  // 0: as the game starts normally
+    std::string dataDir;
+    std::string soundfont;
+    std::string inputFile;
+    std::string recordFile;
+    std::string dumpStateFile;
+    struct Shot {
+        long frame;
+        std::string file;
+    };
+    std::vector<Shot> screenshots;
+};
+
+// Called by main. Parses argv into options; answers --help and --version
+// itself. Returns -1 to go on, otherwise the exit status to end with.
+int ParseOptions(int argc, char** argv, Options& options);
+
+// Called by main. Opens the devices (or none when headless), registers the
+// built-in assets through the callback, runs FormCreate and the event loop
+// until the window closes or the frame limit is reached. Returns the exit
+// status.
+int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers);
+
+// Called by the menu's quit entry. Closes the main window: the program ends
+// after the current frame.
+void CloseMainWindow();
+
+// Stops the program with a message that names what was wrong (standard error
+// and, when a window is open, a message box), exit status 1.
+[[noreturn]] void FatalError(const std::string& message);
+
+// The message of the last failed platform call that returns false.
+const std::string& LastError();
+
+// For the harness: the trace of platform calls made since the last call, as a
+// JSON array body (without brackets), and the sounds started, likewise. Empty
+// when nothing happened. Only collected with --trace.
+std::string TakeTrace();
+std::string TakeSounds();
+int CurrentTimerInterval();
+void CurrentPlayArea(int& left, int& top, int& width, int& height);
