@@ -38,6 +38,8 @@ class Backend {
     virtual void PollEvents(std::vector<DeviceEvent>& out) = 0;
     // Current device states (keys, joystick, gamepad) as InputState bits.
     virtual unsigned SampleInput() = 0;
+    // StopMusic and the end of the tune both deliver MusicEnded through
+    // PollEvents (never from another thread into the core).
     // Sleeps until the given time of MonotonicMs(), or until an event arrives.
     virtual void WaitUntil(double ms) = 0;
     virtual double MonotonicMs() = 0;
@@ -46,6 +48,8 @@ class Backend {
     virtual bool HasFocus() = 0;
 
     virtual void SetCursor(bool crossHair) = 0;
+    // The window icon, BMP bytes (32-bit with alpha or 24-bit); called before Open.
+    virtual void SetIcon(const unsigned char* bmp, size_t size) = 0;
     virtual void ShowError(const std::string& message) = 0;
 
     // Sounds: slot data registered before Open or after.
