@@ -1,0 +1,381 @@
+// The SDL back-end: a real window on the desktop.
+//
+// The game's 640 x 480 screen is shown full screen by default, scaled up with
+// sharp pixels and letterboxed so that its shape is kept; Alt+Enter and F11
+// switch to a window and back. Keys, joystick and gamepad live in
+// sdl_input.cpp, sounds and music in sdl_audio.cpp.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend.h"
+#include "platform/sdl_backend_parts.h"
+
+namespace platform {
+
+namespace {
+
+using sdl::SdlAudio;
+using sdl::SdlInput;
+
+constexpr const char* kDisplayError = "Display mode cannot be changed (640x480 16bit)";
+constexpr const char* kTitle = "Obrana";
+
+bool IsEnterKey(SDL_Keycode key) {
+    return key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
+
+class SdlBackend final : public Backend {
+   public:
+    SdlBackend()
+        : counterStart_(SDL_GetPerformanceCounter()),
+          counterFrequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+    ~SdlBackend() override { Close(); }
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool Open(const Options& options, std::string& error) override;
+    void Close() override;
+    void Present(const uint16_t* screen565) override;
+    void PollEvents(std::vector<DeviceEvent>& out) override;
+    unsigned SampleInput() override { return focus_ ? input_.Sample() : 0; }
+    void WaitUntil(double ms) override;
+    double MonotonicMs() override {
+        const Uint64 elapsed = SDL_GetPerformanceCounter() - counterStart_;
+        return static_cast<double>(elapsed) * 1000.0 / counterFrequency_;
+    }
+    bool RunsFlatOut() const override { return false; }
+    bool HasFocus() override { return focus_; }
+
+    void SetCursor(bool crossHair) override;
+    void SetIcon(const unsigned char* bmp, size_t size) override;
+    void ShowError(const std::string& message) override;
+
+    bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error) override {
+        return audio_.LoadSound(slot, wav, size, error);
+    }
+    void PlaySound(int slot) override { audio_.PlaySound(slot); }
+    bool OpenMusic(const std::string& path, std::string& error) override {
+        return audio_.OpenMusic(path, error);
+    }
+    void PlayMusic() override { audio_.PlayMusic(); }
+    void StopMusic() override { audio_.StopMusic(); }
+
+    void BindKey(unsigned state, int virtualKey) override { input_.Bind(state, virtualKey); }
+
+   private:
+    bool OpenDisplay(const Options& options);
+    void CloseDisplay();
+    bool MakeTexture();
+    void ApplyCursor();
+    void ApplyIcon();
+    void ToggleFullScreen();
+    void ShowPicture();
+    void HandleWindowEvent(const SDL_WindowEvent& event, std::vector<DeviceEvent>& out,
+                           bool& quitSent);
+
+    const Uint64 counterStart_;
+    const double counterFrequency_;
+
+    bool open_ = false;
+    bool videoOpen_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* crossCursor_ = nullptr;
+    bool crossHair_ = false;
+    std::vector<unsigned char> icon_;
+    bool fullScreen_ = true;
+    int windowWidth_ = kScreenWidth;
+    int windowHeight_ = kScreenHeight;
+    // A new window is taken to be the active one until the desktop says
+    // otherwise, as the game's frame timer runs only while it is.
+    bool focus_ = true;
+
+    SdlInput input_;
+    SdlAudio audio_;
+};
+
+bool SdlBackend::Open(const Options& options, std::string& error) {
+    if (open_) return true;
+    if (!OpenDisplay(options)) {
+        CloseDisplay();
+        error = kDisplayError;
+        return false;
+    }
+    input_.Open();
+    audio_.Open(options);
+    open_ = true;
+    return true;
+}
+
+bool SdlBackend::OpenDisplay(const Options& options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoOpen_ = true;
+
+    int scale = options.scale;
+    if (scale <= 0) {
+        // As large as fits the desktop in whole steps, so that pixels stay even.
+        SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            SDL_GetDisplayBounds(0, &usable);
+        }
+        scale = std::min(usable.w / kScreenWidth, usable.h / kScreenHeight);
+    }
+    scale = std::max(scale, 1);
+    windowWidth_ = kScreenWidth * scale;
+    windowHeight_ = kScreenHeight * scale;
+    fullScreen_ = !options.window;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth_,
+                               windowHeight_, flags);
+    if (!window_) return false;
+
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    if (SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) return false;
+    if (!MakeTexture()) return false;
+
+    crossCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+    ApplyCursor();
+    ApplyIcon();
+    // The game reads keys, not text: no input method may pop up.
+    SDL_StopTextInput();
+    ShowPicture();
+    return true;
+}
+
+bool SdlBackend::MakeTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+    if (!texture_) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    // Black until the first picture arrives.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < kScreenHeight; ++y) {
+            std::fill_n(static_cast<unsigned char*>(pixels) + y * pitch, kScreenWidth * 2, 0);
+        }
+        SDL_UnlockTexture(texture_);
+    }
+    return true;
+}
+
+void SdlBackend::CloseDisplay() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (crossCursor_) SDL_FreeCursor(crossCursor_);
+    crossCursor_ = nullptr;
+    if (videoOpen_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoOpen_ = false;
+    // The last one out frees what SDL keeps for itself.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void SdlBackend::Close() {
+    if (!open_) return;
+    open_ = false;
+    audio_.Close();
+    input_.Close();
+    CloseDisplay();
+    focus_ = true;
+}
+
+void SdlBackend::ShowPicture() {
+    if (!renderer_ || !texture_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Present(const uint16_t* screen565) {
+    if (!texture_ || !screen565) return;
+    SDL_UpdateTexture(texture_, nullptr, screen565, kScreenWidth * 2);
+    ShowPicture();
+}
+
+void SdlBackend::ToggleFullScreen() {
+    if (!window_) return;
+    if (fullScreen_) {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
+        fullScreen_ = false;
+        SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        fullScreen_ = true;
+    }
+    ShowPicture();
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<DeviceEvent>& out,
+                                   bool& quitSent) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!quitSent) out.push_back(DeviceEvent{DeviceEvent::Quit});
+            quitSent = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus_ = true;
+            out.push_back(DeviceEvent{DeviceEvent::FocusGained});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focus_ = false;
+            out.push_back(DeviceEvent{DeviceEvent::FocusLost});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The frame timer stands still without focus: show the last
+            // picture again when the window needs it.
+            ShowPicture();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
+    if (!open_) return;
+    bool quitSent = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (audio_.TranslateEvent(event, out)) continue;
+        switch (event.type) {
+            case SDL_QUIT:
+                if (!quitSent) out.push_back(DeviceEvent{DeviceEvent::Quit});
+                quitSent = true;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(event.window, out, quitSent);
+                break;
+            case SDL_KEYDOWN: {
+                if (event.key.repeat) break;
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_ESCAPE) {
+                    out.push_back(DeviceEvent{DeviceEvent::Escape});
+                } else if (key == SDLK_F11) {
+                    ToggleFullScreen();
+                } else if (IsEnterKey(key) && (event.key.keysym.mod & KMOD_ALT)) {
+                    ToggleFullScreen();
+                    input_.HoldBackEnter();
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                DeviceEvent e{DeviceEvent::MouseMove};
+                e.x = event.motion.x;
+                e.y = event.motion.y;
+                out.push_back(e);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int button;
+                switch (event.button.button) {
+                    case SDL_BUTTON_LEFT:
+                        button = 0;
+                        break;
+                    case SDL_BUTTON_RIGHT:
+                        button = 1;
+                        break;
+                    case SDL_BUTTON_MIDDLE:
+                        button = 2;
+                        break;
+                    default:
+                        button = -1;
+                        break;  // side buttons mean nothing to the game
+                }
+                if (button < 0) break;
+                DeviceEvent e{event.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::MouseDown
+                                                                : DeviceEvent::MouseUp};
+                e.x = event.button.x;
+                e.y = event.button.y;
+                e.button = button;
+                out.push_back(e);
+                break;
+            }
+            case SDL_RENDER_DEVICE_RESET:
+                // The graphics device was lost with the texture on it.
+                if (renderer_) MakeTexture();
+                ShowPicture();
+                break;
+            default:
+                input_.HandleEvent(event);
+                break;
+        }
+    }
+    audio_.TakePending(out);
+}
+
+void SdlBackend::WaitUntil(double ms) {
+    const double remaining = ms - MonotonicMs();
+    if (remaining <= 0) return;
+    const int wait = static_cast<int>(std::ceil(remaining));
+    if (videoOpen_) {
+        // Sleeps, but wakes for the first event (which stays queued).
+        SDL_WaitEventTimeout(nullptr, wait);
+    } else {
+        SDL_Delay(static_cast<Uint32>(wait));
+    }
+}
+
+void SdlBackend::ApplyCursor() {
+    if (!videoOpen_) return;
+    if (crossHair_ && crossCursor_) {
+        SDL_SetCursor(crossCursor_);
+        SDL_ShowCursor(SDL_ENABLE);
+    } else {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+}
+
+void SdlBackend::SetCursor(bool crossHair) {
+    crossHair_ = crossHair;
+    ApplyCursor();
+}
+
+void SdlBackend::ApplyIcon() {
+    if (!window_ || icon_.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(icon_.data(), static_cast<int>(icon_.size()));
+    SDL_Surface* surface = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+    if (!surface) return;  // the window keeps the desktop's default icon
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+void SdlBackend::SetIcon(const unsigned char* bmp, size_t size) {
+    if (bmp && size > 0) {
+        icon_.assign(bmp, bmp + size);
+    } else {
+        icon_.clear();
+    }
+    ApplyIcon();
+}
+
+void SdlBackend::ShowError(const std::string& message) {
+    if (!window_) return;
+    // A full-screen window could hide the box: step out of full screen first.
+    if (fullScreen_) ToggleFullScreen();
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), window_);
+}
+
+}  // namespace
+
+Backend* CreateSdlBackend() {
+    return new SdlBackend();
+}
+
+}  // namespace platform
