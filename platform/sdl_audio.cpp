@@ -71,7 +71,7 @@ void SDLCALL SdlAudio::TuneFinished() {
 
 void SdlAudio::Open(const Options& options) {
     noMusic_ = options.noMusic || options.noSound;
-    if (!noSound_) {
+    if (!options.noSound) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "obrana: no sound device (%s); the game runs silent\n",
                          SDL_GetError());
