@@ -30,6 +30,9 @@ void DrawText(int x, int y, const char* text, int size, Colour colour);
 // last call (see LoadSpritePicture).
 void RestoreDisplay();
 
+// Called by the asset catalogue at start-up: the window icon (BMP bytes).
+void SetWindowIcon(const unsigned char* bmp, unsigned long size);
+
 // Mouse pointer over the display surface.
 enum class Cursor { None, Cross };
 

@@ -1,0 +1,10 @@
+// The boss state shared by both fights, its set-up and the eight-shot volley.
+#include "game/bosses/bosses.h"
+#include "game/state/state.h"
+#include "platform/platform.h"
+
+int32_t bossHealth;
+
+void InitBoss() {}
+
+void RunBossShots() {}

@@ -1,0 +1,15 @@
+// Screens and level flow: intro, menu, level start and the level script.
+#pragma once
+
+// Intro and menu (intro_menu.cpp).
+void RunIntro();  // draws and presents one intro frame
+void RunMenu();   // sets the menu up when due, draws and presents one menu frame
+
+// Level start (level_start.cpp).
+void StartLevel();
+void LoadAlienSets(const char* first, const char* second, const char* third);
+void LoadAlienSet4(const char* prefix, const char* flame);
+void LoadLateAliens();
+
+// Level script (level_script.cpp).
+void RunLevelScript();

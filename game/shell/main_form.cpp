@@ -1,0 +1,41 @@
+// The main window: start-up, the Escape key and the looping music.
+#include "game/assets/catalogue.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
+#include "game/state/state.h"
+#include "game/weapons/weapons.h"
+#include "platform/platform.h"
+
+void FormCreate() {
+    // The window is 640 x 480 at the top-left corner of the screen, without a
+    // border, and the display surface covers all of it; the platform shows it
+    // full screen or scaled in a window.
+    SetPlayArea(0, 0, 640, 480);
+    SetCursor(Cursor::None);
+    LoadSpritePicture(ImageList, 0, kLogoFile);
+    InitGame();
+    InitWeapons();
+    SetTimerInterval(10);
+    // The display has not started yet: this first intro frame advances the
+    // fade but shows nothing.
+    RunIntro();
+    SetMusicFileName(kMusicFile);
+    OpenMusic();
+    PlayMusic();
+}
+
+void FormKeyDown(int key) {
+    if (key != kKeyEscape || game.menuActive) return;
+    StopMusic();
+    // From the end screen the next game starts at level 1; from any other
+    // level play restarts that level from its beginning.
+    if (game.level == 13) game.level = 1;
+    game.levelLoadPending = true;
+    game.menuSetupPending = true;
+    game.menuActive = true;
+    RunMenu();
+}
+
+// Every play request that ends, at the end of the tune or cut short by
+// StopMusic, starts the next one: the music never stops.
+void notify() { PlayMusic(); }

@@ -1,0 +1,33 @@
+// The shell: the main window's handlers, the frame procedure and the input
+// steps and status drawing that the frame procedure runs.
+#pragma once
+
+// Main window (main_form.cpp).
+void FormCreate();           // the start-up sequence, once
+void FormKeyDown(int key);   // only Escape acts
+void notify();               // the music's play request ended: play on
+
+// The frame procedure, called once per timer tick (frame.cpp).
+void DXTimerTimer();
+
+// Mouse handlers of the display surface (controls.cpp).
+void move(int x, int y);
+void down(int button, int x, int y);
+void up(int button, int x, int y);
+
+// Input steps of the frame procedure (controls.cpp).
+void SteerByMouse();
+void CheckBombRequest();
+bool CheckPauseKey();         // true: the frame that paused the game ends here
+bool CheckModeToggle();       // true: the frame that switched mouse steering on ends here
+void CountDownToggleLock();
+void DrawPausedFrame();
+void MoveShipByKeys();
+
+// Status display (status.cpp).
+void DrawBossGauge();
+void DrawGauges();
+void DrawTexts();
+
+// The contact line of the end screen.
+extern const char kContactLine[];

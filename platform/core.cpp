@@ -1,0 +1,332 @@
+// The program's life: start-up, the event loop with its frame timer, the
+// replay harness around each frame, and the end.
+#include "platform/core.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/harness.h"
+#include "platform/sprites.h"
+
+namespace platform {
+
+Core core;
+extern unsigned sampledInput;
+
+namespace {
+
+std::string lastError;
+size_t nextScriptEvent = 0;
+bool scriptSeedThisFrame = false;
+unsigned scriptSeed = 0;
+unsigned heldStates = 0;
+unsigned recordedStates = 0;
+bool mouseCaptured = false;  // a button went down over the surface and is still held
+bool focused = true;
+
+// Where the next call of the frame procedure falls, for the recorder.
+long NextFrame() { return core.frame + 1; }
+
+void Record(const std::string& what) { RecordLine(std::to_string(NextFrame()) + " " + what); }
+
+bool OverSurface(int sx, int sy) {
+    return sx >= 0 && sy >= 0 && sx < core.backBuffer.width && sy < core.backBuffer.height;
+}
+
+void DeliverMouseMove(const GameHandlers& h, int sx, int sy) {
+    if (!core.options.recordFile.empty()) Record("mouse " + std::to_string(sx) + " " + std::to_string(sy));
+    if (h.mouseMove) h.mouseMove(sx, sy);
+}
+
+// A device event from the back-end; device input is ignored while a script
+// plays.
+void HandleDeviceEvent(const DeviceEvent& e, const GameHandlers& h) {
+    const bool scripted = haveScript;
+    switch (e.kind) {
+        case DeviceEvent::Quit:
+            core.closeRequested = true;
+            break;
+        case DeviceEvent::FocusGained:
+            focused = true;
+            break;
+        case DeviceEvent::FocusLost:
+            focused = false;
+            break;
+        case DeviceEvent::MusicEnded:
+            if (h.musicNotify) h.musicNotify();
+            break;
+        case DeviceEvent::Escape:
+            if (scripted) break;
+            if (!core.options.recordFile.empty()) Record("key escape");
+            if (h.keyDown) h.keyDown(kKeyEscape);
+            break;
+        case DeviceEvent::MouseMove: {
+            if (scripted) break;
+            int sx = e.x - core.areaLeft, sy = e.y - core.areaTop;
+            if (OverSurface(sx, sy) || mouseCaptured) DeliverMouseMove(h, sx, sy);
+            break;
+        }
+        case DeviceEvent::MouseDown: {
+            if (scripted) break;
+            int sx = e.x - core.areaLeft, sy = e.y - core.areaTop;
+            if (!OverSurface(sx, sy)) break;
+            mouseCaptured = true;
+            if (e.button <= 1 && !core.options.recordFile.empty())
+                Record(e.button == 0 ? "press left" : "press right");
+            if (h.mouseDown) h.mouseDown(e.button, sx, sy);
+            break;
+        }
+        case DeviceEvent::MouseUp: {
+            if (scripted || !mouseCaptured) break;
+            int sx = e.x - core.areaLeft, sy = e.y - core.areaTop;
+            if (e.button <= 1 && !core.options.recordFile.empty())
+                Record(e.button == 0 ? "release left" : "release right");
+            mouseCaptured = false;
+            if (h.mouseUp) h.mouseUp(e.button, sx, sy);
+            break;
+        }
+    }
+}
+
+void PollBackend(const GameHandlers& h) {
+    static std::vector<DeviceEvent> events;
+    events.clear();
+    core.backend->PollEvents(events);
+    for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
+}
+
+// The script's events for frame F, in file order, just before the F-th call.
+void DeliverScriptEvents(long f, const GameHandlers& h) {
+    scriptSeedThisFrame = false;
+    while (nextScriptEvent < script.size() && script[nextScriptEvent].frame <= f) {
+        const ScriptEvent& e = script[nextScriptEvent++];
+        if (e.frame < f) continue;
+        switch (e.kind) {
+            case ScriptEvent::Hold:
+                heldStates = e.states;
+                break;
+            case ScriptEvent::Escape:
+                if (h.keyDown) h.keyDown(kKeyEscape);
+                break;
+            case ScriptEvent::Mouse:
+                if (h.mouseMove) h.mouseMove(e.x, e.y);
+                break;
+            case ScriptEvent::Press:
+                if (h.mouseDown) h.mouseDown(e.button, 0, 0);
+                break;
+            case ScriptEvent::Release:
+                if (h.mouseUp) h.mouseUp(e.button, 0, 0);
+                break;
+            case ScriptEvent::Seed:
+                scriptSeedThisFrame = true;
+                scriptSeed = e.seed;
+                break;
+        }
+        // A music stop in a handler gives its notify before the frame.
+        PollBackend(h);
+    }
+}
+
+void RunFrame(const GameHandlers& h) {
+    long f = NextFrame();
+    if (haveScript) DeliverScriptEvents(f, h);
+    PollBackend(h);
+    sampledInput = haveScript ? heldStates : core.backend->SampleInput();
+    if (!core.options.recordFile.empty() && sampledInput != recordedStates) {
+        RecordLine(HoldLine(f, sampledInput));
+        recordedStates = sampledInput;
+    }
+    core.frame = f;
+    h.frame();
+    if (h.afterFrame) h.afterFrame(f);
+    core.trace.clear();
+    core.sounds.clear();
+    for (const auto& shot : core.options.screenshots)
+        if (shot.frame == f) {
+            std::string error;
+            if (!WritePng(shot.file, core.screen, error))
+                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(), error.c_str());
+        }
+}
+
+}  // namespace
+
+void SetLastError(const std::string& message) { lastError = message; }
+
+void TraceAppend(const char* body) {
+    if (!core.trace.empty()) core.trace += ',';
+    core.trace += '[';
+    core.trace += body;
+    core.trace += ']';
+}
+
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "0";
+    char b[40];
+    for (int precision = 6; precision <= 17; ++precision) {
+        std::snprintf(b, sizeof b, "%.*g", precision, value);
+        if (std::strtod(b, nullptr) == value) break;
+    }
+    return b;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04x", c);
+            out += b;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+bool HarnessSeed(unsigned& seed) {
+    ++core.reseedCount;
+    if (scriptSeedThisFrame) {
+        seed = scriptSeed;
+        return true;
+    }
+    if (core.options.haveSeed) {
+        seed = static_cast<unsigned>(core.options.seed + core.reseedCount - 1);
+        return true;
+    }
+    return false;
+}
+
+void HarnessRecordSeed(unsigned seed) {
+    RecordLine(std::to_string(core.frame) + " seed " + std::to_string(seed));
+}
+
+}  // namespace platform
+
+using platform::core;
+
+const std::string& LastError() { return platform::lastError; }
+
+std::string TakeTrace() {
+    std::string t;
+    t.swap(core.trace);
+    return t;
+}
+
+std::string TakeSounds() {
+    std::string s;
+    s.swap(core.sounds);
+    return s;
+}
+
+bool TraceOn() { return core.options.trace; }
+
+int CurrentTimerInterval() { return core.timerInterval; }
+
+void CurrentPlayArea(int& left, int& top, int& width, int& height) {
+    left = core.areaLeft;
+    top = core.areaTop;
+    width = core.backBuffer.width;
+    height = core.backBuffer.height;
+}
+
+void CloseMainWindow() {
+    if (platform::Tracing()) platform::TraceAppend("\"close\"");
+    core.closeRequested = true;
+}
+
+void FatalError(const std::string& message) {
+    std::fprintf(stderr, "obrana: %s\n", message.c_str());
+    if (core.windowOpen && core.backend) core.backend->ShowError(message);
+    platform::CloseRecording();
+    std::exit(1);
+}
+
+int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers) {
+    core.options = options;
+    core.backend = options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
+    core.lists[0].resize(kImageListSlots);
+    core.lists[1].resize(kImageList2Slots);
+    core.screen.Resize(platform::kScreenWidth, platform::kScreenHeight);
+
+    std::string error;
+    if (!platform::InitText(error)) {
+        std::fprintf(stderr, "obrana: %s\n", error.c_str());
+        return 1;
+    }
+    if (!registerAssets()) {
+        std::fprintf(stderr, "obrana: %s\n", LastError().c_str());
+        return 1;
+    }
+    if (!core.backend->Open(options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    core.windowOpen = !options.headless;
+    if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
+        std::fprintf(stderr, "obrana: %s\n", error.c_str());
+        return 1;
+    }
+
+    core.trace.clear();  // the design-time set-up is not a call of the game's
+    handlers.formCreate();
+    // The display starts when the window is first shown: the pictures loaded
+    // during start-up are taken up now.
+    core.displayStarted = true;
+    platform::RepaintScreen();
+    for (auto& list : core.lists)
+        for (auto& slot : list)
+            if (slot.hasPending) {
+                slot.current = std::move(slot.pending);
+                slot.hasPending = false;
+            }
+    if (handlers.afterFrame) handlers.afterFrame(0);
+    core.trace.clear();
+    core.sounds.clear();
+
+    platform::Backend& b = *core.backend;
+    double lastCall = b.MonotonicMs();
+    while (!core.closeRequested) {
+        if (b.RunsFlatOut()) {
+            platform::RunFrame(handlers);
+        } else {
+            platform::PollBackend(handlers);
+            if (core.closeRequested) break;
+            double now = b.MonotonicMs();
+            bool ticking = platform::focused || platform::haveScript;
+            if (ticking && now - lastCall >= core.timerInterval) {
+                // Never catching up: the next interval counts from this call.
+                lastCall = now;
+                platform::RunFrame(handlers);
+            } else {
+                b.WaitUntil(ticking ? lastCall + core.timerInterval : now + 100);
+                continue;
+            }
+        }
+        if (options.frames && core.frame >= options.frames) break;
+    }
+    platform::CloseRecording();
+    platform::ShutdownText();
+    b.Close();
+    delete core.backend;
+    core.backend = nullptr;
+    return 0;
+}
+
+bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
+    core.options = options;
+    core.options.headless = true;
+    if (!core.backend) core.backend = platform::CreateHeadlessBackend();
+    core.lists[0].resize(kImageListSlots);
+    core.lists[1].resize(kImageList2Slots);
+    core.screen.Resize(platform::kScreenWidth, platform::kScreenHeight);
+    std::string error;
+    if (!platform::InitText(error) || (registerAssets && !registerAssets())) return false;
+    core.displayStarted = true;
+    SetPlayArea(0, 0, 640, 480);
+    return true;
+}

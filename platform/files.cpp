@@ -1,0 +1,116 @@
+// Files: the data folder, BMP decoding (through SDL) and PNG screenshots.
+#include <SDL.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core.h"
+
+namespace platform {
+namespace {
+
+// The data folder: --data, else the generated data beside the program, else
+// the installed data folder.
+const std::string& DataDir() {
+    static std::string dir;
+    if (!dir.empty()) return dir;
+    if (!core.options.dataDir.empty()) return dir = core.options.dataDir;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path beside = exe.parent_path() / "data";
+        if (std::filesystem::is_directory(beside / "back", ec)) return dir = beside.string();
+    }
+    return dir = OBRANA_INSTALLED_DATA;
+}
+
+bool ToRgb565(SDL_Surface* surface, Surface565& out, std::string& error) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB565, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) {
+        error = SDL_GetError();
+        return false;
+    }
+    out.Resize(converted->w, converted->h);
+    SDL_LockSurface(converted);
+    for (int y = 0; y < converted->h; ++y) {
+        const uint16_t* row = reinterpret_cast<const uint16_t*>(
+            static_cast<const uint8_t*>(converted->pixels) + y * converted->pitch);
+        std::copy(row, row + converted->w, &out.pixels[static_cast<size_t>(y) * out.width]);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+}  // namespace
+
+std::string ResolveDataPath(const std::string& gameName) {
+    std::string relative = gameName;
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    return DataDir() + "/" + relative;
+}
+
+bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+    if (!s) {
+        error = std::string("not a readable BMP picture (") + SDL_GetError() + ")";
+        return false;
+    }
+    return ToRgb565(s, out, error);
+}
+
+bool DecodeBmpFile(const std::string& path, Surface565& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        error = "the file does not exist";
+        return false;
+    }
+    SDL_Surface* s = SDL_LoadBMP(path.c_str());
+    if (!s) {
+        error = std::string("not a readable BMP picture (") + SDL_GetError() + ")";
+        return false;
+    }
+    return ToRgb565(s, out, error);
+}
+
+bool WritePng(const std::string& path, const Surface565& picture, std::string& error) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write the file";
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        error = "the PNG encoder failed";
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            uint32_t c = From565(picture.At(x, y));
+            row[x * 3] = c >> 16;
+            row[x * 3 + 1] = (c >> 8) & 255;
+            row[x * 3 + 2] = c & 255;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    bool ok = std::fclose(f) == 0;
+    if (!ok) error = "cannot write the file";
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+// The replay harness: scripts of input events per frame, and the recorder
+// that writes the same format while a game is played.
+#include "platform/harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core.h"
+#include "platform/input.h"
+
+namespace platform {
+
+std::vector<ScriptEvent> script;
+bool haveScript = false;
+
+namespace {
+
+struct StateName {
+    const char* name;
+    unsigned bit;
+};
+constexpr StateName kStateNames[] = {{"up", inUp},       {"down", inDown},   {"left", inLeft},
+                                     {"right", inRight}, {"fire", inFire},   {"bomb", inBomb},
+                                     {"pause", inPause}, {"toggle", inToggle}};
+
+FILE* recording = nullptr;
+
+bool ParseLong(const std::string& word, long long& value) {
+    if (word.empty()) return false;
+    size_t i = word[0] == '-' ? 1 : 0;
+    if (i == word.size()) return false;
+    for (size_t k = i; k < word.size(); ++k)
+        if (word[k] < '0' || word[k] > '9') return false;
+    if (word.size() > 18) return false;
+    value = std::stoll(word);
+    return true;
+}
+
+}  // namespace
+
+bool ParseScriptText(const std::string& text, const std::string& name,
+                     std::vector<ScriptEvent>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    out.clear();
+    while (std::getline(in, line)) {
+        ++number;
+        auto hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = name + ":" + std::to_string(number) + ": " + why + " in \"" + line + "\"";
+            return false;
+        };
+        ScriptEvent e;
+        long long value;
+        if (!ParseLong(w[0], value) || value < 1) return fail("a line must start with a frame number of 1 or more");
+        e.frame = static_cast<long>(value);
+        if (w.size() < 2) return fail("missing event after the frame number");
+        const std::string& verb = w[1];
+        if (verb == "hold") {
+            e.kind = ScriptEvent::Hold;
+            for (size_t i = 2; i < w.size(); ++i) {
+                auto it = std::find_if(std::begin(kStateNames), std::end(kStateNames),
+                                       [&](const StateName& s) { return w[i] == s.name; });
+                if (it == std::end(kStateNames))
+                    return fail("unknown input state \"" + w[i] +
+                                "\" (use up down left right fire bomb pause toggle)");
+                e.states |= it->bit;
+            }
+        } else if (verb == "key") {
+            if (w.size() != 3 || w[2] != "escape") return fail("the only key event is \"key escape\"");
+            e.kind = ScriptEvent::Escape;
+        } else if (verb == "mouse") {
+            long long x, y;
+            if (w.size() != 4 || !ParseLong(w[2], x) || !ParseLong(w[3], y) || x < -100000 ||
+                x > 100000 || y < -100000 || y > 100000)
+                return fail("\"mouse\" needs two whole numbers X Y");
+            e.kind = ScriptEvent::Mouse;
+            e.x = static_cast<int>(x);
+            e.y = static_cast<int>(y);
+        } else if (verb == "press" || verb == "release") {
+            if (w.size() != 3 || (w[2] != "left" && w[2] != "right"))
+                return fail("\"" + verb + "\" needs left or right");
+            e.kind = verb == "press" ? ScriptEvent::Press : ScriptEvent::Release;
+            e.button = w[2] == "left" ? 0 : 1;
+        } else if (verb == "seed") {
+            if (w.size() != 3 || !ParseLong(w[2], value) || value < 0 || value > 0xFFFFFFFFll)
+                return fail("\"seed\" needs a number from 0 to 4294967295");
+            e.kind = ScriptEvent::Seed;
+            e.seed = static_cast<unsigned>(value);
+        } else {
+            return fail("unknown event \"" + verb + "\" (use hold key mouse press release seed)");
+        }
+        out.push_back(e);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool ParseScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = path + ": cannot read the input script";
+        return false;
+    }
+    std::stringstream text;
+    text << f.rdbuf();
+    return ParseScriptText(text.str(), path, out, error);
+}
+
+bool OpenRecording(const std::string& path, std::string& error) {
+    recording = std::fopen(path.c_str(), "w");
+    if (!recording) {
+        error = path + ": cannot write the recording";
+        return false;
+    }
+    std::fprintf(recording, "# Obrana replay: play it back with obrana --input %s", path.c_str());
+    if (core.options.startLevel) std::fprintf(recording, " --level %d", core.options.startLevel);
+    std::fprintf(recording, "\n");
+    return true;
+}
+
+void RecordLine(const std::string& line) {
+    if (!recording) return;
+    std::fputs(line.c_str(), recording);
+    std::fputc('\n', recording);
+}
+
+void CloseRecording() {
+    if (recording) std::fclose(recording);
+    recording = nullptr;
+}
+
+std::string HoldLine(long frame, unsigned states) {
+    std::string line = std::to_string(frame) + " hold";
+    for (const auto& s : kStateNames)
+        if (states & s.bit) line += std::string(" ") + s.name;
+    return line;
+}
+
+}  // namespace platform

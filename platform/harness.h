@@ -1,0 +1,38 @@
+// Inside the platform: the replay script (--input), the recorder (--record)
+// and the seeds of the harness.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One line of a replay script.
+struct ScriptEvent {
+    enum Kind { Hold, Escape, Mouse, Press, Release, Seed };
+    long frame = 0;
+    Kind kind = Hold;
+    unsigned states = 0;  // Hold: the input-state bits
+    int x = 0, y = 0;     // Mouse
+    int button = 0;       // Press, Release: 0 left, 1 right
+    unsigned seed = 0;    // Seed
+};
+
+// Parses a script file. Returns false with "FILE:LINE: reason" on the first
+// malformed line.
+bool ParseScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);
+// Parses the text of a script (the tests use this).
+bool ParseScriptText(const std::string& text, const std::string& name,
+                     std::vector<ScriptEvent>& out, std::string& error);
+
+// The script given with --input, parsed by ParseOptions.
+extern std::vector<ScriptEvent> script;
+extern bool haveScript;
+
+// The recorder: opened by the event loop, one line per event.
+bool OpenRecording(const std::string& path, std::string& error);
+void RecordLine(const std::string& line);
+void CloseRecording();
+std::string HoldLine(long frame, unsigned states);
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// The headless back-end: no window, no audio device. Frames run back to back;
+// sounds and music are checked when loaded but never heard.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/backend.h"
+
+namespace platform {
+namespace {
+
+class HeadlessBackend : public Backend {
+   public:
+    bool Open(const Options&, std::string&) override { return true; }
+    void Close() override {}
+    void Present(const uint16_t*) override {}
+    void PollEvents(std::vector<DeviceEvent>& out) override {
+        // The play request that StopMusic cut short ends at once.
+        for (; pendingMusicEnds > 0; --pendingMusicEnds) out.push_back({DeviceEvent::MusicEnded});
+    }
+    unsigned SampleInput() override { return 0; }
+    void WaitUntil(double) override {}
+    double MonotonicMs() override {
+        using namespace std::chrono;
+        return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+    }
+    bool RunsFlatOut() const override { return true; }
+    bool HasFocus() override { return true; }
+    void SetCursor(bool) override {}
+    void SetIcon(const unsigned char*, size_t) override {}
+    void ShowError(const std::string&) override {}
+
+    bool LoadSound(int, const unsigned char* wav, size_t size, std::string& error) override {
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        SDL_RWops* rw = SDL_RWFromConstMem(wav, static_cast<int>(size));
+        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+            error = std::string("not a readable WAV sound (") + SDL_GetError() + ")";
+            return false;
+        }
+        SDL_FreeWAV(buffer);
+        return true;
+    }
+    void PlaySound(int) override {}
+
+    bool OpenMusic(const std::string& path, std::string& error) override {
+        std::ifstream f(path, std::ios::binary);
+        char magic[4] = {};
+        if (!f) {
+            error = "the file cannot be read";
+            return false;
+        }
+        if (!f.read(magic, 4) || std::memcmp(magic, "MThd", 4) != 0) {
+            error = "not a MIDI file";
+            return false;
+        }
+        return true;
+    }
+    void PlayMusic() override {}
+    void StopMusic() override { ++pendingMusicEnds; }
+    void BindKey(unsigned, int) override {}
+
+   private:
+    int pendingMusicEnds = 0;
+};
+
+}  // namespace
+
+Backend* CreateHeadlessBackend() { return new HeadlessBackend(); }
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+// The command line. --help and --version answer before any device opens; an
+// unknown option or a malformed value is refused with exit status 2.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core.h"
+#include "platform/harness.h"
+#include "platform/system.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: obrana [OPTION]...\n"
+    "Defend the fortress gate through twelve levels of alien waves, falling rocks\n"
+    "and two bosses.\n"
+    "\n"
+    "Display and sound:\n"
+    "  --window             play in a window (default: full screen; Alt+Enter or F11\n"
+    "                       switches while playing)\n"
+    "  --scale N            window size: N times 640 x 480 (default: the largest that fits)\n"
+    "  --nosound            no sound and no music at all\n"
+    "  --nomusic            sound effects only, no music\n"
+    "  --soundfont FILE     General MIDI soundfont for the music (default: SDL_SOUNDFONTS,\n"
+    "                       then /usr/share/sounds/sf2/default-GM.sf2, TimGM6mb.sf2,\n"
+    "                       FluidR3_GM.sf2)\n"
+    "  --data DIR           folder with the game's pictures and music (default: the data\n"
+    "                       beside the program, then the installed data folder)\n"
+    "  --level N            start the first game at level N (1 to 12)\n"
+    "\n"
+    "Replays and tests:\n"
+    "  --headless           no window and no audio; frames run back to back\n"
+    "  --frames N           end after the N-th frame\n"
+    "  --input FILE         take all input from a replay script instead of the devices\n"
+    "  --record FILE        write the game played as a replay script\n"
+    "  --seed N             the k-th level start seeds the random generator with N + k - 1\n"
+    "  --dump-state FILE    write the game state as one JSON line per frame\n"
+    "  --trace              with --dump-state: add every platform call of each frame\n"
+    "  --screenshot N:FILE  after the N-th frame write the screen as PNG (repeatable)\n"
+    "\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
+    "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
+    "the menu.\n";
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "obrana: %s (see obrana --help)\n", message.c_str());
+    return 2;
+}
+
+bool ParseNumber(const char* text, long long low, long long high, long long& value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    value = std::strtoll(text, &end, 10);
+    return *end == '\0' && value >= low && value <= high;
+}
+
+}  // namespace
+
+int ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        long long n;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("obrana %s\n", OBRANA_VERSION);
+            return 0;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--window") {
+            o.window = true;
+        } else if (arg == "--nosound") {
+            o.noSound = true;
+        } else if (arg == "--nomusic") {
+            o.noMusic = true;
+        } else if (arg == "--trace") {
+            o.trace = true;
+        } else if (arg == "--scale") {
+            const char* v = value("N");
+            if (!ParseNumber(v, 1, 16, n)) return Refuse("--scale needs a number from 1 to 16");
+            o.scale = static_cast<int>(n);
+        } else if (arg == "--frames") {
+            const char* v = value("N");
+            if (!ParseNumber(v, 1, 1000000000, n)) return Refuse("--frames needs a number of 1 or more");
+            o.frames = static_cast<long>(n);
+        } else if (arg == "--seed") {
+            const char* v = value("N");
+            if (!ParseNumber(v, 0, 0xFFFFFFFFll, n))
+                return Refuse("--seed needs a number from 0 to 4294967295");
+            o.haveSeed = true;
+            o.seed = n;
+        } else if (arg == "--level") {
+            const char* v = value("N");
+            if (!ParseNumber(v, 1, 12, n)) return Refuse("--level needs a level from 1 to 12");
+            o.startLevel = static_cast<int>(n);
+        } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" ||
+                   arg == "--record" || arg == "--dump-state") {
+            const char* v = value("FILE");
+            if (!v || !*v) return Refuse(arg + " needs a file or folder name");
+            if (arg == "--data") o.dataDir = v;
+            if (arg == "--soundfont") o.soundfont = v;
+            if (arg == "--input") o.inputFile = v;
+            if (arg == "--record") o.recordFile = v;
+            if (arg == "--dump-state") o.dumpStateFile = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value("N:FILE");
+            std::string s = v ? v : "";
+            auto colon = s.find(':');
+            if (colon == std::string::npos || colon + 1 == s.size() ||
+                !ParseNumber(s.substr(0, colon).c_str(), 0, 1000000000, n))
+                return Refuse("--screenshot needs N:FILE, for example 100:shot.png");
+            o.screenshots.push_back({static_cast<long>(n), s.substr(colon + 1)});
+        } else {
+            return Refuse("unknown option '" + arg + "'");
+        }
+    }
+    if (o.trace && o.dumpStateFile.empty()) return Refuse("--trace needs --dump-state FILE");
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!platform::ParseScript(o.inputFile, platform::script, error)) {
+            std::fprintf(stderr, "obrana: %s\n", error.c_str());
+            return 2;
+        }
+        platform::haveScript = true;
+    }
+    return -1;
+}

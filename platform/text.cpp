@@ -1,0 +1,156 @@
+// Text: SDL_ttf glyphs in the face that fontconfig gives for the game's
+// "MS Sans Serif", cached per size and character so that the status texts of
+// every frame cost no allocation once each glyph has been seen.
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "platform/core.h"
+#include "platform/display.h"
+
+namespace platform {
+namespace {
+
+struct Glyph {
+    int advance = 0;
+    int width = 0, height = 0;  // of the rendered box, height = font height
+    std::vector<uint8_t> coverage;
+};
+
+struct Face {
+    TTF_Font* font = nullptr;
+    std::map<uint32_t, Glyph> glyphs;
+};
+
+std::string fontFile;
+std::map<int, Face> faces;  // by point size
+
+// The file of the best match for a family name, or "" when fontconfig finds none.
+std::string MatchFont(const char* family) {
+    std::string result;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (!pattern) return result;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+    if (match) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            result = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return result;
+}
+
+Face* FaceFor(int size) {
+    if (size < 1) size = 1;
+    auto it = faces.find(size);
+    if (it != faces.end()) return it->second.font ? &it->second : nullptr;
+    Face& face = faces[size];
+    face.font = TTF_OpenFontDPI(fontFile.c_str(), size, 96, 96);
+    if (!face.font) {
+        std::fprintf(stderr, "obrana: cannot open the font %s at size %d: %s\n", fontFile.c_str(),
+                     size, TTF_GetError());
+        return nullptr;
+    }
+    return &face;
+}
+
+const Glyph& GlyphFor(Face& face, uint32_t ch) {
+    auto it = face.glyphs.find(ch);
+    if (it != face.glyphs.end()) return it->second;
+    Glyph& g = face.glyphs[ch];
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance) == 0)
+        g.advance = advance;
+    SDL_Color white = {255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, ch, white);
+    if (s) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (argb) {
+            g.width = argb->w;
+            g.height = argb->h;
+            g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+            SDL_LockSurface(argb);
+            for (int y = 0; y < g.height; ++y) {
+                const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < g.width; ++x)
+                    g.coverage[static_cast<size_t>(y) * g.width + x] = row[x] >> 24;
+            }
+            SDL_UnlockSurface(argb);
+            SDL_FreeSurface(argb);
+        }
+    }
+    return g;
+}
+
+// Next code point of a UTF-8 text; malformed bytes read as themselves.
+uint32_t NextCodePoint(const unsigned char*& p) {
+    uint32_t c = *p++;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra) c &= 0x3F >> extra;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
+    return c;
+}
+
+}  // namespace
+
+bool InitText(std::string& error) {
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the text renderer: ") + TTF_GetError();
+        return false;
+    }
+    fontFile = MatchFont("MS Sans Serif");
+    if (fontFile.empty()) fontFile = MatchFont("DejaVu Sans");
+    if (fontFile.empty()) fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (FILE* f = std::fopen(fontFile.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    error = "no font found for the game's texts (" + fontFile +
+            "); install the Debian package fonts-dejavu-core";
+    return false;
+}
+
+void ShutdownText() {
+    for (auto& [size, face] : faces)
+        if (face.font) TTF_CloseFont(face.font);
+    faces.clear();
+    TTF_Quit();
+}
+
+}  // namespace platform
+
+using platform::core;
+
+void DrawText(int x, int y, const char* text, int size, Colour colour) {
+    if (platform::Tracing()) {
+        char b[64];
+        std::snprintf(b, sizeof b, "\"text\",%d,%d,", x, y);
+        std::string body = b + platform::JsonString(text);
+        std::snprintf(b, sizeof b, ",%d,%u", size, static_cast<unsigned>(colour));
+        platform::TraceAppend((body + b).c_str());
+    }
+    if (!core.displayStarted) return;
+    platform::Face* face = platform::FaceFor(size);
+    if (!face) return;
+    int pen = x;
+    uint32_t previous = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        uint32_t ch = platform::NextCodePoint(p);
+        if (previous) pen += TTF_GetFontKerningSizeGlyphs32(face->font, previous, ch);
+        const platform::Glyph& g = platform::GlyphFor(*face, ch);
+        if (!g.coverage.empty())
+            platform::BlendMask(core.backBuffer, g.coverage.data(), g.width, g.height, g.width, pen,
+                                y, colour);
+        pen += g.advance;
+        previous = ch;
+    }
+}
