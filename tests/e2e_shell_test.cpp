@@ -1,0 +1,200 @@
+// The real program run headless: start-up, intro, menu, Escape and the
+// command line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "run_program.h"
+
+namespace {
+
+// True when the frame's calls include one of this kind.
+bool HasCall(const Json& frame, const std::string& kind) {
+    for (const Json& call : frame["calls"].items)
+        if (call[0].text == kind) return true;
+    return false;
+}
+
+const Json* FirstCall(const Json& frame, const std::string& kind) {
+    for (const Json& call : frame["calls"].items)
+        if (call[0].text == kind) return &call;
+    return nullptr;
+}
+
+std::string RunForOutput(const std::string& args, int& status) {
+    std::string out = ScratchPath("out.txt");
+    int raw = std::system((std::string(OBRANA_EXE) + " " + args + " >" + out + " 2>&1").c_str());
+    status = WEXITSTATUS(raw);
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Startup, StartUpStateAndTheThirteenIntroAlphas) {
+    ProgramRun run = RunProgram("", 14, "--trace");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.frames.size(), 15u);
+    const Json& start = run.frames[0];
+    EXPECT_EQ(start["frame"].Int(), 0);
+    EXPECT_EQ(start["shipX"].Int(), 200);
+    EXPECT_EQ(start["shipY"].Int(), 350);
+    EXPECT_EQ(start["level"].Int(), 1);
+    EXPECT_EQ(start["bombs"].Int(), 4);
+    EXPECT_EQ(start["menuChoice"].Int(), 13);
+    EXPECT_EQ(start["shipLife"].Int(), 0);
+    EXPECT_EQ(start["attackTime"].Int(), 0);
+    EXPECT_EQ(start["timerInterval"].Int(), 10);
+    EXPECT_EQ(start["starField"].size(), 30u);
+    // Start-up loads the logo, sets the timer and starts the music, in order.
+    std::vector<std::string> kinds;
+    for (const Json& call : start["calls"].items) kinds.push_back(call[0].text);
+    const std::vector<std::string> expected = {"playArea", "cursor", "load", "random"};
+    ASSERT_GE(kinds.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 4), expected);
+    EXPECT_EQ(kinds.back(), "music");
+
+    const int alphas[13] = {255, 295, 335, 375, 415, 455, 395, 335, 275, 215, 155, 95, 35};
+    for (int f = 0; f <= 12; ++f) {
+        const Json* draw = FirstCall(run.frames[f], "rotated");
+        ASSERT_NE(draw, nullptr) << "frame " << f;
+        EXPECT_EQ((*draw)[8].Int(), alphas[f]) << "frame " << f;
+        EXPECT_EQ(run.frames[f]["introActive"].Int(), f < 12 ? 1 : 0);
+    }
+    // The menu is set up in the first frame after the intro.
+    EXPECT_EQ(run.frames[12]["menuSetupPending"].Int(), 1);
+    EXPECT_EQ(run.frames[13]["menuSetupPending"].Int(), 0);
+    EXPECT_EQ(run.frames[13]["timerInterval"].Int(), 30);
+    EXPECT_EQ(run.frames[13]["attackTime"].Int(), 5000);
+    // The star field comes from the fixed start seed: the same on every run.
+    ProgramRun again = RunProgram("", 1);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(start["starField"][i]["x"].Int(), again.frames[0]["starField"][i]["x"].Int());
+}
+
+TEST(Menu, SelectionConfirmationAndQuit) {
+    ProgramRun run = RunProgram(
+        "15 hold down\n"
+        "16 hold up down   # both: quit wins\n"
+        "17 hold up\n"
+        "18 hold\n"
+        "19 hold bomb\n"
+        "20 hold\n",
+        21, "--trace");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.frames[15]["menuChoice"].Int(), 14);
+    EXPECT_EQ(run.frames[16]["menuChoice"].Int(), 14);
+    EXPECT_EQ(run.frames[17]["menuChoice"].Int(), 13);
+    // The selected entry is drawn large, the other small.
+    const Json& menu = run.frames[17];
+    int large = 0;
+    for (const Json& call : menu["calls"].items)
+        if (call[0].text == "rotated" && call[5].Int() == 250) large = static_cast<int>(call[2].Int());
+    EXPECT_EQ(large, 13);
+    // Confirming draws and presents nothing; the level starts in the next frame.
+    EXPECT_EQ(run.frames[19]["menuActive"].Int(), 0);
+    EXPECT_EQ(run.frames[19]["bannerAlpha"].Int(), 1);
+    EXPECT_FALSE(HasCall(run.frames[19], "flip"));
+    EXPECT_FALSE(HasCall(run.frames[19], "close"));
+
+    ProgramRun quit = RunProgram("15 hold down\n16 hold bomb\n", 100, "--trace");
+    ASSERT_EQ(quit.status, 0) << quit.errors;
+    ASSERT_EQ(quit.frames.size(), 17u);  // the program ended after the 16th frame
+    EXPECT_TRUE(HasCall(quit.frames[16], "close"));
+}
+
+TEST(Escape, DuringTheIntroTheIntroRunsOn) {
+    ProgramRun run = RunProgram("3 key escape\n", 16, "--trace");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Json& f3 = run.frames[3];
+    // The key handler's menu frame comes first in frame 3's calls: music
+    // stop, set-up at 30 ms, and the menu presented.
+    EXPECT_EQ(f3["calls"][0][0].text, "music");
+    EXPECT_EQ(f3["calls"][0][1].text, "stop");
+    EXPECT_EQ(f3["timerInterval"].Int(), 30);
+    EXPECT_EQ(f3["menuActive"].Int(), 1);
+    EXPECT_EQ(f3["menuSetupPending"].Int(), 0);
+    // The music's notify plays on after the stop.
+    bool played = false;
+    for (const Json& call : f3["calls"].items)
+        played = played || (call[0].text == "music" && call[1].text == "play");
+    EXPECT_TRUE(played);
+    // The intro goes on to its end, then the menu without a second set-up.
+    EXPECT_EQ(f3["introActive"].Int(), 1);
+    EXPECT_EQ(run.frames[11]["introActive"].Int(), 1);
+    EXPECT_EQ(run.frames[12]["introActive"].Int(), 0);
+    EXPECT_FALSE(HasCall(run.frames[13], "load"));
+    EXPECT_TRUE(HasCall(run.frames[13], "flip"));
+}
+
+TEST(Escape, InTheMenuDoesNothing) {
+    ProgramRun run = RunProgram("15 key escape\n", 15, "--trace");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const Json& call : run.frames[15]["calls"].items) EXPECT_NE(call[0].text, "music");
+}
+
+TEST(CommandLine, HelpVersionAndRefusals) {
+    int status;
+    std::string help = RunForOutput("--help", status);
+    EXPECT_EQ(status, 0);
+    for (const char* option : {"--window", "--scale", "--nosound", "--nomusic", "--soundfont",
+                               "--data", "--level", "--headless", "--frames", "--input",
+                               "--record", "--seed", "--dump-state", "--trace", "--screenshot"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_NE(RunForOutput("--version", status).find("obrana "), std::string::npos);
+    EXPECT_EQ(status, 0);
+
+    struct Refusal {
+        const char* args;
+        const char* named;
+    };
+    const Refusal refusals[] = {
+        {"--bogus", "--bogus"},      {"--frames x", "--frames"}, {"--level 13", "--level"},
+        {"--scale 0", "--scale"},    {"--screenshot 5", "--screenshot"},
+        {"--trace", "--dump-state"},
+    };
+    for (const Refusal& r : refusals) {
+        std::string out = RunForOutput(std::string("--headless ") + r.args, status);
+        EXPECT_EQ(status, 2) << r.args;
+        EXPECT_NE(out.find(r.named), std::string::npos) << out;
+    }
+    ProgramRun bad = RunProgram("1 hold up\n2 hold sideways\n", 5);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.errors.find("input.txt:2:"), std::string::npos) << bad.errors;
+    EXPECT_NE(bad.errors.find("sideways"), std::string::npos) << bad.errors;
+}
+
+TEST(Files, AMissingPictureNamesTheFileAndEndsWithStatusOne) {
+    int status;
+    std::string out = RunForOutput(std::string("--headless --frames 3 --data ") + ScratchPath("nodata"), status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("back\\logo.bmp"), std::string::npos) << out;
+}
+
+TEST(Harness, ARecordingReplaysTheSameGame) {
+    std::string recording = ScratchPath("recorded.txt");
+    ProgramRun played = RunProgram("3 key escape\n20 hold bomb\n21 hold left fire\n30 mouse 100 "
+                                   "120\n31 press left\n33 release left\n40 hold\n",
+                                   60, "--trace --seed 77 --record " + recording);
+    ASSERT_EQ(played.status, 0) << played.errors;
+    std::ifstream in(recording);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(" seed 77"), std::string::npos) << text;
+    ProgramRun replayed = RunProgram(text, 60, "--trace");
+    ASSERT_EQ(replayed.status, 0) << replayed.errors;
+    ASSERT_EQ(replayed.frames.size(), played.frames.size());
+    for (size_t f = 0; f < played.frames.size(); ++f)
+        EXPECT_EQ(played.frames[f].Dump(), replayed.frames[f].Dump()) << "frame " << f;
+}
+
+TEST(Harness, Screenshots) {
+    std::string png = ScratchPath("menu.png");
+    std::remove(png.c_str());
+    ProgramRun run = RunProgram("", 14, "--screenshot 14:" + png);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}

@@ -1,0 +1,28 @@
+// Game procedures run directly: the platform is started once, headless, with
+// the built-in pictures and the call trace on, and each test starts from the
+// state after InitGame with the intro and menu over.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/assets/catalogue.h"
+#include "game/state/state.h"
+#include "platform/platform.h"
+
+class GameTest : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        Options options;
+        options.trace = true;
+        ASSERT_TRUE(StartPlatformForTests(RegisterAssets, options)) << LastError();
+    }
+    void SetUp() override {
+        game = GameState();
+        InitGame();
+        game.introActive = false;
+        SetInputForTests(0);
+        TakeTrace();
+    }
+};

@@ -1,0 +1,39 @@
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+std::string ScratchPath(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "obrana-tests" /
+                                (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+ProgramRun RunProgram(const std::string& script, long frames, const std::string& extra) {
+    ProgramRun run;
+    std::string input = ScratchPath("input.txt");
+    std::string dump = ScratchPath("dump.jsonl");
+    std::string errors = ScratchPath("stderr.txt");
+    std::ofstream(input) << script;
+    std::remove(dump.c_str());
+    std::string command = std::string(OBRANA_EXE) + " --headless --data " + OBRANA_TEST_DATA +
+                          " --input " + input + " --dump-state " + dump + " --frames " +
+                          std::to_string(frames) + " " + extra + " 2>" + errors;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream err(errors);
+    std::stringstream e;
+    e << err.rdbuf();
+    run.errors = e.str();
+    std::ifstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) run.frames.push_back(Json::Parse(line));
+    return run;
+}

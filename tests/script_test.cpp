@@ -1,0 +1,65 @@
+// Replay scripts: every event kind, comments and ordering, and the errors
+// that name the line.
+#include <gtest/gtest.h>
+
+#include "platform/harness.h"
+#include "platform/input.h"
+
+using platform::ParseScriptText;
+using platform::ScriptEvent;
+
+TEST(Script, ReadsEveryEventKind) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScriptText(
+        "# a replay\n"
+        "5 hold up fire   # two states\n"
+        "\n"
+        "3 key escape\n"
+        "5 mouse 12 -40\n"
+        "6 press left\n"
+        "7 release right\n"
+        "8 seed 4294967295\n"
+        "9 hold\n",
+        "t", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 7u);
+    // Sorted by frame, file order kept within a frame.
+    EXPECT_EQ(events[0].frame, 3);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Escape);
+    EXPECT_EQ(events[1].kind, ScriptEvent::Hold);
+    EXPECT_EQ(events[1].states, static_cast<unsigned>(inUp | inFire));
+    EXPECT_EQ(events[2].kind, ScriptEvent::Mouse);
+    EXPECT_EQ(events[2].x, 12);
+    EXPECT_EQ(events[2].y, -40);
+    EXPECT_EQ(events[3].kind, ScriptEvent::Press);
+    EXPECT_EQ(events[3].button, 0);
+    EXPECT_EQ(events[4].kind, ScriptEvent::Release);
+    EXPECT_EQ(events[4].button, 1);
+    EXPECT_EQ(events[5].seed, 4294967295u);
+    EXPECT_EQ(events[6].states, 0u);
+}
+
+TEST(Script, RefusesMalformedLinesNamingThem) {
+    const char* bad[] = {
+        "0 hold up",       "x hold up",          "5",           "5 hold jump",
+        "5 key enter",     "5 mouse 1",          "5 mouse a b", "5 press middle",
+        "5 seed -1",       "5 seed 99999999999", "5 dance",     "5 key escape now",
+    };
+    for (const char* line : bad) {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseScriptText(std::string("1 hold\n") + line + "\n", "demo.txt", events, error))
+            << line;
+        EXPECT_NE(error.find("demo.txt:2:"), std::string::npos) << error;
+    }
+}
+
+TEST(Script, HoldLineRoundTrips) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    std::string line = platform::HoldLine(12, inLeft | inBomb | inToggle);
+    EXPECT_EQ(line, "12 hold left bomb toggle");
+    ASSERT_TRUE(ParseScriptText(line, "t", events, error));
+    EXPECT_EQ(events[0].states, static_cast<unsigned>(inLeft | inBomb | inToggle));
+}
