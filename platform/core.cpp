@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/harness.h"
+#include "platform/display.h"
 #include "platform/sprites.h"
 
 namespace platform {
@@ -96,12 +97,27 @@ void PollBackend(const GameHandlers& h) {
     for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
 }
 
+void RecordScriptEvent(const ScriptEvent& e) {
+    switch (e.kind) {
+        case ScriptEvent::Escape: Record("key escape"); break;
+        case ScriptEvent::Mouse: Record("mouse " + std::to_string(e.x) + " " + std::to_string(e.y)); break;
+        case ScriptEvent::Press: Record(e.button == 0 ? "press left" : "press right"); break;
+        case ScriptEvent::Release: Record(e.button == 0 ? "release left" : "release right"); break;
+        case ScriptEvent::Hold:  // recorded with the frame's input states
+        case ScriptEvent::Seed:  // recorded when the reseed happens
+            break;
+    }
+}
+
 // The script's events for frame F, in file order, just before the F-th call.
 void DeliverScriptEvents(long f, const GameHandlers& h) {
     scriptSeedThisFrame = false;
     while (nextScriptEvent < script.size() && script[nextScriptEvent].frame <= f) {
         const ScriptEvent& e = script[nextScriptEvent++];
         if (e.frame < f) continue;
+        // A replay that records writes what it plays, so a recording can be
+        // made of a scripted run too.
+        if (!core.options.recordFile.empty()) RecordScriptEvent(e);
         switch (e.kind) {
             case ScriptEvent::Hold:
                 heldStates = e.states;
@@ -318,6 +334,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
 }
 
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
+    if (core.backend) return true;  // once per test program
     core.options = options;
     core.options.headless = true;
     if (!core.backend) core.backend = platform::CreateHeadlessBackend();
@@ -330,3 +347,5 @@ bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
     SetPlayArea(0, 0, 640, 480);
     return true;
 }
+
+void SetInputForTests(unsigned states) { platform::sampledInput = states; }

@@ -25,6 +25,19 @@ bool IsEnterKey(SDL_Keycode key) {
     return key == SDLK_RETURN || key == SDLK_KP_ENTER;
 }
 
+// SDL falls back to a driver that draws nowhere when no desktop can be
+// reached. A window nobody sees is no display: such a driver is taken only
+// when it was asked for by name (SDL_VIDEODRIVER).
+bool OnScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) {
+        return true;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && SDL_strcasestr(asked, driver) != nullptr;
+}
+
 class SdlBackend final : public Backend {
    public:
     SdlBackend()
@@ -113,6 +126,7 @@ bool SdlBackend::OpenDisplay(const Options& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoOpen_ = true;
+    if (!OnScreen()) return false;
 
     int scale = options.scale;
     if (scale <= 0) {

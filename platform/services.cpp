@@ -26,6 +26,7 @@ static uint32_t randSeed = 0;
 }  // namespace platform
 
 bool SetBuiltinSound(int slot, const unsigned char* wav, size_t size, const char* name) {
+    if (!wav || size == 0) return true;  // a slot without a sound stays silent
     std::string error;
     if (!core.backend->LoadSound(slot, wav, size, error)) {
         platform::SetLastError(std::string("built-in sound \"") + name + "\": " + error);

@@ -35,6 +35,7 @@ bool SetBuiltinPicture(SpriteList list, int slot, const unsigned char* bmp, size
 }
 
 bool SetFramePicture(const unsigned char* bmp, size_t size) {
+    if (!bmp || size == 0) return true;  // no frame picture: black around the play area
     std::string error;
     if (!platform::DecodeBmp(bmp, size, core.framePicture, error)) {
         platform::SetLastError("built-in frame picture: " + error);

@@ -76,3 +76,6 @@ void CurrentPlayArea(int& left, int& top, int& width, int& height);
 // For the unit tests: starts the platform headless with the built-in assets,
 // the display started and a 640 x 480 play area, without an event loop.
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options = Options());
+
+// For the unit tests: the input states that the next UpdateInput reads.
+void SetInputForTests(unsigned states);
