@@ -1,7 +1,31 @@
 // Explosions: six pictures over fifteen frames, and the test that an
 // explosion at the ship hits it.
+#include "game/assets/catalogue.h"
 #include "game/player/player.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
 
-void DrawExplosion(uint8_t, int32_t, int32_t) {}
+namespace {
+
+// ImageList slot of each explosion frame ("vy1", "v2" ... "v6"): the six
+// pictures last 2, 2, 2, 3, 3 and 3 frames. Frame 0 and frames from 16 on
+// draw nothing.
+constexpr int kNoPicture = -1;
+constexpr int kExplosionSlots[16] = {kNoPicture, 7,  7,  8,  8,  9,  9,  10,
+                                     10,         10, 11, 11, 11, 12, 12, 12};
+
+}  // namespace
+
+void DrawExplosion(uint8_t kind, int32_t x, int32_t y) {
+    // The first picture's size places every frame and sizes the hit box.
+    const int halfWidth = SpriteWidth(ImageList, 7) / 2;
+    const int halfHeight = SpriteHeight(ImageList, 7) / 2;
+    const int slot = kind < 16 ? kExplosionSlots[kind] : kNoPicture;
+    if (slot != kNoPicture) DrawSprite(ImageList, slot, x - halfWidth, y - halfHeight);
+    if (kind == 1) PlaySound(vybuch);
+    // Made on every call, whatever the frame, with strict edges: the ship's
+    // own explosion (frames 1 to 48 at its position) hits it on every call.
+    if (x - halfWidth < game.shipX && game.shipX < x + halfWidth && y - halfHeight < game.shipY &&
+        game.shipY < y + halfHeight)
+        game.shipHit = true;
+}

@@ -3,6 +3,48 @@
 #include "game/state/state.h"
 #include "platform/platform.h"
 
-void RunRepairPickup() {}
+// The repair pickup falls while the gate is weak: it comes on below 100, goes
+// off above 200 and keeps its state in between. It moves, is caught, and is
+// drawn at its new place. A catch with the gate at 220 or more gives nothing
+// but still flashes the repaired gate.
+void RunRepairPickup() {
+    if (game.gateStrength < 100) game.repairPickupOn = true;
+    if (game.gateStrength > 200) game.repairPickupOn = false;
+    if (!game.repairPickupOn) return;
+    game.repairPickupY += 2;
+    if (game.shipY - 30 < game.repairPickupY && game.repairPickupY < game.shipY + 30 &&
+        game.shipX - 30 < game.repairPickupX && game.repairPickupX < game.shipX + 30) {
+        if (game.gateStrength < 220) game.gateStrength += 15;
+        game.gateRepairFlash = 1;
+        game.repairPickupY = -100;
+        game.repairPickupX = Random(400) + 50;
+    }
+    DrawSpriteRotated(ImageList2, 8, game.repairPickupX, game.repairPickupY, 51, 46,
+                      2 * game.spinAngle, 255);
+    if (game.repairPickupY > 460) {
+        game.repairPickupY = -100;
+        game.repairPickupX = Random(400) + 50;
+    }
+}
 
-void RunBombPickup() {}
+// Four overlapping bombs in a row, drawn before they fall and caught after.
+// A caught pickup waits at y = 600 until it is switched on again (a level
+// start, or the level script once no bombs are left), then wraps to -500
+// first: 250 frames until it shows at the top.
+void RunBombPickup() {
+    if (!game.bombPickupOn) return;
+    for (int dx = 0; dx <= 15; dx += 5)
+        DrawSpriteRotated(ImageList2, 7, game.bombPickupX + dx, game.bombPickupY, 26, 35,
+                          game.spinAngle, 255);
+    game.bombPickupY += 2;
+    if (game.bombPickupY > 500) {
+        game.bombPickupY = -500;
+        game.bombPickupX = Random(350) + 50;
+    }
+    if (game.shipX - 30 < game.bombPickupX && game.bombPickupX < game.shipX + 30 &&
+        game.shipY - 30 < game.bombPickupY && game.bombPickupY < game.shipY + 30) {
+        game.bombPickupY = 600;
+        game.bombPickupOn = false;
+        game.bombs = 4;
+    }
+}

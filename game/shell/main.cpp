@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "game/assets/catalogue.h"
+#include "game/screens/screens.h"
 #include "game/shell/shell.h"
 #include "game/shell/state_dump.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
                      options.dumpStateFile.c_str());
         return 1;
     }
+    SetFirstLevel(options.startLevel);
     GameHandlers handlers{};
     handlers.formCreate = FormCreate;
     handlers.frame = DXTimerTimer;

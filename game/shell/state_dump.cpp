@@ -98,6 +98,32 @@ void WeaponFields() {
     Field("cannonTrigger", cannonTrigger);
     Field("leftMissileTrigger", leftMissileTrigger);
     Field("rightMissileTrigger", rightMissileTrigger);
+    // The pools, record 1 first.
+    const struct {
+        const char* name;
+        const TShot* pool;
+    } pools[] = {{"cannonShots", cannonShots},
+                 {"leftMissiles", leftMissiles},
+                 {"rightMissiles", rightMissiles}};
+    for (const auto& p : pools) {
+        Key(p.name);
+        out += '[';
+        for (int i = 0; i < kShotCount; ++i) {
+            const TShot& s = p.pool[i];
+            char b[112];
+            std::snprintf(b, sizeof b,
+                          "%s{\"free\":%d,\"x\":%d,\"y\":%d,\"sideSpeed\":%d,\"angle\":%d}",
+                          i ? "," : "", s.free ? 1 : 0, s.x, s.y, s.sideSpeed, s.angle);
+            out += b;
+        }
+        out += ']';
+    }
+    Field("cannonNext", cannonNext);
+    Field("leftMissileNext", leftMissileNext);
+    Field("rightMissileNext", rightMissileNext);
+    Field("cannonPhase", cannonPhase);
+    Field("leftMissilePhase", leftMissilePhase);
+    Field("rightMissilePhase", rightMissilePhase);
 }
 
 }  // namespace
