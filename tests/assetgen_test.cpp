@@ -1,0 +1,333 @@
+// The generated assets against the catalogue: sizes, colour depths, sound
+// formats and lengths, visibility under the colour key, opaque pictures
+// without holes, the music file, and byte-identical output on every run.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/assets/builtin.h"
+#include "tools/assetgen/catalogue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> readAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+uint32_t le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+struct Decoded {
+    int w = 0, h = 0, bpp = 0;
+    int keyBlack = 0, visible = 0;
+};
+
+// Decodes with SDL, as the game does, and counts the pixels that the
+// 16-bit colour key would drop.
+Decoded decode(const uint8_t* data, size_t size) {
+    Decoded d;
+    if (size < 54 || data[0] != 'B' || data[1] != 'M') return d;
+    // Bottom-up rows: a positive height in the info header.
+    EXPECT_GT(int32_t(le32(data + 22)), 0);
+    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(data, int(size)), 1);
+    if (!s) {
+        ADD_FAILURE() << SDL_GetError();
+        return d;
+    }
+    d.w = s->w;
+    d.h = s->h;
+    d.bpp = le16(data + 28);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+    for (int y = 0; y < rgb->h; ++y)
+        for (int x = 0; x < rgb->w; ++x) {
+            uint32_t px = static_cast<const uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x];
+            int r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+            if (r < 8 && g < 4 && b < 8)
+                ++d.keyBlack;
+            else
+                ++d.visible;
+        }
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+    return d;
+}
+
+struct Slot {
+    int slot, w, h, bpp;
+};
+
+// Built-in pictures of the two sprite lists: slot, size, bits per pixel.
+const Slot kImageList[] = {
+    {3, 70, 60, 24},    {4, 70, 60, 24},    {5, 70, 60, 24},   {6, 11, 31, 24},
+    {7, 125, 105, 16},  {8, 125, 105, 24},  {9, 125, 105, 24}, {10, 125, 105, 24},
+    {11, 125, 105, 24}, {12, 125, 105, 24}, {16, 84, 69, 24},  {33, 91, 100, 24},
+    {34, 91, 100, 24},  {35, 74, 74, 8},    {36, 12, 12, 8},   {37, 89, 48, 8},
+    {38, 82, 44, 8},    {39, 175, 48, 8},   {40, 158, 56, 8},
+};
+const Slot kImageList2[] = {
+    {0, 12, 42, 24}, {1, 15, 24, 8},  {2, 17, 47, 8}, {3, 235, 59, 8}, {4, 98, 46, 8},
+    {5, 173, 53, 8}, {6, 245, 48, 8}, {7, 26, 35, 8}, {8, 51, 46, 8},
+};
+
+void checkList(const BuiltinBlob* blobs, int count, const Slot* slots, size_t n, const char* list) {
+    std::map<int, Slot> want;
+    for (size_t i = 0; i < n; ++i) want[slots[i].slot] = slots[i];
+    for (int s = 0; s < count; ++s) {
+        SCOPED_TRACE(std::string(list) + " slot " + std::to_string(s));
+        auto it = want.find(s);
+        if (it == want.end()) {
+            EXPECT_EQ(blobs[s].data, nullptr);
+            EXPECT_EQ(blobs[s].size, 0u);
+            continue;
+        }
+        ASSERT_NE(blobs[s].data, nullptr);
+        Decoded d = decode(blobs[s].data, blobs[s].size);
+        EXPECT_EQ(d.w, it->second.w);
+        EXPECT_EQ(d.h, it->second.h);
+        EXPECT_EQ(d.bpp, it->second.bpp);
+        // Every built-in sprite shows something, and keeps a see-through ground.
+        EXPECT_GT(d.visible, d.w * d.h / 20);
+        EXPECT_GT(d.keyBlack, 0);
+    }
+}
+
+}  // namespace
+
+TEST(BuiltinAssets, SpriteSlotsHaveTheirSizesDepthsAndVisiblePixels) {
+    checkList(kBuiltinImageList, 42, kImageList, std::size(kImageList), "ImageList");
+    checkList(kBuiltinImageList2, 9, kImageList2, std::size(kImageList2), "ImageList2");
+}
+
+TEST(BuiltinAssets, FramePictureIsOpaqueAndTheIconHasAlpha) {
+    Decoded frame = decode(kBuiltinFramePicture.data, kBuiltinFramePicture.size);
+    EXPECT_EQ(frame.w, 640);
+    EXPECT_EQ(frame.h, 482);
+    EXPECT_EQ(frame.bpp, 24);
+    EXPECT_EQ(frame.keyBlack, 0);
+
+    SDL_Surface* icon =
+        SDL_LoadBMP_RW(SDL_RWFromConstMem(kBuiltinIcon.data, int(kBuiltinIcon.size)), 1);
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    EXPECT_EQ(icon->w, 32);
+    EXPECT_EQ(icon->h, 32);
+    EXPECT_NE(icon->format->Amask, 0u);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_ARGB8888, 0);
+    int clear = 0, solid = 0;
+    for (int i = 0; i < 32 * 32; ++i) {
+        uint32_t a = static_cast<const uint32_t*>(argb->pixels)[i] >> 24;
+        clear += a == 0;
+        solid += a == 255;
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(solid, 300);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(icon);
+}
+
+TEST(BuiltinAssets, SoundsArePcm16At22050WithTheirChannelsAndLengths) {
+    struct Want {
+        int channels, ms;
+    };
+    const Want want[5] = {{2, 2009}, {1, 440}, {1, 459}, {1, 1100}, {1, 1145}};
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE("sound " + std::to_string(s));
+        const uint8_t* p = kBuiltinSounds[s].data;
+        ASSERT_NE(p, nullptr);
+        ASSERT_GE(kBuiltinSounds[s].size, 44u);
+        EXPECT_EQ(std::memcmp(p, "RIFF", 4), 0);
+        EXPECT_EQ(std::memcmp(p + 8, "WAVEfmt ", 8), 0);
+        EXPECT_EQ(le16(p + 20), 1);  // PCM
+        int channels = le16(p + 22);
+        EXPECT_EQ(channels, want[s].channels);
+        EXPECT_EQ(le32(p + 24), 22050u);
+        EXPECT_EQ(le16(p + 34), 16);
+        EXPECT_EQ(std::memcmp(p + 36, "data", 4), 0);
+        uint32_t bytes = le32(p + 40);
+        ASSERT_EQ(bytes + 44, kBuiltinSounds[s].size);
+        uint32_t frames = bytes / 2 / uint32_t(channels);
+        EXPECT_EQ(std::lround(frames * 1000.0 / 22050.0), want[s].ms);
+        // Loud but never clipped, silent at both ends.
+        int peak = 0;
+        const int16_t* smp = reinterpret_cast<const int16_t*>(p + 44);
+        size_t n = bytes / 2;
+        for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(int(smp[i])));
+        EXPECT_LT(peak, 32767);
+        EXPECT_GT(peak, 20000);
+        for (int c = 0; c < channels; ++c) {
+            EXPECT_LT(std::abs(int(smp[c])), 200);
+            EXPECT_LT(std::abs(int(smp[n - size_t(channels) + size_t(c)])), 200);
+        }
+    }
+}
+
+namespace {
+
+struct FileWant {
+    const char* path;
+    int w, h;     // 0: size of the designer's choice
+    bool opaque;  // drawn without colour key: no key-black pixel at all
+};
+
+const FileWant kFiles[] = {
+    {"back/logo.bmp", 0, 0, true},       {"back/podklad.bmp", 640, 480, true},
+    {"back/hra.bmp", 0, 0, false},       {"back/konec.bmp", 0, 0, false},
+    {"back/vrata1.bmp", 470, 470, true}, {"back/vrata2.bmp", 470, 470, true},
+    {"back/vrata3.bmp", 470, 470, true}, {"back/ohen.bmp", 0, 0, false},
+    {"aliens/vos1.bmp", 84, 69, false},  {"aliens/vos2.bmp", 84, 69, false},
+    {"aliens/vos3.bmp", 84, 69, false},  {"aliens/vos4.bmp", 84, 69, false},
+    {"aliens/vos5.bmp", 84, 69, false},  {"aliens/fig1.bmp", 0, 0, false},
+    {"aliens/fig2.bmp", 0, 0, false},    {"aliens/fig3.bmp", 0, 0, false},
+    {"aliens/fig4.bmp", 0, 0, false},    {"aliens/fig5.bmp", 0, 0, false},
+    {"aliens/ta1.bmp", 0, 0, false},     {"aliens/ta2.bmp", 0, 0, false},
+    {"aliens/ta3.bmp", 0, 0, false},     {"aliens/ta4.bmp", 0, 0, false},
+    {"aliens/ta5.bmp", 0, 0, false},     {"aliens/c1.bmp", 0, 0, false},
+    {"aliens/drab1.bmp", 0, 0, false},   {"aliens/taa.bmp", 0, 0, false},
+    {"aliens/vr1.bmp", 0, 0, false},     {"aliens/vr2.bmp", 0, 0, false},
+    {"aliens/vr3.bmp", 0, 0, false},     {"aliens/vr4.bmp", 0, 0, false},
+    {"aliens/vr5.bmp", 0, 0, false},     {"aliens/vr21.bmp", 0, 0, false},
+    {"aliens/vr22.bmp", 0, 0, false},    {"aliens/vr23.bmp", 0, 0, false},
+    {"aliens/vr24.bmp", 0, 0, false},    {"aliens/vr25.bmp", 0, 0, false},
+    {"aliens/ohen.bmp", 38, 268, false}, {"aliens/ohen2.bmp", 0, 0, false},
+};
+
+}  // namespace
+
+TEST(DataFolder, EveryFileLoadsWithItsSizeAndShowsUnderTheColourKey) {
+    const fs::path dir = OBRANA_TEST_DATA_DIR;
+    std::map<std::string, Decoded> seen;
+    for (const FileWant& f : kFiles) {
+        SCOPED_TRACE(f.path);
+        auto bytes = readAll(dir / f.path);
+        ASSERT_FALSE(bytes.empty());
+        Decoded d = decode(bytes.data(), bytes.size());
+        ASSERT_GT(d.w, 0);
+        if (f.w) {
+            EXPECT_EQ(d.w, f.w);
+            EXPECT_EQ(d.h, f.h);
+        }
+        if (f.opaque) {
+            EXPECT_EQ(d.keyBlack, 0);
+        } else {
+            EXPECT_GT(d.visible, d.w * d.h / 20);
+            EXPECT_GT(d.keyBlack, 0);
+        }
+        seen[f.path] = d;
+    }
+    // The frames of one creature share one size; so do the four stages of a boss.
+    const std::pair<std::string, int> sets[] = {{"aliens/vos", 5},
+                                                {"aliens/fig", 5},
+                                                {"aliens/ta", 5},
+                                                {"aliens/vr", 4},
+                                                {"aliens/vr2", 4}};
+    for (const auto& [prefix, count] : sets)
+        for (int n = 2; n <= count; ++n) {
+            SCOPED_TRACE(prefix + std::to_string(n));
+            const Decoded& a = seen[prefix + "1.bmp"];
+            const Decoded& b = seen[prefix + std::to_string(n) + ".bmp"];
+            EXPECT_EQ(a.w, b.w);
+            EXPECT_EQ(a.h, b.h);
+        }
+    // Menu entries are drawn at 250 x 50 and 150 x 30: five to one.
+    for (const char* entry : {"back/hra.bmp", "back/konec.bmp"})
+        EXPECT_EQ(seen[entry].w, 5 * seen[entry].h) << entry;
+    // The ship's flame is drawn 40 pixels narrower than it is.
+    EXPECT_GT(seen["back/ohen.bmp"].w, 40);
+}
+
+TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {
+    auto m = readAll(fs::path(OBRANA_TEST_DATA_DIR) / "back/hra.mid");
+    ASSERT_GE(m.size(), 14u);
+    ASSERT_EQ(std::memcmp(m.data(), "MThd", 4), 0);
+    auto be16 = [&](size_t i) { return int(m[i]) << 8 | m[i + 1]; };
+    auto be32 = [&](size_t i) { return uint32_t(be16(i)) << 16 | uint32_t(be16(i + 2)); };
+    EXPECT_EQ(be16(8), 1);
+    int tracks = be16(10), ppq = be16(12);
+    EXPECT_GE(tracks, 5);
+    size_t at = 14;
+    uint32_t usPerQuarter = 500000, lastTick = 0;
+    bool drums = false;
+    std::set<int> channels;
+    for (int t = 0; t < tracks; ++t) {
+        ASSERT_EQ(std::memcmp(&m[at], "MTrk", 4), 0);
+        size_t end = at + 8 + be32(at + 4);
+        size_t i = at + 8;
+        uint32_t tick = 0;
+        uint8_t status = 0;
+        while (i < end) {
+            uint32_t delta = 0;
+            while (m[i] & 0x80) delta = (delta << 7) | (m[i++] & 0x7F);
+            delta = (delta << 7) | m[i++];
+            tick += delta;
+            if (m[i] & 0x80) status = m[i++];
+            if (status == 0xFF) {
+                uint8_t type = m[i++];
+                uint32_t len = m[i++];
+                if (type == 0x51) usPerQuarter = uint32_t(m[i]) << 16 | m[i + 1] << 8 | m[i + 2];
+                i += len;
+            } else {
+                int kind = status & 0xF0, ch = status & 0x0F;
+                if (kind == 0x90 && m[i + 1] > 0) {
+                    channels.insert(ch);
+                    drums |= ch == 9;
+                }
+                i += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+            }
+        }
+        lastTick = std::max(lastTick, tick);
+        at = end;
+    }
+    EXPECT_TRUE(drums);
+    EXPECT_GE(channels.size(), 4u);
+    double bpm = 60e6 / usPerQuarter;
+    EXPECT_GE(bpm, 120);
+    EXPECT_LE(bpm, 140);
+    double seconds = double(lastTick) / ppq * usPerQuarter / 1e6;
+    EXPECT_GE(seconds, 60);
+    EXPECT_LE(seconds, 150);
+    // The tune ends on a bar line so that its loop keeps the beat.
+    EXPECT_EQ(lastTick % uint32_t(ppq * 4), 0u);
+}
+
+TEST(Generator, WritesTheSameBytesOnEveryRun) {
+    const fs::path base =
+        fs::temp_directory_path() / ("obrana-assetgen-" + std::to_string(::getpid()));
+    std::vector<std::map<std::string, std::vector<uint8_t>>> runs;
+    for (int run = 0; run < 2; ++run) {
+        fs::path dir = base / std::to_string(run);
+        ag::Output out;
+        std::string err;
+        ASSERT_TRUE(ag::generateAll(&out, &err)) << err;
+        ASSERT_TRUE(ag::writeDataFolder(out, (dir / "data").string(), &err)) << err;
+        ASSERT_TRUE(ag::writeBuiltinSource(out, (dir / "builtin.cpp").string(), &err)) << err;
+        std::map<std::string, std::vector<uint8_t>> files;
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file())
+                files[fs::relative(e.path(), dir).string()] = readAll(e.path());
+        runs.push_back(std::move(files));
+    }
+    fs::remove_all(base);
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (auto& [name, bytes] : runs[0]) {
+        EXPECT_TRUE(runs[1][name] == bytes) << name;
+        // The build ran the generator as its own process: same bytes again.
+        if (name.rfind("data/", 0) == 0) {
+            EXPECT_TRUE(readAll(fs::path(OBRANA_TEST_DATA_DIR) / name.substr(5)) == bytes) << name;
+        }
+    }
+}

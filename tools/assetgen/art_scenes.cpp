@@ -1,0 +1,411 @@
+// The large opaque pictures: the gate under the play area in its three
+// states, the fortress walls around it, the title picture and the menu
+// background.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/art_util.h"
+#include "tools/assetgen/font.h"
+
+namespace ag::art {
+
+namespace {
+
+constexpr int kBgSs = 3;  // backgrounds are large: three by three samples per pixel
+
+float hash01(int a, int b, uint32_t seed) {
+    uint32_t h = uint32_t(a) * 0x27d4eb2du ^ uint32_t(b) * 0x165667b1u ^ seed * 0x9e3779b9u;
+    h ^= h >> 15;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    return float(h & 0xFFFFFF) / 16777216.f;
+}
+
+// Masonry: blocks of bw x bh in running bond. Returns the stone colour, or
+// the mortar colour in the joints, with pits and a per-block tone.
+Col masonry(float x, float y, float bw, float bh, uint32_t seed, Col lo, Col hi) {
+    int row = int(std::floor(y / bh));
+    float off = (row & 1) ? bw * 0.5f : 0.f;
+    int col = int(std::floor((x + off) / bw));
+    float u = x + off - float(col) * bw, v = y - float(row) * bh;
+    float edge = std::min({u, bw - u, v, bh - v});
+    float tone = hash01(col, row, seed);
+    float n = fbm(x * 0.09f, y * 0.09f, seed + 1, 4);
+    float pits = fbm(x * 0.4f, y * 0.4f, seed + 2, 2);
+    Col c = mix(lo, hi, 0.25f + 0.5f * tone + 0.35f * (n - 0.5f));
+    if (pits < 0.25f) c = c * 0.78f;
+    // Bevelled block edges: lit on the upper left, shaded on the lower right.
+    if (u < 2.f || v < 2.f) c = c * 1.12f;
+    if (bw - u < 2.f || bh - v < 2.f) c = c * 0.72f;
+    if (edge < 1.0f) c = mix(lo * 0.45f, lo * 0.6f, n);
+    return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- gate
+
+Image gate(int variant) {
+    const int S = 470;
+    Canvas c(S, S, kBgSs);
+    const float doorL = 82, doorR = 388, doorT = 26, doorB = 392, seam = 235;
+    const float bands[3][2] = {{66, 82}, {196, 212}, {326, 342}};
+    const float plankW = 21.85f;
+    c.fill([&](float x, float y) -> Col {
+        bool inDoor = x >= doorL && x < doorR && y >= doorT && y < doorB;
+        if (inDoor) {
+            int plank = int(std::floor((x - doorL) / plankW));
+            float u = x - doorL - float(plank) * plankW;
+            float grain = fbm(x * 0.05f + float(plank) * 7.3f, y * 0.011f, 11, 5);
+            float fine = fbm(x * 0.6f, y * 0.03f, 13, 2);
+            Col w = mix(kWood0, kWood2, 0.2f + 0.8f * grain);
+            w = w * (0.85f + 0.3f * fine);
+            float knot = valueNoise(x * 0.08f, y * 0.03f, uint32_t(17 + plank));
+            if (knot > 0.86f) w = w * 0.7f;
+            if (variant == 2 && hash01(plank, 3, 19) > 0.6f) {
+                // New planks: pale fresh wood.
+                w = mix(hex(0xB98B52), hex(0xD8AE70), grain) * (0.9f + 0.2f * fine);
+            }
+            if (u < 1.3f) w = w * 0.45f;
+            if (u > plankW - 1.3f) w = w * 0.7f;
+            if (u > 1.3f && u < 3.f) w = w * 1.12f;
+            // Iron bands with studs, and their shadow on the wood below.
+            for (auto& b : bands) {
+                if (y >= b[0] && y < b[1]) {
+                    float v = (y - b[0]) / (b[1] - b[0]);
+                    float n = fbm(x * 0.2f, y * 0.2f, 23, 3);
+                    Col iron = mix(kIron0, kIron1 * 1.4f, n) * (1.25f - 0.5f * v);
+                    float sx = std::fmod(x - doorL + 400, 19.f) - 9.5f,
+                          sy = y - (b[0] + b[1]) * 0.5f;
+                    float d = std::sqrt(sx * sx + sy * sy);
+                    if (d < 3.4f) {
+                        float l = 1.3f - ((sx + sy) / 3.4f) * 0.5f;
+                        iron = kIron1 * 1.5f * l;
+                        if (sx + sy < -2.f) iron = kStone3 * 0.9f;
+                    }
+                    if (v < 0.12f) iron = iron * 1.3f;
+                    if (v > 0.88f) iron = iron * 0.6f;
+                    return iron;
+                }
+                if (y >= b[1] && y < b[1] + 5) w = w * (0.55f + 0.09f * (y - b[1]));
+            }
+            // The seam between the two doors and the great ring handles.
+            if (std::fabs(x - seam) < 1.8f) return kWood0 * 0.3f;
+            if (x > seam && x < seam + 4) w = w * 0.7f;
+            for (float hx : {seam - 14.f, seam + 14.f}) {
+                float d = std::hypot(x - hx, y - 262);
+                if (std::fabs(d - 9) < 1.8f) {
+                    float l = 1.f - 0.35f * ((x - hx) + (y - 262)) / 9.f;
+                    return kIron1 * 1.5f * l;
+                }
+                if (std::hypot(x - hx, y - 250) < 4) return kIron1 * 1.2f;
+                if (std::fabs(d - 9) < 3.5f && y > 262) w = w * 0.6f;
+            }
+            return w;
+        }
+        // Stone arch framing the doors.
+        bool inFrame = x >= doorL - 20 && x < doorR + 20 && y >= doorT - 20 && y < doorB;
+        if (inFrame) {
+            Col s = masonry(x, y, 20, 14, 29, kStone1, kStone3);
+            if (y < doorT && std::fabs(x - seam) < 14)
+                s = masonry(x, y, 28, 20, 31, kStone2, kStone3) * 1.1f;
+            // Inner edge in shadow from the doors' recess.
+            if (x >= doorR && x < doorR + 6) s = s * (0.5f + 0.08f * (x - doorR));
+            if (y >= doorB - 4) s = s * 0.8f;
+            return s;
+        }
+        if (y >= doorB) {
+            // Paving where the ship hovers: large worn flagstones.
+            Col p = masonry(x * 0.9f + 7, y, 46, 26, 37, kStone0, kStone2);
+            float moss = fbm(x * 0.03f, y * 0.05f, 39, 3);
+            if (moss > 0.62f) p = mix(p, hex(0x3F5A3A), (moss - 0.62f) * 1.5f);
+            return p * 0.95f;
+        }
+        // Wall tops left and right, with merlons along the inner edge.
+        Col s = masonry(x, y, 26, 18, 41, kStone0, kStone2) * 0.9f;
+        bool leftWall = x < doorL - 20;
+        float inner = leftWall ? (doorL - 20) - x : x - (doorR + 20);
+        if (inner < 14) {
+            int m = int(std::floor(y / 34));
+            bool merlon = (m & 1) == 0;
+            s = merlon ? masonry(x, y, 14, 17, 43, kStone1, kStone3) * 1.1f : s * 0.55f;
+            if (!merlon && std::fmod(y, 34.f) < 5) s = s * 0.7f;
+        }
+        if (inner >= 14 && inner < 18) s = s * 0.6f;
+        return s;
+    });
+    // Braziers beside the gate foot, their fire and its warm light.
+    for (float bx : {34.f, 436.f}) {
+        Mask bowl(S, S, kBgSs), coals(S, S, kBgSs);
+        bowl.circle(bx, 428, 16);
+        coals.circle(bx - 1, 427, 11);
+        Relief rb(bowl, 3.f, 3.f);
+        c.paint(bowl, [&](float x, float y) { return kIron1 * (0.6f + 0.6f * rb.light(x, y)); });
+        c.paint(coals, [&](float x, float y) {
+            return fireRamp(1.1f - std::hypot(x - bx, y - 427) / 14 +
+                            (fbm(x * 0.4f, y * 0.4f, 47, 2) - 0.5f) * 0.6f);
+        });
+        c.glow(bx, 427, 120, kFire2 * 0.22f, 1.f);
+        c.glow(bx, 427, 30, kFire1 * 0.5f, 1.f);
+    }
+    // Moonlight: cool tint and a vignette.
+    for (int Y = 0; Y < c.H; ++Y)
+        for (int X = 0; X < c.W; ++X) {
+            float x = (float(X) + 0.5f) / kBgSs, y = (float(Y) + 0.5f) / kBgSs;
+            Px& q = c.at(X, Y);
+            float dx = (x - 235) / 235, dy = (y - 235) / 235;
+            float vig = 1.f - 0.28f * (dx * dx + dy * dy);
+            float moon = 1.f + 0.12f * (1 - (x + y) / 940.f);
+            q.r *= 0.86f * vig * moon;
+            q.g *= 0.92f * vig * moon;
+            q.b *= 1.06f * vig * moon;
+            if (variant == 1) {
+                // Struck: scorched wood, red heat in the cracks.
+                float scorch = fbm(x * 0.02f, y * 0.02f, 51, 4);
+                float k = 0.55f + 0.35f * scorch;
+                q.r *= k;
+                q.g *= k * 0.8f;
+                q.b *= k * 0.75f;
+                Cell cl = cellNoise(x * 0.035f, y * 0.035f, 53);
+                bool inDoor = x >= doorL && x < doorR && y >= doorT && y < doorB;
+                if (inDoor && cl.edge < 0.05f) {
+                    Col f = fireRamp(0.95f - cl.edge * 8 + (scorch - 0.5f));
+                    q.r = f.r;
+                    q.g = f.g;
+                    q.b = f.b;
+                }
+                q.r += 0.12f;
+            } else if (variant == 2) {
+                // Repaired: brighter, with a golden-green shimmer.
+                float sh = fbm(x * 0.03f + y * 0.01f, y * 0.03f, 57, 3);
+                q.r = q.r * 1.15f + 0.05f * sh;
+                q.g = q.g * 1.2f + 0.10f * sh;
+                q.b = q.b * 1.05f + 0.02f * sh;
+            }
+        }
+    if (variant == 2) {
+        Rng rng(59);
+        for (int k = 0; k < 40; ++k) {
+            float x = rng.range(doorL, doorR), y = rng.range(doorT, doorB);
+            c.glow(x, y, rng.range(6, 16), k % 2 ? kRepair * 0.6f : kGold * 0.6f, 0.8f);
+        }
+    }
+    return c.downsample();
+}
+
+// ---------------------------------------------------------------- frame
+
+Image framePicture() {
+    const int W = 640, H = 482;
+    Canvas c(W, H, kBgSs);
+    const float playL = 85, playR = 555, playB = 471;
+    c.fill([&](float x, float y) -> Col {
+        bool play = x >= playL && x < playR && y < playB;
+        if (play) return kNight0;
+        Col s = masonry(x, y, 24, 16, 61, kStone0, kStone2) * 0.62f;
+        // Battlements along the inner edges, facing the play area.
+        float inner = x < playL ? playL - x : (x >= playR ? x - playR : 99.f);
+        if (inner < 16) {
+            bool merlon = (int(std::floor(y / 30)) & 1) == 0;
+            s = merlon ? masonry(x, y, 16, 15, 63, kStone1, kStone3) * 0.75f : kNight1 * 0.9f;
+        }
+        if (inner >= 16 && inner < 20) s = s * 0.5f;
+        if (y >= playB && x >= playL - 4 && x < playR + 4) {
+            s = masonry(x, y, 24, 11, 67, kStone0, kStone2) * 0.55f;
+            if (y < playB + 2) s = s * 0.5f;
+        }
+        return s;
+    });
+    // Round towers at the corners, seen from above with crenellated rims.
+    const Pt towers[] = {{40, 70}, {40, 400}, {600, 70}, {600, 400}};
+    for (Pt t : towers) {
+        Mask rim(W, H, kBgSs), roof(W, H, kBgSs);
+        rim.circle(t.x, t.y, 37);
+        c.paint(rim.shifted(4, 5).blurred(4), Col{0.02f, 0.02f, 0.04f}, 0.7f);
+        Relief rr(rim, 3.f, 3.f);
+        c.paint(rim, [&](float x, float y) {
+            float a = std::atan2(y - t.y, x - t.x);
+            bool merlon = std::sin(a * 8) > 0;
+            Col s = masonry(x, y, 10, 8, 71, kStone1, kStone3) * (merlon ? 0.85f : 0.5f);
+            return s * (0.6f + 0.5f * rr.light(x, y));
+        });
+        roof.circle(t.x, t.y, 27);
+        Relief rf(roof, 8.f, 6.f);
+        c.paint(roof, [&](float x, float y) {
+            float a = std::atan2(y - t.y, x - t.x);
+            float tile = std::fabs(std::sin(a * 14)) < 0.15f ? 0.7f : 1.f;
+            float ring = std::fmod(std::hypot(x - t.x, y - t.y), 5.f) < 0.8f ? 0.8f : 1.f;
+            return hex(0x5A2A22) * tile * ring * (0.5f + 0.6f * rf.light(x, y));
+        });
+        c.glow(t.x, t.y, 4, kStone3, 0.6f);
+    }
+    // Torches on the walls midway.
+    for (Pt t : {Pt{40, 236}, Pt{600, 236}}) {
+        Mask bowl(W, H, kBgSs);
+        bowl.circle(t.x, t.y, 7);
+        c.paint(bowl, kIron1);
+        Mask fire(W, H, kBgSs);
+        fire.circle(t.x, t.y - 1, 5);
+        c.paint(fire, [&](float x, float y) {
+            return fireRamp(1.1f - std::hypot(x - t.x, y - t.y) / 6);
+        });
+        c.glow(t.x, t.y, 60, kFire2 * 0.25f, 1.f);
+    }
+    return c.downsample();
+}
+
+// ---------------------------------------------------------------- sky
+
+namespace {
+
+Col nightSky(float x, float y, float horizon) {
+    float t = clamp01(y / horizon);
+    Col sky = mix(kNight0, kNight2, t * t);
+    float n = fbm(x * 0.006f, y * 0.012f, 81, 4);
+    sky = sky * (0.85f + 0.3f * n);
+    // Stars.
+    int gx = int(x / 3), gy = int(y / 3);
+    float h = hash01(gx, gy, 83);
+    if (h > 0.994f && y < horizon) {
+        float lx = std::fmod(x, 3.f) - 1.5f, ly = std::fmod(y, 3.f) - 1.5f;
+        if (lx * lx + ly * ly < 1.4f) sky = mix(sky, kCraft0, (h - 0.994f) * 160);
+    }
+    return sky;
+}
+
+// Silhouette of the fortress on the horizon, height above the baseline.
+float skyline(float x, float base) {
+    float h = 22 + 6 * fbm(x * 0.02f, 0, 85, 2);
+    // Towers.
+    for (float tx : {60.f, 170.f, 470.f, 580.f}) {
+        if (std::fabs(x - tx) < 22) h = 70;
+        if (std::fabs(x - tx) < 26 && std::fabs(x - tx) >= 22) h = std::max(h, 60.f);
+    }
+    // Gatehouse in the middle.
+    if (std::fabs(x - 320) < 70) h = 54;
+    // Crenellations.
+    if (std::fmod(x, 12.f) < 6) h += 5;
+    return base - h;
+}
+
+void lettering(Canvas& c, const std::string& word, float cx, float cy, TextStyle st, Col lo,
+               Col hi) {
+    Mask text(c.w, c.h, c.ss);
+    drawTextCentred(text, word, cx, cy, st);
+    Mask shadow =
+        text.dilated(st.capHeight * 0.06f).shifted(st.capHeight * 0.05f, st.capHeight * 0.07f);
+    c.paint(shadow.blurred(st.capHeight * 0.04f), Col{0.02f, 0.02f, 0.05f}, 0.8f);
+    Mask edge = text.dilated(st.capHeight * 0.05f);
+    c.paint(edge, hex(0x2A1608));
+    Relief r(text, st.capHeight * 0.05f, 4.f);
+    float top = cy - st.capHeight * 0.6f, bot = cy + st.capHeight * 0.6f;
+    c.paint(text, [&, top, bot](float x, float y) {
+        float t = clamp01((y - top) / (bot - top));
+        Col base = mix(hi, lo, t);
+        float l = r.light(x, y);
+        return base * (0.55f + 0.55f * l) +
+               Col{1, 1, 1} * std::pow(std::max(0.f, l - 1.1f), 2.f) * 0.5f;
+    });
+}
+
+}  // namespace
+
+Image logo() {
+    const int W = 640, H = 480;
+    Canvas c(W, H, kBgSs);
+    const float horizon = 400;
+    c.fill([&](float x, float y) -> Col {
+        float top = skyline(x, horizon);
+        if (y > top) {
+            // Fortress wall in moonlit silhouette, windows lit warm.
+            Col s = masonry(x, y, 18, 10, 87, kNight1, kStone0) * 0.8f;
+            int wx = int(x / 30), wy = int(y / 24);
+            if (hash01(wx, wy, 89) > 0.82f && std::fmod(x, 30.f) < 4 && std::fmod(y, 24.f) < 7 &&
+                y > top + 10)
+                s = kFire1 * 0.9f;
+            // The gate: an arch in the gatehouse.
+            float gx = x - 320, gy = y - (horizon - 4);
+            if (std::fabs(gx) < 30 && gy > -44 &&
+                (gy > -30 || gx * gx + (gy + 30) * (gy + 30) < 900))
+                s = mix(kWood0, kWood1, fbm(x * 0.2f, y * 0.02f, 91, 3)) *
+                    (std::fmod(x, 8.f) < 1 ? 0.5f : 1.f);
+            return s;
+        }
+        return nightSky(x, y, horizon);
+    });
+    // Moon.
+    Mask moon(W, H, kBgSs);
+    moon.circle(540, 70, 30);
+    c.paint(moon, [](float x, float y) {
+        float n = fbm(x * 0.08f, y * 0.08f, 93, 3);
+        return mix(kStone3, kCraft0, n);
+    });
+    c.glow(540, 70, 90, kCraft1 * 0.25f, 1.f);
+    // Attackers diving at the fortress behind the title.
+    Rng rng(95);
+    for (int k = 0; k < 14; ++k) {
+        float x = rng.range(30, 610), y = rng.range(40, 330);
+        float len = rng.range(20, 60);
+        Mask trail(W, H, kBgSs);
+        trail.line(x - len * 0.3f, y - len, x, y, 3);
+        c.paint(trail.blurred(1.5f), kAlienGreen * 0.5f, 0.7f);
+        Mask body(W, H, kBgSs);
+        body.ellipse(x, y, 6, 4, 0.3f);
+        c.paint(body, k % 3 == 0 ? kAlienPink : kAlienGreenDark);
+        c.glow(x, y, 14, k % 3 == 0 ? kAlienPink * 0.5f : kAlienGreen * 0.5f, 0.8f);
+    }
+    // Glow of fires on the walls.
+    c.glow(320, 380, 160, kFire2 * 0.18f, 1.f);
+    TextStyle st;
+    st.capHeight = 112;
+    st.stroke = 0.2f;
+    st.spacing = 0.14f;
+    lettering(c, "OBRANA", 320, 190, st, kFire2, kFire0);
+    return c.downsample();
+}
+
+Image menuBackground() {
+    const int W = 640, H = 480;
+    Canvas c(W, H, kBgSs);
+    const float horizon = 430;
+    c.fill([&](float x, float y) -> Col {
+        float top = skyline(x * 0.9f + 30, horizon);
+        if (y > top) {
+            Col s = masonry(x, y, 14, 8, 97, kNight1 * 0.8f, kStone0 * 0.8f);
+            int wx = int(x / 26), wy = int(y / 20);
+            if (hash01(wx, wy, 99) > 0.8f && std::fmod(x, 26.f) < 3 && std::fmod(y, 20.f) < 6 &&
+                y > top + 8)
+                s = kFire1 * 0.8f;
+            return s;
+        }
+        return nightSky(x, y, horizon);
+    });
+    Mask moon(W, H, kBgSs);
+    moon.circle(90, 80, 24);
+    moon.circle(100, 74, 21, Op::Cut);
+    c.paint(moon, kStone3);
+    c.glow(90, 80, 70, kCraft1 * 0.2f, 1.f);
+    // A sky full of falling attackers, leaving the middle clear for the
+    // menu entries.
+    Rng rng(101);
+    for (int k = 0; k < 40; ++k) {
+        float x = rng.range(10, 630), y = rng.range(20, 400);
+        if (x > 130 && x < 430 && y > 160 && y < 310) continue;
+        float len = rng.range(12, 45);
+        Col col = k % 4 == 0 ? kAlienPink : (k % 4 == 1 ? kAlienYellow : kAlienGreen);
+        Mask trail(W, H, kBgSs);
+        trail.line(x - len * 0.25f, y - len, x, y, 2.2f);
+        c.paint(trail.blurred(1.f), col * 0.45f, 0.8f);
+        c.glow(x, y, 9, col * 0.8f, 0.9f);
+    }
+    // The fires of the siege on the walls.
+    for (float fx : {150.f, 330.f, 520.f}) c.glow(fx, horizon - 20, 90, kFire2 * 0.2f, 1.f);
+    // A faint darker panel behind the menu entries.
+    Mask panel(W, H, kBgSs);
+    panel.roundRect(140, 160, 420, 310, 20);
+    c.paint(panel.blurred(12), kNight0, 0.45f);
+    return c.downsample();
+}
+
+}  // namespace ag::art

@@ -1,0 +1,74 @@
+// Shared colours and painting helpers of the picture modules.
+#pragma once
+
+#include <cmath>
+
+#include "tools/assetgen/raster.h"
+
+namespace ag::art {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Night, stone, wood, iron, fire, craft, aliens, danger, repair.
+inline const Col kNight0 = hex(0x0B1226), kNight1 = hex(0x1C2A4A), kNight2 = hex(0x2E4A7A);
+inline const Col kStone0 = hex(0x3E434D), kStone1 = hex(0x5C626E), kStone2 = hex(0x868C98),
+                 kStone3 = hex(0xB4BAC4);
+inline const Col kWood0 = hex(0x4A2E1A), kWood1 = hex(0x6E4728), kWood2 = hex(0x8E6034);
+inline const Col kIron0 = hex(0x2F343C), kIron1 = hex(0x4B525C);
+inline const Col kFire0 = hex(0xFFE9A8), kFire1 = hex(0xFFB347), kFire2 = hex(0xFF7A1F),
+                 kFire3 = hex(0xC8321E);
+inline const Col kCraft0 = hex(0xDDE6F0), kCraft1 = hex(0x8FB3D9), kCraft2 = hex(0x3CE0FF);
+inline const Col kAlienGreen = hex(0x7CFF6B), kAlienGreenDark = hex(0x2FB84A),
+                 kAlienPink = hex(0xD04DFF), kAlienPurple = hex(0x7A2BB8),
+                 kAlienYellow = hex(0xFFD23C);
+inline const Col kDanger = hex(0xFF3B30), kDangerDark = hex(0x8A1010);
+inline const Col kRepair = hex(0x5CFF9D), kGold = hex(0xFFC83C);
+inline const Col kOutline{0.085f, 0.075f, 0.11f};
+inline const Col kWhite{1, 1, 1};
+
+inline Shader solid(Col c) {
+    return [c](float, float) { return c; };
+}
+
+// Base colour lit by the relief of its own shape, with a touch of shine.
+inline Shader lit(Col base, const Relief& r, float contrast = 1.f, float shine = 0.35f) {
+    return [base, &r, contrast, shine](float x, float y) {
+        float l = r.light(x, y);
+        float k = 1.f + (l - 1.f) * contrast;
+        Col c = base * std::max(0.15f, k);
+        float s = std::pow(std::max(0.f, l - 1.05f), 2.f) * shine;
+        return c + Col{s, s, s};
+    };
+}
+
+// Fire colour ramp: 0 dark red .. 1 white-hot.
+inline Col fireRamp(float t) {
+    t = clamp01(t);
+    if (t < 0.33f) return mix(kFire3 * 0.6f, kFire3, t / 0.33f);
+    if (t < 0.66f) return mix(kFire3, kFire2, (t - 0.33f) / 0.33f);
+    if (t < 0.85f) return mix(kFire2, kFire1, (t - 0.66f) / 0.19f);
+    return mix(kFire1, kFire0, (t - 0.85f) / 0.15f);
+}
+
+// Flash a finished sprite white-red (the hit pictures).
+inline Image hitTint(Image img) {
+    for (auto& p : img.p) {
+        if (p.a <= 0) continue;
+        Col c{p.r / p.a, p.g / p.a, p.b / p.a};
+        float lum = 0.3f * c.r + 0.55f * c.g + 0.15f * c.b;
+        Col t = mix(Col{1.f, 0.35f + 0.6f * lum, 0.3f + 0.5f * lum}, kWhite, lum * 0.5f);
+        c = mix(c, t, 0.75f);
+        p.r = c.r * p.a;
+        p.g = c.g * p.a;
+        p.b = c.b * p.a;
+    }
+    return img;
+}
+
+// Finish a sprite canvas: dark outline and the averaged picture.
+inline Image finishSprite(Canvas& c, float outlinePx = 1.f) {
+    if (outlinePx > 0) c.outline(kOutline, outlinePx);
+    return c.downsample();
+}
+
+}  // namespace ag::art

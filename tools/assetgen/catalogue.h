@@ -1,0 +1,62 @@
+// The list of everything the generator makes: the built-in pictures of the
+// two sprite lists, the frame picture, the window icon, the picture files
+// of the data folder, the five sounds and the music.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/encode.h"
+#include "tools/assetgen/raster.h"
+
+namespace ag {
+
+enum class Home { ImageList, ImageList2, Frame, Icon, DataFile, Sound };
+
+struct PictureEntry {
+    Home home;
+    int slot;          // slot number in its list, or -1
+    std::string name;  // slot name, or the file's path inside the data folder
+    int width, height;
+    int depth;    // bits per pixel of the stored BMP: 8, 16, 24 or 32
+    bool opaque;  // drawn without a colour key
+    std::function<Image()> paint;
+};
+
+const std::vector<PictureEntry>& pictureCatalogue();
+
+struct SoundEntry {
+    int slot;
+    std::string name;
+    int channels;
+    int milliseconds;
+};
+const std::vector<SoundEntry>& soundCatalogue();
+
+// One generated file or blob.
+struct Generated {
+    std::string label;  // "ImageList 3 r1", "back/logo.bmp", "sound 0 vybuch", ...
+    Home home;
+    int slot;
+    std::string path;  // data-folder path for data files, else empty
+    std::vector<uint8_t> bytes;
+    Picture shown;  // the picture as the game shows it (pictures only)
+    bool isPicture = true;
+};
+
+struct Output {
+    std::vector<Generated> items;
+    std::vector<uint8_t> music;
+};
+
+// Paints and encodes everything. Fails (returns false with a message) when
+// a painted picture does not have its catalogue size.
+bool generateAll(Output* out, std::string* err);
+
+bool writeDataFolder(const Output& out, const std::string& dir, std::string* err);
+bool writeBuiltinSource(const Output& out, const std::string& path, std::string* err);
+bool writeContactSheet(const Output& out, const std::string& path, std::string* err);
+
+}  // namespace ag
