@@ -39,6 +39,7 @@ void Fill(Surface565& dst, uint16_t colour) { std::fill(dst.pixels.begin(), dst.
 void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
+    if (x0 >= x1 || y0 >= y1) return;
     for (int dy = y0; dy < y1; ++dy) {
         const uint16_t* s = &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)];
         uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];
@@ -57,7 +58,14 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
     if (alpha > 255) alpha = 255;
     double c, s;
     AngleCosSin(angle, c, s);
-    const double px = centreX * width, py = centreY * height;  // pivot in the drawn picture
+    // Surface pixels are addressed by their centres at whole coordinates, so
+    // (x, y) is the middle of surface pixel (x, y). The pivot is the middle of
+    // the drawn picture's pixel at (width * centreX, height * centreY),
+    // truncated: a centred picture of odd width sits symmetrically on x, one
+    // of even width covers x - width / 2 .. x + width / 2 - 1, and a pivot of
+    // (0, 0) puts the top-left pixel on (x, y).
+    const double px = std::floor(width * centreX) + 0.5;
+    const double py = std::floor(height * centreY) + 0.5;
 
     // Bounding box of the turned rectangle on the surface.
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -69,18 +77,18 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
         minX = std::min(minX, sx), maxX = std::max(maxX, sx);
         minY = std::min(minY, sy), maxY = std::max(maxY, sy);
     }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
+    int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
     int x1 = std::min(dst.width, static_cast<int>(std::ceil(maxX)) + 1);
     int y1 = std::min(dst.height, static_cast<int>(std::ceil(maxY)) + 1);
     const double scaleX = static_cast<double>(src.width) / width;
     const double scaleY = static_cast<double>(src.height) / height;
 
     for (int dy = y0; dy < y1; ++dy) {
-        double ry = dy + 0.5 - y;
+        const double ry = dy - y;
         uint16_t* row = &dst.pixels[static_cast<size_t>(dy) * dst.width];
         for (int dx = x0; dx < x1; ++dx) {
-            double rx = dx + 0.5 - x;
+            const double rx = dx - x;
             // Turn the surface point back into the drawn picture.
             double u = rx * c + ry * s + px;
             double v = -rx * s + ry * c + py;
@@ -99,6 +107,7 @@ void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int 
     const int cr = (rgb >> 16) & 255, cg = (rgb >> 8) & 255, cb = rgb & 255;
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
+    if (x0 >= x1 || y0 >= y1) return;
     for (int dy = y0; dy < y1; ++dy) {
         const uint8_t* m = mask + static_cast<size_t>(dy - y) * pitch + (x0 - x);
         uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];

@@ -43,7 +43,8 @@ void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey);
 
 // Draws src scaled to width x height and turned clockwise by angle units
 // (256 to a turn) about its point at fractions (centreX, centreY) of the
-// drawn size, which lands on (x, y). Nearest-neighbour sampling at pixel
+// drawn size, which lands on (x, y) (the middle of surface pixel x, y; see
+// raster.cpp for the pixel convention). Nearest-neighbour sampling at pixel
 // centres. alpha <= 0 draws nothing, >= 255 is opaque, otherwise each 565
 // channel becomes (sprite * alpha + screen * (255 - alpha)) / 255. A width or
 // height of 0 or less draws nothing.

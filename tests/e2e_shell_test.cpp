@@ -120,11 +120,12 @@ TEST(Escape, DuringTheIntroTheIntroRunsOn) {
     for (const Json& call : f3["calls"].items)
         played = played || (call[0].text == "music" && call[1].text == "play");
     EXPECT_TRUE(played);
-    // The intro goes on to its end, then the menu without a second set-up.
+    // The intro goes on to its end; its end asks for the menu set-up again,
+    // so the menu follows as after any intro.
     EXPECT_EQ(f3["introActive"].Int(), 1);
     EXPECT_EQ(run.frames[11]["introActive"].Int(), 1);
     EXPECT_EQ(run.frames[12]["introActive"].Int(), 0);
-    EXPECT_FALSE(HasCall(run.frames[13], "load"));
+    EXPECT_TRUE(HasCall(run.frames[13], "load"));
     EXPECT_TRUE(HasCall(run.frames[13], "flip"));
 }
 

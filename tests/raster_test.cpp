@@ -84,15 +84,16 @@ TEST(Raster, QuarterTurnAboutTheCentre) {
     // A B C      turned clockwise by 64:   D A
     // D E F                                E B
     //                                      F C
+    // about the middle of the picture's pixel (1, 1), which lands on (4, 4).
     Surface565 pic = Picture(3, 2, {A, B, C, D, E, F});
     Surface565 s = Screen();
     BlitRotated(s, pic, 4, 4, 3, 2, 64, 255, 0.5, 0.5, false);
-    EXPECT_EQ(s.At(3, 3), D);
-    EXPECT_EQ(s.At(4, 3), A);
-    EXPECT_EQ(s.At(3, 4), E);
-    EXPECT_EQ(s.At(4, 4), B);
-    EXPECT_EQ(s.At(3, 5), F);
-    EXPECT_EQ(s.At(4, 5), C);
+    EXPECT_EQ(s.At(4, 3), D);
+    EXPECT_EQ(s.At(5, 3), A);
+    EXPECT_EQ(s.At(4, 4), E);
+    EXPECT_EQ(s.At(5, 4), B);
+    EXPECT_EQ(s.At(4, 5), F);
+    EXPECT_EQ(s.At(5, 5), C);
     EXPECT_EQ(Count(s, Bg), 64 - 6);
     // 64 + 256 is the same turn.
     Surface565 again = Screen();
@@ -100,17 +101,17 @@ TEST(Raster, QuarterTurnAboutTheCentre) {
     EXPECT_EQ(again.pixels, s.pixels);
 }
 
-TEST(Raster, QuarterTurnAboutTheTopLeftCorner) {
-    // The picture's top-left corner lands on (4, 2) and the picture swings
-    // clockwise around it: its width runs down, its height to the left.
+TEST(Raster, QuarterTurnAboutTheTopLeftPixel) {
+    // The top-left pixel lands on (4, 2) and the picture swings clockwise
+    // around it: its width runs down, its height to the left.
     Surface565 pic = Picture(3, 2, {A, B, C, D, E, F});
     Surface565 s = Screen();
     BlitRotated(s, pic, 4, 2, 3, 2, 64, 255, 0.0, 0.0, false);
-    EXPECT_EQ(s.At(3, 2), A);
-    EXPECT_EQ(s.At(3, 3), B);
-    EXPECT_EQ(s.At(3, 4), C);
-    EXPECT_EQ(s.At(2, 2), D);
-    EXPECT_EQ(s.At(2, 4), F);
+    EXPECT_EQ(s.At(4, 2), A);
+    EXPECT_EQ(s.At(4, 3), B);
+    EXPECT_EQ(s.At(4, 4), C);
+    EXPECT_EQ(s.At(3, 2), D);
+    EXPECT_EQ(s.At(3, 4), F);
     EXPECT_EQ(Count(s, Bg), 64 - 6);
 }
 
@@ -118,11 +119,11 @@ TEST(Raster, HalfTurnAndScaling) {
     Surface565 pic = Picture(2, 1, {A, B});
     Surface565 s = Screen();
     BlitRotated(s, pic, 4, 4, 4, 2, 128, 255, 0.5, 0.5, false);  // doubled, upside down
-    for (int y = 3; y <= 4; ++y) {
-        EXPECT_EQ(s.At(2, y), B);
+    for (int y = 4; y <= 5; ++y) {
         EXPECT_EQ(s.At(3, y), B);
-        EXPECT_EQ(s.At(4, y), A);
+        EXPECT_EQ(s.At(4, y), B);
         EXPECT_EQ(s.At(5, y), A);
+        EXPECT_EQ(s.At(6, y), A);
     }
     EXPECT_EQ(Count(s, Bg), 64 - 8);
 }
@@ -133,9 +134,8 @@ TEST(Raster, ClippingAtEveryEdge) {
     for (const auto& p : positions) {
         Surface565 plain = Screen(), turned = Screen();
         platform::Blit(plain, pic, p[0], p[1], false);
-        // A 3 x 3 picture centred on (x, y) covers x - 2 .. x: its middle
-        // pixel spans the point (x - 0.5 .. x + 0.5) sampled at pixel centres.
-        BlitRotated(turned, pic, p[0] + 2, p[1] + 2, 3, 3, 0, 255, 0.5, 0.5, false);
+        // A 3 x 3 picture centred on (x, y) covers x - 1 .. x + 1.
+        BlitRotated(turned, pic, p[0] + 1, p[1] + 1, 3, 3, 0, 255, 0.5, 0.5, false);
         EXPECT_EQ(plain.pixels, turned.pixels) << p[0] << "," << p[1];
     }
     Surface565 corner = Screen();
