@@ -94,17 +94,19 @@ Image figure(int frame) {
     float ph = float(frame - 1) * kPi / 2;
     Mask limbs(W, H);
     for (int side : {-1, 1}) {
-        float sway = std::sin(ph + (side < 0 ? 0 : kPi)) * 0.35f;
+        // Arms reach out sideways from the shoulders and sway in turn.
+        float sway = std::sin(ph + (side < 0 ? 0 : kPi)) * 0.45f;
         std::vector<Pt> arm;
-        for (int k = 0; k <= 6; ++k) {
-            float t = float(k) / 6;
-            float a = 0.4f + sway + t * 0.9f;
-            arm.push_back(
-                {cx + float(side) * (9 + std::cos(a) * 20 * t + 3 * t), 28 + std::sin(a) * 22 * t});
+        Pt at{cx + float(side) * 10, 30};
+        for (int k = 0; k <= 8; ++k) {
+            arm.push_back(at);
+            float t = float(k) / 8;
+            float a = 0.05f + sway + t * 1.1f;  // from level, curling down
+            at.x += float(side) * std::cos(a) * 2.9f;
+            at.y += std::sin(a) * 2.9f;
         }
-        limbs.polyline(arm, 3.2f);
-        Pt hand = arm.back();
-        limbs.circle(hand.x, hand.y, 3.2f);
+        limbs.polyline(arm, 3.6f);
+        limbs.circle(at.x, at.y, 3.4f);
     }
     for (int k = -1; k <= 1; ++k) {
         std::vector<Pt> tail;
@@ -116,7 +118,9 @@ Image figure(int frame) {
         limbs.polyline(tail, 3.4f - 0.3f * float(std::abs(k)));
     }
     Relief rl(limbs, 1.2f, 2.f);
-    c.paint(limbs, [&](float x, float y) { return lit(kAlienPurple * 1.25f, rl, 1.2f)(x, y); });
+    c.paint(limbs, [&](float x, float y) {
+        return lit(mix(kAlienPink, kAlienPurple, 0.4f), rl, 1.2f)(x, y);
+    });
     Mask body(W, H);
     body.ellipse(cx, 22, 14, 15);
     body.polygon({{cx - 13, 24}, {cx + 13, 24}, {cx + 9, 52}, {cx - 9, 52}});

@@ -180,83 +180,84 @@ Image bomb() {
 // ---------------------------------------------------------------- effects
 
 Image explosion(int frame) {
+    // Everything stays inside the ellipse that touches the picture's edges,
+    // so no frame shows a square border. rho is the distance from the
+    // centre as a fraction of that ellipse.
     const float cx = 62.5f, cy = 52.5f;
     Canvas c(125, 105);
-    float f = float(frame - 1) / 5.f;  // 0 .. 1 through the six frames
-    uint32_t seed = 500;
-    auto polarNoise = [&](float x, float y, float scale, uint32_t s) {
-        return fbm(x * scale, y * scale, s, 4);
-    };
-    // Smoke ring, from frame 3 on, spreading and breaking up.
-    if (frame >= 3) {
-        float r = 30 + 24 * f, thick = 10 + 8 * f;
+    auto rho = [&](float x, float y) { return std::hypot((x - cx) / 60.f, (y - cy) / 50.f); };
+    const uint32_t seed = 500 + uint32_t(frame) * 7;
+    // Fireball size, smoke ring (inner, outer, how much of it is left).
+    const float ball[7] = {0, 0.22f, 0.42f, 0.6f, 0.66f, 0.45f, 0.f};
+    const float ringIn[7] = {0, 0, 0, 0.5f, 0.56f, 0.6f, 0.66f};
+    const float ringOut[7] = {0, 0, 0, 0.74f, 0.86f, 0.93f, 0.97f};
+    const float ringKeep[7] = {0, 0, 0, 0.3f, 0.36f, 0.46f, 0.58f};
+    if (ringOut[frame] > 0) {
         Mask smoke(125, 105);
         smoke.shape(0, 0, 125, 105, [&](float x, float y) {
-            float dx = (x - cx) / 1.15f, dy = y - cy;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float n = polarNoise(x, y, 0.07f, seed + 3);
-            float keep = 0.25f + 0.55f * (f - 0.4f);
-            return std::fabs(d - r) < thick * (0.6f + n) && n > keep;
+            float r = rho(x, y);
+            float n = fbm(x * 0.08f, y * 0.08f, seed + 3, 4);
+            float lo = ringIn[frame] - 0.12f * n, hi = ringOut[frame] * (0.86f + 0.14f * n);
+            return r > lo && r < std::min(hi, 0.98f) && n > ringKeep[frame];
         });
+        float dark = 1.1f - 0.12f * float(frame - 3);
         c.paint(smoke, [&](float x, float y) {
-            float n = polarNoise(x, y, 0.12f, seed + 9);
-            Col s = mix(hex(0x3A3436), hex(0x7A6E68), n);
-            return s * (1.15f - 0.5f * f);
+            float n = fbm(x * 0.14f, y * 0.14f, seed + 9, 3);
+            float r = rho(x, y);
+            Col s = mix(hex(0x3A3234), hex(0x857870), n) * dark;
+            // Fire light on the inner side of the smoke.
+            float inner = clamp01(1.f - (r - ringIn[frame]) * 5.f);
+            return mix(s, kFire2 * 0.8f, inner * (frame <= 4 ? 0.55f : 0.25f));
         });
     }
-    // Fireball: grows to frame 4, then collapses into embers.
-    float fr = frame <= 4 ? 12 + 10 * float(frame - 1) : 40 - 14 * float(frame - 4);
-    if (frame <= 5) {
-        Mask ball(125, 105);
-        ball.shape(0, 0, 125, 105, [&](float x, float y) {
-            float dx = (x - cx) / 1.12f, dy = y - cy;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float n = polarNoise(x, y, 0.09f, seed + uint32_t(frame));
-            float rr = fr * (0.75f + 0.5f * n);
-            bool broken = frame >= 4 && n < 0.28f + 0.12f * float(frame - 4);
-            return d < rr && !broken;
+    if (ball[frame] > 0) {
+        float br = ball[frame];
+        Mask fire(125, 105);
+        fire.shape(0, 0, 125, 105, [&](float x, float y) {
+            float n = fbm(x * 0.09f, y * 0.09f, seed + 13, 4);
+            float r = rho(x, y) / br;
+            bool broken = frame >= 4 && n < 0.3f + 0.1f * float(frame - 4);
+            return r < 0.8f + 0.4f * n && !broken;
         });
-        c.paint(ball, [&](float x, float y) {
-            float dx = (x - cx) / 1.12f, dy = y - cy;
-            float d = std::sqrt(dx * dx + dy * dy) / std::max(fr, 1.f);
-            float n = polarNoise(x, y, 0.15f, seed + 20);
-            float heat = 1.2f - d * 0.9f - f * 0.55f + (n - 0.5f) * 0.5f;
+        c.paint(fire, [&](float x, float y) {
+            float r = rho(x, y) / br;
+            float n = fbm(x * 0.16f, y * 0.16f, seed + 20, 3);
+            float heat = 1.25f - r * 0.75f - float(frame - 1) * 0.12f + (n - 0.5f) * 0.5f;
             return fireRamp(heat);
         });
     }
-    // White-hot core and the flash of the first frames.
     if (frame <= 3) {
-        float cr = 13 - 3 * float(frame - 1);
+        // White-hot core, and the rays of the first flash.
+        float cr = 0.2f - 0.05f * float(frame - 1);
         Mask core(125, 105);
-        core.circle(cx, cy, cr);
-        c.paint(core, [&](float x, float y) {
-            float d = std::hypot(x - cx, y - cy) / cr;
-            return mix(kWhite, kFire0, d);
-        });
+        core.shape(0, 0, 125, 105, [&](float x, float y) { return rho(x, y) < cr; });
+        c.paint(core, [&](float x, float y) { return mix(kWhite, kFire0, rho(x, y) / cr); });
         if (frame == 1) {
             Mask rays(125, 105);
             for (int k = 0; k < 8; ++k) {
                 float a = float(k) * kPi / 4 + 0.2f;
-                float len = k % 2 ? 24 : 34;
-                rays.polygon({{cx + std::cos(a) * len * 1.1f, cy + std::sin(a) * len},
-                              {cx + std::cos(a + 0.25f) * 8, cy + std::sin(a + 0.25f) * 8},
-                              {cx + std::cos(a - 0.25f) * 8, cy + std::sin(a - 0.25f) * 8}});
+                float len = k % 2 ? 0.42f : 0.6f;
+                rays.polygon({{cx + std::cos(a) * len * 60, cy + std::sin(a) * len * 50},
+                              {cx + std::cos(a + 0.3f) * 9, cy + std::sin(a + 0.3f) * 8},
+                              {cx + std::cos(a - 0.3f) * 9, cy + std::sin(a - 0.3f) * 8}});
             }
             c.paint(rays, kFire0);
+            c.glow(cx, cy, 22, kFire1, 0.6f);
         }
     }
-    // Embers flying out.
     if (frame >= 2) {
+        // Embers flying out, cooling as they go.
         Rng rng(700 + uint32_t(frame));
         Mask embers(125, 105);
-        int count = 10 + frame * 4;
+        int count = 8 + frame * 5;
+        float reach = 0.3f + 0.12f * float(frame);
         for (int k = 0; k < count; ++k) {
-            float a = rng.range(0, 2 * kPi), d = rng.range(0.4f, 1.f) * (18 + 40 * f);
-            float x = cx + std::cos(a) * d * 1.15f, y = cy + std::sin(a) * d;
-            float len = 1.5f + 3 * (1 - f);
-            embers.line(x, y, x - std::cos(a) * len, y - std::sin(a) * len, 1.3f);
+            float a = rng.range(0, 2 * kPi), d = rng.range(0.35f, 1.f) * std::min(reach, 0.95f);
+            float x = cx + std::cos(a) * d * 60, y = cy + std::sin(a) * d * 50;
+            float len = 1.5f + 2.5f * (1 - float(frame) / 6);
+            embers.line(x, y, x - std::cos(a) * len, y - std::sin(a) * len, 1.4f);
         }
-        c.paint(embers, [&](float, float) { return fireRamp(0.95f - f * 0.5f); });
+        c.paint(embers, fireRamp(1.f - float(frame) * 0.08f));
     }
     return c.downsample();
 }
@@ -327,8 +328,8 @@ Image rock(bool hit) {
         float l = relief.light(x, y);
         float bumps = fbm(x * 0.08f, y * 0.08f, 41, 4);
         float pits = fbm(x * 0.35f, y * 0.35f, 43, 2);
-        Cell cell = cellNoise(x * 0.09f, y * 0.09f, 47);
-        float crack = smoothstep(0.06f, 0.0f, cell.edge);
+        Cell cell = cellNoise(x * 0.05f, y * 0.05f, 47);
+        float crack = smoothstep(0.05f, 0.0f, cell.edge) * smoothstep(0.45f, 0.6f, bumps);
         Col base = mix(kStone1, kStone2, bumps);
         base = mix(base, hex(0x6B5E52),
                    smoothstep(0.55f, 0.8f, fbm(x * 0.03f, y * 0.03f, 49, 2)) * 0.5f);

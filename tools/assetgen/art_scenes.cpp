@@ -167,10 +167,11 @@ Image gate(int variant) {
                 q.r *= k;
                 q.g *= k * 0.8f;
                 q.b *= k * 0.75f;
-                Cell cl = cellNoise(x * 0.035f, y * 0.035f, 53);
+                Cell cl = cellNoise(x * 0.022f, y * 0.03f, 53);
                 bool inDoor = x >= doorL && x < doorR && y >= doorT && y < doorB;
-                if (inDoor && cl.edge < 0.05f) {
-                    Col f = fireRamp(0.95f - cl.edge * 8 + (scorch - 0.5f));
+                float width = 0.05f * smoothstep(0.4f, 0.65f, scorch);
+                if (inDoor && cl.edge < width) {
+                    Col f = fireRamp(1.f - cl.edge / width * 0.5f + (scorch - 0.5f) * 0.5f);
                     q.r = f.r;
                     q.g = f.g;
                     q.b = f.b;
@@ -357,10 +358,7 @@ Image logo() {
     }
     // Glow of fires on the walls.
     c.glow(320, 380, 160, kFire2 * 0.18f, 1.f);
-    TextStyle st;
-    st.capHeight = 112;
-    st.stroke = 0.2f;
-    st.spacing = 0.14f;
+    TextStyle st = fitText("OBRANA", 560, 112, TextStyle{112, 0.2f, 0.14f, 1});
     lettering(c, "OBRANA", 320, 190, st, kFire2, kFire0);
     return c.downsample();
 }

@@ -62,8 +62,9 @@ Image banner(const std::string& word, int w, int h, bool danger) {
 Image menuEntry(const std::string& word) {
     Canvas c(250, 50, 4);
     plate(c, 2, 2, 248, 48, 10, kNight2);
-    TextStyle st = fitText(word, 200, 28, TextStyle{28, 0.24f, 0.2f, 1});
-    letters(c, word, 125, 28, st, hex(0xFFF2B0), kFire2);
+    // Room above the capitals for the accents (HRÁT).
+    TextStyle st = fitText(word, 200, 24, TextStyle{24, 0.24f, 0.2f, 1});
+    letters(c, word, 125, 30, st, hex(0xFFF2B0), kFire2);
     return c.downsample();
 }
 
