@@ -144,6 +144,20 @@ void DeliverScriptEvents(long f, const GameHandlers& h) {
     }
 }
 
+}  // namespace
+
+// The screen as it would be shown, after the frame-procedure call `f`.
+void WriteScreenshots(long f) {
+    for (const auto& shot : core.options.screenshots)
+        if (shot.frame == f) {
+            std::string error;
+            if (!WritePng(shot.file, core.screen, error))
+                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(), error.c_str());
+        }
+}
+
+namespace {
+
 void RunFrame(const GameHandlers& h) {
     long f = NextFrame();
     if (haveScript) DeliverScriptEvents(f, h);
@@ -158,12 +172,7 @@ void RunFrame(const GameHandlers& h) {
     if (h.afterFrame) h.afterFrame(f);
     core.trace.clear();
     core.sounds.clear();
-    for (const auto& shot : core.options.screenshots)
-        if (shot.frame == f) {
-            std::string error;
-            if (!WritePng(shot.file, core.screen, error))
-                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(), error.c_str());
-        }
+    WriteScreenshots(f);
 }
 
 }  // namespace
@@ -301,6 +310,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
                 slot.hasPending = false;
             }
     if (handlers.afterFrame) handlers.afterFrame(0);
+    platform::WriteScreenshots(0);
     core.trace.clear();
     core.sounds.clear();
 

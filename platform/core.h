@@ -76,6 +76,9 @@ void ShutdownText();
 // Puts the frame picture back around the play area (after a new placement).
 void RepaintScreen();
 
+// Writes the --screenshot pictures due after frame `f` (0: start-up).
+void WriteScreenshots(long f);
+
 // Replay harness: the seed for the next reseed during the current frame, if
 // the script or --seed gives one; records it when recording.
 bool HarnessSeed(unsigned& seed);
