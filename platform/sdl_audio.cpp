@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,31 @@ std::string UnreadableReason(const std::string& path) {
     return reason;
 }
 
+// While the sound device is looked for, the sound libraries below SDL print
+// their own complaints about every missing device; the game says in one line
+// what came of it, so their output is put aside meanwhile.
+class QuietErrors {
+   public:
+    QuietErrors() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietErrors() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+   private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::atomic<Uint32> SdlAudio::tuneEndEvent_{0};
@@ -72,17 +98,23 @@ void SDLCALL SdlAudio::TuneFinished() {
 void SdlAudio::Open(const Options& options) {
     noMusic_ = options.noMusic || options.noSound;
     if (!options.noSound) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::fprintf(stderr, "obrana: no sound device (%s); the game runs silent\n",
-                         SDL_GetError());
-        } else {
-            subsystemOpen_ = true;
-            if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkBytes) != 0) {
-                std::fprintf(stderr, "obrana: no sound device (%s); the game runs silent\n",
-                             Mix_GetError());
+        std::string failure;
+        {
+            QuietErrors quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                failure = SDL_GetError();
             } else {
-                deviceOpen_ = true;
+                subsystemOpen_ = true;
+                if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkBytes) != 0) {
+                    failure = Mix_GetError();
+                } else {
+                    deviceOpen_ = true;
+                }
             }
+        }
+        if (!deviceOpen_) {
+            std::fprintf(stderr, "obrana: no sound device (%s); the game runs silent\n",
+                         failure.c_str());
         }
     }
     if (deviceOpen_) {
@@ -99,8 +131,8 @@ void SdlAudio::Open(const Options& options) {
         }
         Mix_HookMusicFinished(&SdlAudio::TuneFinished);
         if (!noMusic_) {
-            Mix_Init(MIX_INIT_MID);
             ChooseSoundfont(options);
+            Mix_Init(MIX_INIT_MID);
         }
     }
     if (musicPending_) {
@@ -197,16 +229,34 @@ void SdlAudio::PlaySound(int slot) {
 void SdlAudio::ChooseSoundfont(const Options& options) {
     if (!options.soundfont.empty()) {
         Mix_SetSoundFonts(options.soundfont.c_str());
-        return;
-    }
-    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
-    if (fromEnvironment && *fromEnvironment) return;  // SDL_mixer reads it itself
-    for (const char* place : kSoundfontPlaces) {
-        if (UnreadableReason(place).empty()) {
-            Mix_SetSoundFonts(place);
-            return;
+    } else if (const char* named = std::getenv("SDL_SOUNDFONTS"); !named || !*named) {
+        // (A list in SDL_SOUNDFONTS is read by SDL_mixer itself.)
+        for (const char* place : kSoundfontPlaces) {
+            if (UnreadableReason(place).empty()) {
+                Mix_SetSoundFonts(place);
+                break;
+            }
         }
     }
+    // The synthesiser would play a tune without any soundfont, and play it
+    // silently: check that one of the named files can be read.
+    const char* fonts = Mix_GetSoundFonts();
+    std::string list = fonts ? fonts : "";
+    soundfontProblem_ =
+        list.empty() ? "no soundfont found" : "soundfont " + list + " cannot be read";
+    size_t begin = 0;
+    while (begin <= list.size() && !list.empty()) {
+        const size_t end = std::min(list.find(';', begin), list.size());
+        const std::string one = list.substr(begin, end - begin);
+        if (!one.empty() && UnreadableReason(one).empty()) {
+            soundfontProblem_.clear();
+            break;
+        }
+        begin = end + 1;
+    }
+    // Without a soundfont, SDL_mixer may still find another MIDI player
+    // (Timidity with its own patches).
+    if (!soundfontProblem_.empty()) SDL_SetHint("SDL_MIXER_DISABLE_FLUIDSYNTH", "1");
 }
 
 void SdlAudio::MusicSilent(const std::string& reason) {
@@ -219,14 +269,10 @@ void SdlAudio::MusicSilent(const std::string& reason) {
 
 void SdlAudio::LoadMusic() {
     if (!deviceOpen_ || noMusic_) return;  // silent music, nothing to say
-    const char* fonts = Mix_GetSoundFonts();
     music_ = Mix_LoadMUS(musicPath_.c_str());
     if (!music_) {
         std::string reason = Mix_GetError();
-        if (fonts && *fonts)
-            reason += std::string(", soundfont ") + fonts;
-        else
-            reason += ", no soundfont found";
+        if (!soundfontProblem_.empty()) reason = soundfontProblem_ + ", " + reason;
         MusicSilent(reason);
     }
 }

@@ -102,7 +102,8 @@ class SdlAudio {
     bool musicPending_ = false;  // named before the device was open
     Mix_Music* music_ = nullptr;
     bool musicSilentTold_ = false;
-    bool requestRunning_ = false;  // between PlayMusic and its MusicEnded
+    std::string soundfontProblem_;  // empty when a soundfont can be read
+    bool requestRunning_ = false;   // between PlayMusic and its MusicEnded
     bool paused_ = false;
     int stopsOwed_ = 0;
 };
