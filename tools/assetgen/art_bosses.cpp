@@ -37,7 +37,8 @@ void damage(Canvas& c, const Mask& hull, int stage, uint32_t seed, const std::ve
                 if (dy < 0) return false;
                 float r = 5 + dy * 0.35f;
                 float n = fbm(x * 0.12f, y * 0.12f, seed + 10 + uint32_t(i), 3);
-                return dx * dx < r * r * (0.4f + n) && n > 0.35f;
+                // Thins out before the top edge of the picture.
+                return dx * dx < r * r * (0.4f + n) && n > 0.35f + 0.5f * smoothstep(14, 2, y);
             });
             c.paint(smoke, [&](float x, float y) {
                 float n = fbm(x * 0.2f, y * 0.2f, seed + 20, 2);
