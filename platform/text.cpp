@@ -26,7 +26,9 @@ struct Face {
 };
 
 std::string fontFile;
-std::map<int, Face> faces;  // by point size
+// By point size. Never destroyed, so the open fonts stay reachable until
+// ShutdownText closes them, also in programs that never call it.
+std::map<int, Face>& faces = *new std::map<int, Face>();
 
 // The file of the best match for a family name, or "" when fontconfig finds none.
 std::string MatchFont(const char* family) {
