@@ -11,8 +11,17 @@ namespace {
 // pictures last 2, 2, 2, 3, 3 and 3 frames. Frame 0 and frames from 16 on
 // draw nothing.
 constexpr int kNoPicture = -1;
-constexpr int kExplosionSlots[16] = {kNoPicture, 7,  7,  8,  8,  9,  9,  10,
-                                     10,         10, 11, 11, 11, 12, 12, 12};
+// clang-format off
+constexpr int kExplosionSlots[16] = {
+    kNoPicture,  // frame 0
+    7, 7,        // frames 1 and 2: "vy1"
+    8, 8,        // 3, 4: "v2"
+    9, 9,        // 5, 6: "v3"
+    10, 10, 10,  // 7 to 9: "v4"
+    11, 11, 11,  // 10 to 12: "v5"
+    12, 12, 12,  // 13 to 15: "v6"
+};
+// clang-format on
 
 }  // namespace
 
