@@ -27,7 +27,7 @@ constexpr int kChunkBytes = 1024;
 constexpr int kFirstMixChannels = 16;
 
 constexpr const char* kSoundfontFix =
-    "install the Debian package timgm6mb-soundfont or name a soundfont in SDL_SOUNDFONTS";
+    "install the Debian package timgm6mb-soundfont or name a soundfont with --soundfont FILE";
 
 const char* const kSoundfontPlaces[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -168,6 +168,8 @@ void SdlAudio::Close() {
     paused_ = false;
     stopsOwed_ = 0;
     channels_ = 0;
+    // A later Open loads the same tune again.
+    musicPending_ = !musicPath_.empty();
 }
 
 bool SdlAudio::DecodeSound(Sound& sound, std::string& error) {

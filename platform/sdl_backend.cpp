@@ -250,11 +250,9 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Dev
             out.push_back(DeviceEvent{DeviceEvent::FocusLost});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             // The frame timer stands still without focus: show the last
             // picture again when the window needs it.
-            ShowPicture();
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
             ShowPicture();
             break;
         default:
