@@ -50,31 +50,6 @@ std::string UnreadableReason(const std::string& path) {
     return reason;
 }
 
-// While the sound device is looked for, the sound libraries below SDL print
-// their own complaints about every missing device; the game says in one line
-// what came of it, so their output is put aside meanwhile.
-class QuietErrors {
-   public:
-    QuietErrors() {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietErrors() {
-        std::fflush(stderr);
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-   private:
-    int saved_ = -1;
-};
-
 }  // namespace
 
 std::atomic<Uint32> SdlAudio::tuneEndEvent_{0};

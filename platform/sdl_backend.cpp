@@ -5,13 +5,36 @@
 // switch to a window and back. Keys, joystick and gamepad live in
 // sdl_input.cpp, sounds and music in sdl_audio.cpp.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/backend.h"
 #include "platform/sdl_backend_parts.h"
 
 namespace platform {
+
+namespace sdl {
+
+QuietErrors::QuietErrors() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+}
+
+QuietErrors::~QuietErrors() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+}
+
+}  // namespace sdl
 
 namespace {
 
@@ -124,7 +147,10 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
 
 bool SdlBackend::OpenDisplay(const Options& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    {
+        sdl::QuietErrors quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    }
     videoOpen_ = true;
     if (!OnScreen()) return false;
 

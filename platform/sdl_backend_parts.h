@@ -15,6 +15,20 @@
 
 namespace platform::sdl {
 
+// While SDL looks for a display or a sound device, the libraries below it
+// print their own complaints about every one they miss; the game says in one
+// line what came of it, so their output is put aside meanwhile.
+class QuietErrors {
+   public:
+    QuietErrors();
+    ~QuietErrors();
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+   private:
+    int saved_ = -1;
+};
+
 // Keyboard, joystick and gamepad, turned into input-state bits.
 class SdlInput {
    public:
