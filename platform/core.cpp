@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/harness.h"
 #include "platform/display.h"
+#include "platform/harness.h"
 #include "platform/sprites.h"
 
 namespace platform {
@@ -27,16 +27,21 @@ bool mouseCaptured = false;  // a button went down over the surface and is still
 bool focused = true;
 
 // Where the next call of the frame procedure falls, for the recorder.
-long NextFrame() { return core.frame + 1; }
+long NextFrame() {
+    return core.frame + 1;
+}
 
-void Record(const std::string& what) { RecordLine(std::to_string(NextFrame()) + " " + what); }
+void Record(const std::string& what) {
+    RecordLine(std::to_string(NextFrame()) + " " + what);
+}
 
 bool OverSurface(int sx, int sy) {
     return sx >= 0 && sy >= 0 && sx < core.backBuffer.width && sy < core.backBuffer.height;
 }
 
 void DeliverMouseMove(const GameHandlers& h, int sx, int sy) {
-    if (!core.options.recordFile.empty()) Record("mouse " + std::to_string(sx) + " " + std::to_string(sy));
+    if (!core.options.recordFile.empty())
+        Record("mouse " + std::to_string(sx) + " " + std::to_string(sy));
     if (h.mouseMove) h.mouseMove(sx, sy);
 }
 
@@ -99,10 +104,18 @@ void PollBackend(const GameHandlers& h) {
 
 void RecordScriptEvent(const ScriptEvent& e) {
     switch (e.kind) {
-        case ScriptEvent::Escape: Record("key escape"); break;
-        case ScriptEvent::Mouse: Record("mouse " + std::to_string(e.x) + " " + std::to_string(e.y)); break;
-        case ScriptEvent::Press: Record(e.button == 0 ? "press left" : "press right"); break;
-        case ScriptEvent::Release: Record(e.button == 0 ? "release left" : "release right"); break;
+        case ScriptEvent::Escape:
+            Record("key escape");
+            break;
+        case ScriptEvent::Mouse:
+            Record("mouse " + std::to_string(e.x) + " " + std::to_string(e.y));
+            break;
+        case ScriptEvent::Press:
+            Record(e.button == 0 ? "press left" : "press right");
+            break;
+        case ScriptEvent::Release:
+            Record(e.button == 0 ? "release left" : "release right");
+            break;
         case ScriptEvent::Hold:  // recorded with the frame's input states
         case ScriptEvent::Seed:  // recorded when the reseed happens
             break;
@@ -152,7 +165,8 @@ void WriteScreenshots(long f) {
         if (shot.frame == f) {
             std::string error;
             if (!WritePng(shot.file, core.screen, error))
-                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(), error.c_str());
+                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(),
+                             error.c_str());
         }
 }
 
@@ -177,7 +191,9 @@ void RunFrame(const GameHandlers& h) {
 
 }  // namespace
 
-void SetLastError(const std::string& message) { lastError = message; }
+void SetLastError(const std::string& message) {
+    lastError = message;
+}
 
 void TraceAppend(const char* body) {
     if (!core.trace.empty()) core.trace += ',';
@@ -234,7 +250,9 @@ void HarnessRecordSeed(unsigned seed) {
 
 using platform::core;
 
-const std::string& LastError() { return platform::lastError; }
+const std::string& LastError() {
+    return platform::lastError;
+}
 
 std::string TakeTrace() {
     std::string t;
@@ -248,9 +266,13 @@ std::string TakeSounds() {
     return s;
 }
 
-bool TraceOn() { return core.options.trace; }
+bool TraceOn() {
+    return core.options.trace;
+}
 
-int CurrentTimerInterval() { return core.timerInterval; }
+int CurrentTimerInterval() {
+    return core.timerInterval;
+}
 
 void CurrentPlayArea(int& left, int& top, int& width, int& height) {
     left = core.areaLeft;
@@ -273,7 +295,8 @@ void FatalError(const std::string& message) {
 
 int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers) {
     core.options = options;
-    core.backend = options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
+    core.backend =
+        options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
     core.lists[0].resize(kImageListSlots);
     core.lists[1].resize(kImageList2Slots);
     core.screen.Resize(platform::kScreenWidth, platform::kScreenHeight);
@@ -358,4 +381,6 @@ bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
     return true;
 }
 
-void SetInputForTests(unsigned states) { platform::sampledInput = states; }
+void SetInputForTests(unsigned states) {
+    platform::sampledInput = states;
+}

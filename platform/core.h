@@ -50,7 +50,9 @@ extern Core core;
 
 // Appends one call to the trace when --trace is on; `body` is the JSON array
 // content without brackets.
-inline bool Tracing() { return core.options.trace; }
+inline bool Tracing() {
+    return core.options.trace;
+}
 void TraceAppend(const char* body);
 // Shortest JSON number that reads back as the same double.
 std::string JsonNumber(double value);

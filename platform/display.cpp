@@ -36,7 +36,9 @@ void SetPlayArea(int left, int top, int width, int height) {
     }
 }
 
-bool CanDraw() { return core.displayStarted; }
+bool CanDraw() {
+    return core.displayStarted;
+}
 
 void FlipFrame() {
     if (platform::Tracing()) platform::TraceAppend("\"flip\"");
@@ -69,7 +71,8 @@ void RestoreDisplay() {
 
 void SetCursor(Cursor cursor) {
     bool cross = cursor == Cursor::Cross;
-    if (platform::Tracing()) platform::TraceAppend(cross ? "\"cursor\",\"cross\"" : "\"cursor\",\"none\"");
+    if (platform::Tracing())
+        platform::TraceAppend(cross ? "\"cursor\",\"cross\"" : "\"cursor\",\"none\"");
     core.backend->SetCursor(cross);
 }
 

@@ -21,8 +21,8 @@ struct StateName {
     const char* name;
     unsigned bit;
 };
-constexpr StateName kStateNames[] = {{"up", inUp},       {"down", inDown},   {"left", inLeft},
-                                     {"right", inRight}, {"fire", inFire},   {"bomb", inBomb},
+constexpr StateName kStateNames[] = {{"up", inUp},       {"down", inDown},    {"left", inLeft},
+                                     {"right", inRight}, {"fire", inFire},    {"bomb", inBomb},
                                      {"pause", inPause}, {"toggle", inToggle}};
 
 FILE* recording = nullptr;
@@ -60,7 +60,8 @@ bool ParseScriptText(const std::string& text, const std::string& name,
         };
         ScriptEvent e;
         long long value;
-        if (!ParseLong(w[0], value) || value < 1) return fail("a line must start with a frame number of 1 or more");
+        if (!ParseLong(w[0], value) || value < 1)
+            return fail("a line must start with a frame number of 1 or more");
         e.frame = static_cast<long>(value);
         if (w.size() < 2) return fail("missing event after the frame number");
         const std::string& verb = w[1];
@@ -75,7 +76,8 @@ bool ParseScriptText(const std::string& text, const std::string& name,
                 e.states |= it->bit;
             }
         } else if (verb == "key") {
-            if (w.size() != 3 || w[2] != "escape") return fail("the only key event is \"key escape\"");
+            if (w.size() != 3 || w[2] != "escape")
+                return fail("the only key event is \"key escape\"");
             e.kind = ScriptEvent::Escape;
         } else if (verb == "mouse") {
             long long x, y;

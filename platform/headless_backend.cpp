@@ -70,6 +70,8 @@ class HeadlessBackend : public Backend {
 
 }  // namespace
 
-Backend* CreateHeadlessBackend() { return new HeadlessBackend(); }
+Backend* CreateHeadlessBackend() {
+    return new HeadlessBackend();
+}
 
 }  // namespace platform

@@ -62,11 +62,8 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
 int ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)what;
-            return argv[++i];
-        };
+        // The word after the option, or null when the line ends.
+        auto value = [&](const char*) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         long long n;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
@@ -90,7 +87,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.scale = static_cast<int>(n);
         } else if (arg == "--frames") {
             const char* v = value("N");
-            if (!ParseNumber(v, 1, 1000000000, n)) return Refuse("--frames needs a number of 1 or more");
+            if (!ParseNumber(v, 1, 1000000000, n))
+                return Refuse("--frames needs a number of 1 or more");
             o.frames = static_cast<long>(n);
         } else if (arg == "--seed") {
             const char* v = value("N");

@@ -21,11 +21,24 @@ inline uint16_t Blend565(uint16_t s, uint16_t d, int alpha) {
 void AngleCosSin(int angle, double& c, double& s) {
     int a = ((angle % 256) + 256) % 256;
     switch (a) {
-        case 0: c = 1; s = 0; return;
-        case 64: c = 0; s = 1; return;
-        case 128: c = -1; s = 0; return;
-        case 192: c = 0; s = -1; return;
-        default: break;
+        case 0:
+            c = 1;
+            s = 0;
+            return;
+        case 64:
+            c = 0;
+            s = 1;
+            return;
+        case 128:
+            c = -1;
+            s = 0;
+            return;
+        case 192:
+            c = 0;
+            s = -1;
+            return;
+        default:
+            break;
     }
     double t = a * (2.0 * M_PI / 256.0);
     c = std::cos(t);
@@ -34,7 +47,9 @@ void AngleCosSin(int angle, double& c, double& s) {
 
 }  // namespace
 
-void Fill(Surface565& dst, uint16_t colour) { std::fill(dst.pixels.begin(), dst.pixels.end(), colour); }
+void Fill(Surface565& dst, uint16_t colour) {
+    std::fill(dst.pixels.begin(), dst.pixels.end(), colour);
+}
 
 void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
@@ -69,8 +84,8 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
 
     // Bounding box of the turned rectangle on the surface.
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    const double corners[4][2] = {{0, 0}, {double(width), 0}, {0, double(height)},
-                                  {double(width), double(height)}};
+    const double corners[4][2] = {
+        {0, 0}, {double(width), 0}, {0, double(height)}, {double(width), double(height)}};
     for (const auto& k : corners) {
         double u = k[0] - px, v = k[1] - py;
         double sx = x + u * c - v * s, sy = y + u * s + v * c;

@@ -26,7 +26,8 @@ struct Surface565 {
 // 0xRRGGBB to RGB565 by dropping the low bits, so a colour whose red and
 // blue are below 8 and green below 4 becomes 0: the colour-key black.
 constexpr uint16_t To565(uint32_t rgb) {
-    return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x1F));
+    return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) |
+                                 ((rgb >> 3) & 0x1F));
 }
 // RGB565 back to 0xRRGGBB, low bits filled from the high ones.
 constexpr uint32_t From565(uint16_t c) {

@@ -48,6 +48,21 @@ bool IsEnterKey(SDL_Keycode key) {
     return key == SDLK_RETURN || key == SDLK_KP_ENTER;
 }
 
+// The mouse buttons as the game numbers them; -1 for the side buttons, which
+// mean nothing to it.
+int GameButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
 // SDL falls back to a driver that draws nowhere when no desktop can be
 // reached. A window nobody sees is no display: such a driver is taken only
 // when it was asked for by name (SDL_VIDEODRIVER).
@@ -174,9 +189,18 @@ bool SdlBackend::OpenDisplay(const Options& options) {
                                windowHeight_, flags);
     if (!window_) return false;
 
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Frames are shown at the vertical blank; the graphics card draws when it
+    // can, the processor when it must.
+    static constexpr Uint32 kRendererChoices[] = {
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+        SDL_RENDERER_ACCELERATED,
+        SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC,
+        SDL_RENDERER_SOFTWARE,
+    };
+    for (Uint32 choice : kRendererChoices) {
+        renderer_ = SDL_CreateRenderer(window_, -1, choice);
+        if (renderer_) break;
+    }
     if (!renderer_) return false;
     if (SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) return false;
     if (!MakeTexture()) return false;
@@ -322,21 +346,7 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                int button;
-                switch (event.button.button) {
-                    case SDL_BUTTON_LEFT:
-                        button = 0;
-                        break;
-                    case SDL_BUTTON_RIGHT:
-                        button = 1;
-                        break;
-                    case SDL_BUTTON_MIDDLE:
-                        button = 2;
-                        break;
-                    default:
-                        button = -1;
-                        break;  // side buttons mean nothing to the game
-                }
+                const int button = GameButton(event.button.button);
                 if (button < 0) break;
                 DeviceEvent e{event.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::MouseDown
                                                                 : DeviceEvent::MouseUp};

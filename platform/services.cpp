@@ -48,7 +48,9 @@ void PlaySound(int n) {
 
 static std::string musicFileName;
 
-void SetMusicFileName(const char* name) { musicFileName = name; }
+void SetMusicFileName(const char* name) {
+    musicFileName = name;
+}
 
 void OpenMusic() {
     if (platform::Tracing()) platform::TraceAppend("\"music\",\"open\"");
@@ -69,11 +71,17 @@ void StopMusic() {
     core.backend->StopMusic();
 }
 
-void BindKey(InputState state, int virtualKey) { core.backend->BindKey(state, virtualKey); }
+void BindKey(InputState state, int virtualKey) {
+    core.backend->BindKey(state, virtualKey);
+}
 
-void UpdateInput() { platform::inputStates = platform::sampledInput; }
+void UpdateInput() {
+    platform::inputStates = platform::sampledInput;
+}
 
-bool InputOn(InputState state) { return (platform::inputStates & state) != 0; }
+bool InputOn(InputState state) {
+    return (platform::inputStates & state) != 0;
+}
 
 void SetTimerInterval(int milliseconds) {
     if (platform::Tracing()) {
@@ -86,9 +94,10 @@ void SetTimerInterval(int milliseconds) {
 
 int Random(int n) {
     platform::randSeed = platform::randSeed * 134775813u + 1u;
-    int result = n <= 0 ? 0
-                        : static_cast<int>((static_cast<uint64_t>(platform::randSeed) *
-                                            static_cast<uint64_t>(n)) >> 32);
+    int result =
+        n <= 0 ? 0
+               : static_cast<int>(
+                     (static_cast<uint64_t>(platform::randSeed) * static_cast<uint64_t>(n)) >> 32);
     if (platform::Tracing()) {
         char b[64];
         std::snprintf(b, sizeof b, "\"random\",%d,%d", n, result);
@@ -101,7 +110,8 @@ void Randomize() {
     unsigned seed;
     if (!platform::HarnessSeed(seed)) {
         auto now = std::chrono::system_clock::now().time_since_epoch();
-        seed = static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        seed = static_cast<unsigned>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     }
     platform::HarnessRecordSeed(seed);
     if (platform::Tracing()) {

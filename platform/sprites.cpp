@@ -11,7 +11,8 @@ namespace {
 
 platform::SpriteSlot* Slot(SpriteList list, int slot) {
     int l = list == ImageList ? 0 : list == ImageList2 ? 1 : -1;
-    if (l < 0 || slot < 0 || slot >= static_cast<int>(platform::core.lists[l].size())) return nullptr;
+    if (l < 0 || slot < 0 || slot >= static_cast<int>(platform::core.lists[l].size()))
+        return nullptr;
     return &platform::core.lists[l][slot];
 }
 
@@ -66,7 +67,8 @@ void LoadSpritePicture(SpriteList list, int slot, const char* name) {
     std::string error;
     if (!platform::DecodeBmpFile(path, s->pending, error))
         FatalError(std::string("Cannot load the picture \"") + name + "\" from " + path + ": " +
-                   error + ". Check that the game data is installed, or give its folder with --data DIR.");
+                   error +
+                   ". Check that the game data is installed, or give its folder with --data DIR.");
     s->hasPending = true;
 }
 

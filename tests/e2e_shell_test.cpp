@@ -90,7 +90,8 @@ TEST(Menu, SelectionConfirmationAndQuit) {
     const Json& menu = run.frames[17];
     int large = 0;
     for (const Json& call : menu["calls"].items)
-        if (call[0].text == "rotated" && call[5].Int() == 250) large = static_cast<int>(call[2].Int());
+        if (call[0].text == "rotated" && call[5].Int() == 250)
+            large = static_cast<int>(call[2].Int());
     EXPECT_EQ(large, 13);
     // Confirming draws and presents nothing; the level starts in the next frame.
     EXPECT_EQ(run.frames[19]["menuActive"].Int(), 0);
@@ -140,8 +141,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
     std::string help = RunForOutput("--help", status);
     EXPECT_EQ(status, 0);
     for (const char* option : {"--window", "--scale", "--nosound", "--nomusic", "--soundfont",
-                               "--data", "--level", "--headless", "--frames", "--input",
-                               "--record", "--seed", "--dump-state", "--trace", "--screenshot"})
+                               "--data", "--level", "--headless", "--frames", "--input", "--record",
+                               "--seed", "--dump-state", "--trace", "--screenshot"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(RunForOutput("--version", status).find("obrana "), std::string::npos);
     EXPECT_EQ(status, 0);
@@ -151,9 +152,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
         const char* named;
     };
     const Refusal refusals[] = {
-        {"--bogus", "--bogus"},      {"--frames x", "--frames"}, {"--level 13", "--level"},
-        {"--scale 0", "--scale"},    {"--screenshot 5", "--screenshot"},
-        {"--trace", "--dump-state"},
+        {"--bogus", "--bogus"},   {"--frames x", "--frames"},         {"--level 13", "--level"},
+        {"--scale 0", "--scale"}, {"--screenshot 5", "--screenshot"}, {"--trace", "--dump-state"},
     };
     for (const Refusal& r : refusals) {
         std::string out = RunForOutput(std::string("--headless ") + r.args, status);
@@ -168,16 +168,18 @@ TEST(CommandLine, HelpVersionAndRefusals) {
 
 TEST(Files, AMissingPictureNamesTheFileAndEndsWithStatusOne) {
     int status;
-    std::string out = RunForOutput(std::string("--headless --frames 3 --data ") + ScratchPath("nodata"), status);
+    std::string out =
+        RunForOutput(std::string("--headless --frames 3 --data ") + ScratchPath("nodata"), status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("back\\logo.bmp"), std::string::npos) << out;
 }
 
 TEST(Harness, ARecordingReplaysTheSameGame) {
     std::string recording = ScratchPath("recorded.txt");
-    ProgramRun played = RunProgram("3 key escape\n20 hold bomb\n21 hold left fire\n30 mouse 100 "
-                                   "120\n31 press left\n33 release left\n40 hold\n",
-                                   60, "--trace --seed 77 --record " + recording);
+    ProgramRun played = RunProgram(
+        "3 key escape\n20 hold bomb\n21 hold left fire\n30 mouse 100 "
+        "120\n31 press left\n33 release left\n40 hold\n",
+        60, "--trace --seed 77 --record " + recording);
     ASSERT_EQ(played.status, 0) << played.errors;
     std::ifstream in(recording);
     std::string text((std::istreambuf_iterator<char>(in)), {});

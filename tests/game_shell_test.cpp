@@ -77,8 +77,8 @@ TEST_F(Controls, MouseSteeringComesToRestShortOfThePointer) {
         int ship, pointer, rest;
     };
     // Across by 18; a ship right of the pointer steps past it, then rests.
-    const Case cases[] = {{200, 200, 200}, {200, 210, 200}, {200, 218, 218}, {200, 300, 290},
-                          {300, 200, 192}, {100, 600, 460}};
+    const Case cases[] = {{200, 200, 200}, {200, 210, 200}, {200, 218, 218},
+                          {200, 300, 290}, {300, 200, 192}, {100, 600, 460}};
     for (const Case& c : cases) {
         game.shipX = c.ship;
         game.mouseX = c.pointer;

@@ -29,13 +29,15 @@ struct Json {
     // The value written back as compact JSON, fields in file order.
     std::string Dump() const {
         switch (type) {
-            case Null: return "null";
+            case Null:
+                return "null";
             case Number: {
                 char b[40];
                 std::snprintf(b, sizeof b, "%.17g", number);
                 return b;
             }
-            case String: return "\"" + text + "\"";
+            case String:
+                return "\"" + text + "\"";
             case Array: {
                 std::string s = "[";
                 for (size_t i = 0; i < items.size(); ++i) s += (i ? "," : "") + items[i].Dump();
@@ -68,11 +70,13 @@ struct Json {
             if (s[i] == '\\') {
                 ++i;
                 char c = s[i];
-                if (c == 'n') out += '\n';
+                if (c == 'n')
+                    out += '\n';
                 else if (c == 'u') {
                     out += static_cast<char>(std::stoi(s.substr(i + 1, 4), nullptr, 16));
                     i += 4;
-                } else out += c;
+                } else
+                    out += c;
                 ++i;
             } else {
                 out += s[i++];
@@ -90,7 +94,10 @@ struct Json {
             j.type = Object;
             ++i;
             Skip(s, i);
-            if (s[i] == '}') { ++i; return j; }
+            if (s[i] == '}') {
+                ++i;
+                return j;
+            }
             for (;;) {
                 Skip(s, i);
                 std::string key = ParseString(s, i);
@@ -100,8 +107,14 @@ struct Json {
                 j.order.push_back(key);
                 j.fields[key] = ParseValue(s, i);
                 Skip(s, i);
-                if (s[i] == ',') { ++i; continue; }
-                if (s[i] == '}') { ++i; return j; }
+                if (s[i] == ',') {
+                    ++i;
+                    continue;
+                }
+                if (s[i] == '}') {
+                    ++i;
+                    return j;
+                }
                 throw std::runtime_error("bad JSON object");
             }
         }
@@ -109,12 +122,21 @@ struct Json {
             j.type = Array;
             ++i;
             Skip(s, i);
-            if (s[i] == ']') { ++i; return j; }
+            if (s[i] == ']') {
+                ++i;
+                return j;
+            }
             for (;;) {
                 j.items.push_back(ParseValue(s, i));
                 Skip(s, i);
-                if (s[i] == ',') { ++i; continue; }
-                if (s[i] == ']') { ++i; return j; }
+                if (s[i] == ',') {
+                    ++i;
+                    continue;
+                }
+                if (s[i] == ']') {
+                    ++i;
+                    return j;
+                }
                 throw std::runtime_error("bad JSON array");
             }
         }
@@ -123,7 +145,10 @@ struct Json {
             j.text = ParseString(s, i);
             return j;
         }
-        if (s.compare(i, 4, "null") == 0) { i += 4; return j; }
+        if (s.compare(i, 4, "null") == 0) {
+            i += 4;
+            return j;
+        }
         size_t used = 0;
         j.type = Number;
         j.number = std::stod(s.substr(i, 40), &used);

@@ -62,7 +62,8 @@ TEST(Raster, AlphaEndsAndBlendFormula) {
     const Case cases[] = {
         {-20, bg},
         {0, bg},
-        {1, static_cast<uint16_t>((blend(31, 10, 1) << 11) | (blend(63, 20, 1) << 5) | blend(31, 4, 1))},
+        {1, static_cast<uint16_t>((blend(31, 10, 1) << 11) | (blend(63, 20, 1) << 5) |
+                                  blend(31, 4, 1))},
         {128, static_cast<uint16_t>((blend(31, 10, 128) << 11) | (blend(63, 20, 128) << 5) |
                                     blend(31, 4, 128))},
         {254, static_cast<uint16_t>((blend(31, 10, 254) << 11) | (blend(63, 20, 254) << 5) |

@@ -9,8 +9,8 @@
 
 struct ProgramRun {
     int status = -1;
-    std::string errors;       // what the program wrote to standard error
-    std::vector<Json> frames; // frames[F] is the dump after the F-th frame call
+    std::string errors;        // what the program wrote to standard error
+    std::vector<Json> frames;  // frames[F] is the dump after the F-th frame call
 };
 
 // `script` is the text of the --input file; `extra` are further options.

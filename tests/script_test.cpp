@@ -11,17 +11,17 @@ using platform::ScriptEvent;
 TEST(Script, ReadsEveryEventKind) {
     std::vector<ScriptEvent> events;
     std::string error;
-    ASSERT_TRUE(ParseScriptText(
-        "# a replay\n"
-        "5 hold up fire   # two states\n"
-        "\n"
-        "3 key escape\n"
-        "5 mouse 12 -40\n"
-        "6 press left\n"
-        "7 release right\n"
-        "8 seed 4294967295\n"
-        "9 hold\n",
-        "t", events, error))
+    ASSERT_TRUE(
+        ParseScriptText("# a replay\n"
+                        "5 hold up fire   # two states\n"
+                        "\n"
+                        "3 key escape\n"
+                        "5 mouse 12 -40\n"
+                        "6 press left\n"
+                        "7 release right\n"
+                        "8 seed 4294967295\n"
+                        "9 hold\n",
+                        "t", events, error))
         << error;
     ASSERT_EQ(events.size(), 7u);
     // Sorted by frame, file order kept within a frame.
@@ -42,14 +42,15 @@ TEST(Script, ReadsEveryEventKind) {
 
 TEST(Script, RefusesMalformedLinesNamingThem) {
     const char* bad[] = {
-        "0 hold up",       "x hold up",          "5",           "5 hold jump",
-        "5 key enter",     "5 mouse 1",          "5 mouse a b", "5 press middle",
-        "5 seed -1",       "5 seed 99999999999", "5 dance",     "5 key escape now",
+        "0 hold up",   "x hold up",          "5",           "5 hold jump",
+        "5 key enter", "5 mouse 1",          "5 mouse a b", "5 press middle",
+        "5 seed -1",   "5 seed 99999999999", "5 dance",     "5 key escape now",
     };
     for (const char* line : bad) {
         std::vector<ScriptEvent> events;
         std::string error;
-        EXPECT_FALSE(ParseScriptText(std::string("1 hold\n") + line + "\n", "demo.txt", events, error))
+        EXPECT_FALSE(
+            ParseScriptText(std::string("1 hold\n") + line + "\n", "demo.txt", events, error))
             << line;
         EXPECT_NE(error.find("demo.txt:2:"), std::string::npos) << error;
     }

@@ -4,19 +4,17 @@
 
 // ImageList: black is see-through in every slot but 0 and 2; slot 1 is
 // designed transparent, but the game switches that off after each load.
+// clang-format off
 const SlotDesign kImageListDesign[kImageListSlots] = {
-    {"ob0", false},      {"ob1", true},      {"ob2", false},    {"r1", true},
-    {"r2", true},        {"r3", true},       {"kulomet", true}, {"vy1", true},
-    {"v2", true},        {"v3", true},       {"v4", true},      {"v5", true},
-    {"v6", true},        {"a11", true},      {"a12", true},     {"a13", true},
-    {"a14", true},       {"a1m", true},      {"a21", true},     {"a22", true},
-    {"a23", true},       {"a24", true},      {"a2m", true},     {"a31", true},
-    {"a32", true},       {"a33", true},      {"a34", true},     {"a3m", true},
-    {"a41", true},       {"a42", true},      {"a43", true},     {"a44", true},
-    {"a4m", true},       {"kamen1", true},   {"kamen2", true},  {"zasah", true},
-    {"alnaboj", true},   {"zivot", true},    {"zbrane", true},  {"brana", true},
-    {"booss", true},     {"alzbran1", true},
+    {"ob0", false}, {"ob1", true}, {"ob2", false}, {"r1", true}, {"r2", true}, {"r3", true},  // 0..5
+    {"kulomet", true}, {"vy1", true}, {"v2", true}, {"v3", true}, {"v4", true}, {"v5", true},  // 6..11
+    {"v6", true}, {"a11", true}, {"a12", true}, {"a13", true}, {"a14", true}, {"a1m", true},  // 12..17
+    {"a21", true}, {"a22", true}, {"a23", true}, {"a24", true}, {"a2m", true}, {"a31", true},  // 18..23
+    {"a32", true}, {"a33", true}, {"a34", true}, {"a3m", true}, {"a41", true}, {"a42", true},  // 24..29
+    {"a43", true}, {"a44", true}, {"a4m", true}, {"kamen1", true}, {"kamen2", true}, {"zasah", true},  // 30..35
+    {"alnaboj", true}, {"zivot", true}, {"zbrane", true}, {"brana", true}, {"booss", true}, {"alzbran1", true},  // 36..41
 };
+// clang-format on
 
 const SlotDesign kImageList2Design[kImageList2Slots] = {
     {"nab1", true},  {"nab2", true},    {"nab3", true}, {"boss", true},  {"pause", true},
@@ -37,14 +35,14 @@ const char kMusicFile[] = "back\\hra.mid";
 
 // Letters H J K L steer like the arrows and the keypad.
 const KeyBinding kKeyTable[kInputStateCount] = {
-    {inUp, {75, 38, 104}},    // K, Up, keypad 8
-    {inDown, {74, 40, 98}},   // J, Down, keypad 2
-    {inLeft, {72, 37, 100}},  // H, Left, keypad 4
-    {inRight, {76, 39, 102}}, // L, Right, keypad 6
-    {inFire, {32, 0, 0}},     // Space
-    {inBomb, {13, 0, 0}},     // Enter
-    {inPause, {80, 0, 0}},    // P
-    {inToggle, {112, 0, 0}},  // F1
+    {inUp, {75, 38, 104}},     // K, Up, keypad 8
+    {inDown, {74, 40, 98}},    // J, Down, keypad 2
+    {inLeft, {72, 37, 100}},   // H, Left, keypad 4
+    {inRight, {76, 39, 102}},  // L, Right, keypad 6
+    {inFire, {32, 0, 0}},      // Space
+    {inBomb, {13, 0, 0}},      // Enter
+    {inPause, {80, 0, 0}},     // P
+    {inToggle, {112, 0, 0}},   // F1
 };
 
 bool RegisterAssets() {

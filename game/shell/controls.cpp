@@ -102,4 +102,6 @@ void down(int button, int, int) {
         game.bombRequested = true;
 }
 
-void up(int, int, int) { game.mouseFire = false; }
+void up(int, int, int) {
+    game.mouseFire = false;
+}

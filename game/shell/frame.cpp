@@ -13,7 +13,9 @@
 
 namespace {
 
-bool FireHeld() { return game.mouseFire || InputOn(inFire); }
+bool FireHeld() {
+    return game.mouseFire || InputOn(inFire);
+}
 
 // The menu's own frame. Returns true when the frame ends here, which it
 // always does.

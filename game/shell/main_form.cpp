@@ -38,4 +38,6 @@ void FormKeyDown(int key) {
 
 // Every play request that ends, at the end of the tune or cut short by
 // StopMusic, starts the next one: the music never stops.
-void notify() { PlayMusic(); }
+void notify() {
+    PlayMusic();
+}

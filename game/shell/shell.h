@@ -3,9 +3,9 @@
 #pragma once
 
 // Main window (main_form.cpp).
-void FormCreate();           // the start-up sequence, once
-void FormKeyDown(int key);   // only Escape acts
-void notify();               // the music's play request ended: play on
+void FormCreate();          // the start-up sequence, once
+void FormKeyDown(int key);  // only Escape acts
+void notify();              // the music's play request ended: play on
 
 // The frame procedure, called once per timer tick (frame.cpp).
 void DXTimerTimer();
@@ -18,8 +18,8 @@ void up(int button, int x, int y);
 // Input steps of the frame procedure (controls.cpp).
 void SteerByMouse();
 void CheckBombRequest();
-bool CheckPauseKey();         // true: the frame that paused the game ends here
-bool CheckModeToggle();       // true: the frame that switched mouse steering on ends here
+bool CheckPauseKey();    // true: the frame that paused the game ends here
+bool CheckModeToggle();  // true: the frame that switched mouse steering on ends here
 void CountDownToggleLock();
 void DrawPausedFrame();
 void MoveShipByKeys();

@@ -31,7 +31,9 @@ const char* Compose(const char* format, int value) {
     return line;
 }
 
-void Plain(int x, int y, const char* text, Colour colour) { DrawText(x, y, text, fontSize, colour); }
+void Plain(int x, int y, const char* text, Colour colour) {
+    DrawText(x, y, text, fontSize, colour);
+}
 
 void Shadowed(int x, int y, const char* text, Colour colour) {
     DrawText(x, y, text, fontSize, clBlack);
@@ -40,7 +42,9 @@ void Shadowed(int x, int y, const char* text, Colour colour) {
 
 }  // namespace
 
-void DrawBossGauge() { DrawSpriteRotated(ImageList, 40, 230, 50, 158, 56, 0, bossHealth); }
+void DrawBossGauge() {
+    DrawSpriteRotated(ImageList, 40, 230, 50, 158, 56, 0, bossHealth);
+}
 
 void DrawGauges() {
     DrawSpriteRotated(ImageList, 37, 400, 50, 89, 48, 0, game.shipLife);
