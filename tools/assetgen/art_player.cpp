@@ -9,24 +9,50 @@ namespace ag::art {
 
 Image ship(int bank) {
     Canvas c(70, 60);
-    // Banking rolls the craft: each half is squeezed towards the middle so
-    // that the gun pods sit where the muzzle flashes are drawn.
-    const float cx = 35;
-    float leftTip = bank == 0 ? 3.f : 10.f;
-    float rightTip = bank == 0 ? 64.f : (bank < 0 ? 60.f : 55.f);
-    float sL = (cx - leftTip) / 32.f, sR = (rightTip - cx) / 29.f;
+    // The craft is designed level, centred on x = 35, with lateral offsets u
+    // from its centre line. Rolling it maps each half on its own: the wing
+    // that dips away is foreshortened, the one that rises stays wide, and
+    // the fuselage slides towards the dipped side. The gun pods land where
+    // the muzzle flashes are drawn: x 3 and 64 level, 10 and 60 banking
+    // left, 10 and 55 banking right (two pixels lower when banked).
+    const float bodyHalf = 6.5f, leftPodU = -31.5f, rightPodU = 29.5f;
+    float bc = 35, kbL = 1, kbR = 1, podL = 3.5f, podR = 64.5f;
+    if (bank < 0) {
+        bc = 32, kbL = 0.78f, kbR = 1.02f, podL = 10, podR = 60;
+    } else if (bank > 0) {
+        bc = 37.5f, kbL = 1.02f, kbR = 0.78f, podL = 10, podR = 55;
+    }
+    const float kwL = (bc - bodyHalf * kbL - podL) / (-leftPodU - bodyHalf);
+    const float kwR = (podR - bc - bodyHalf * kbR) / (rightPodU - bodyHalf);
+    const float tipDrop = bank == 0 ? 0.f : 2.f;
+    auto X = [&](float u) {
+        float a = std::fabs(u);
+        bool left = u < 0;
+        float kb = left ? kbL : kbR, kw = left ? kwL : kwR;
+        float d = a <= bodyHalf ? a * kb : bodyHalf * kb + (a - bodyHalf) * kw;
+        return left ? bc - d : bc + d;
+    };
+    // Points are given in the level design's pixels (x from 0 to 70).
     auto P = [&](float x, float y) {
-        return Pt{x < cx ? cx + (x - cx) * sL : cx + (x - cx) * sR, y};
+        float u = x - 35;
+        return Pt{X(u), y + tipDrop * clamp01((std::fabs(u) - bodyHalf) / 24.f)};
     };
     auto poly = [&](std::initializer_list<Pt> pts) {
         std::vector<Pt> out;
         for (auto p : pts) out.push_back(P(p.x, p.y));
         return out;
     };
-    // Wings, swept forward to the gun pods at the tips.
-    Mask wings(70, 60);
-    wings.polygon(poly({{31, 24}, {4, 12}, {3, 31}, {12, 37}, {30, 45}}));
-    wings.polygon(poly({{39, 24}, {64, 12}, {65, 31}, {57, 37}, {40, 45}}));
+    // Which side of the picture a point is on, and how that side is lit:
+    // the dipped wing turns away from the moonlight, the raised one catches it.
+    auto dipped = [&](float x) { return bank != 0 && (bank < 0 ? x < bc : x > bc); };
+    auto raised = [&](float x) { return bank != 0 && !dipped(x); };
+    auto sideLight = [&](float x) { return dipped(x) ? 0.6f : (raised(x) ? 1.1f : 1.f); };
+
+    Mask wingL(70, 60), wingR(70, 60);
+    wingL.polygon(poly({{31, 24}, {4, 12}, {3, 31}, {12, 37}, {30, 45}}));
+    wingR.polygon(poly({{39, 24}, {64, 12}, {65, 31}, {57, 37}, {40, 45}}));
+    Mask wings = wingL;
+    wings.combine(wingR, Op::Union);
     Mask tail(70, 60);
     tail.polygon(poly({{31, 44}, {22, 55}, {31, 54}}));
     tail.polygon(poly({{39, 44}, {48, 55}, {39, 54}}));
@@ -42,50 +68,72 @@ Image ship(int bank) {
                        {28.5f, 36},
                        {29.5f, 20},
                        {32, 8}}));
+    // Gun pods: the raised one shows a little more of its side.
     Mask pods(70, 60);
-    Pt lp = P(3.5f, 0), rp = P(64.5f, 0);
-    pods.line(lp.x, 7, lp.x, 31, 5.2f);
-    pods.line(rp.x, 7, rp.x, 31, 5.2f);
+    Pt lp = P(3.5f, 7), rp = P(64.5f, 7);
+    float podWL = bank == 0 ? 5.2f : (bank < 0 ? 4.2f : 5.8f);
+    float podWR = bank == 0 ? 5.2f : (bank > 0 ? 4.2f : 5.8f);
+    pods.line(lp.x, lp.y, lp.x, lp.y + 24, podWL);
+    pods.line(rp.x, rp.y, rp.x, rp.y + 24, podWR);
 
-    Mask all = wings;
-    all.combine(tail, Op::Union);
-    all.combine(body, Op::Union);
-    all.combine(pods, Op::Union);
     Relief rWing(wings, 1.6f, 2.5f), rBody(body, 2.2f, 3.5f), rPods(pods, 1.2f, 3.f);
 
-    // The wing that dips away from the viewer is darker.
-    auto sideShade = [&](float x) {
-        if (bank == 0) return 1.f;
-        bool dipped = bank < 0 ? x < cx : x > cx;
-        return dipped ? 0.72f : 1.08f;
-    };
     c.paint(tail,
-            [&](float x, float y) { return lit(kCraft1 * 0.8f, rWing)(x, y) * sideShade(x); });
+            [&](float x, float y) { return lit(kCraft1 * 0.8f, rWing)(x, y) * sideLight(x); });
+    // Wings: silver fading to blue towards the trailing edge, a cyan stripe,
+    // and on the raised wing a broad sheen of moonlight across the panel.
     c.paint(wings, [&](float x, float y) {
-        float stripe = std::fabs(std::fabs(x - cx) - 14.f * (x < cx ? sL : sR)) < 1.6f ? 1.f : 0.f;
+        float u = x < bc ? (bc - x) / kwL : (x - bc) / kwR;
+        float stripe = std::fabs(u - 14.f) < 1.6f ? 1.f : 0.f;
         Col base = mix(kCraft1, kCraft0, clamp01((40 - y) / 30.f));
+        if (dipped(x)) base = mix(base, kNight2, 0.35f);
         base = mix(base, kCraft2 * 0.9f, stripe * 0.7f);
-        return lit(base, rWing, 1.2f)(x, y) * sideShade(x);
+        Col col = lit(base, rWing, 1.2f)(x, y) * sideLight(x);
+        if (raised(x)) {
+            float band = std::fabs((y - 14) - 0.45f * std::fabs(x - bc) - 6.f);
+            float sheen = smoothstep(7.f, 0.f, band) * 0.22f;
+            col = col + Col{sheen, sheen, sheen * 1.05f};
+        }
+        return col;
     });
-    // Panel line along the wing roots.
+    // Panel lines along the wing roots.
     Mask seams(70, 60);
     seams.polyline({P(30, 27), P(8, 18)}, 0.7f);
     seams.polyline({P(40, 27), P(60, 18)}, 0.7f);
     seams.multiply(wings);
     c.paint(seams, kIron1, 0.8f);
+    // Fuselage: rolled, it shows one flank along the side of the raised
+    // wing, in shadow when that side faces away from the light (right).
     c.paint(body, [&](float x, float y) {
         Col base = mix(kCraft0, kCraft1, clamp01((y - 10) / 50.f));
-        return lit(base, rBody, 1.3f, 0.6f)(x, y);
+        Col col = lit(base, rBody, 1.3f, 0.6f)(x, y);
+        if (bank != 0 && y > 6) {
+            // The flank lies between the body's edge and a chine line
+            // about two and a half pixels inside it.
+            float edge = bank < 0 ? X(6.5f) : X(-6.5f);
+            float d = std::fabs(x - edge);
+            float flank = smoothstep(2.9f, 2.3f, d);
+            float chine = smoothstep(0.7f, 0.f, std::fabs(d - 2.6f));
+            col = mix(col,
+                      bank < 0 ? mix(kCraft1, kNight2, 0.4f) * 0.8f : mix(kCraft0, kCraft2, 0.25f),
+                      flank * 0.85f);
+            col = mix(col, kIron0, chine * 0.6f);
+        }
+        return col;
     });
-    c.paint(pods, [&](float x, float y) { return lit(kIron1 * 1.4f, rPods, 1.2f, 0.5f)(x, y); });
+    c.paint(pods, [&](float x, float y) {
+        return lit(kIron1 * 1.4f, rPods, 1.2f, 0.5f)(x, y) * (dipped(x) ? 0.75f : 1.f);
+    });
     // Muzzles: bright rims at the top of the pods.
     Mask muzzles(70, 60);
-    muzzles.circle(lp.x, 7.5f, 1.6f);
-    muzzles.circle(rp.x, 7.5f, 1.6f);
+    muzzles.circle(lp.x, lp.y + 0.5f, dipped(lp.x) ? 1.3f : 1.6f);
+    muzzles.circle(rp.x, rp.y + 0.5f, dipped(rp.x) ? 1.3f : 1.6f);
     c.paint(muzzles, kCraft2);
-    // Canopy.
+    // Canopy: it sits on top of the fuselage, so rolling moves it towards
+    // the dipped side a little further than the body.
     Mask canopy(70, 60);
-    canopy.ellipse(35, 21, 3.4f, 8.5f);
+    float canX = bc + (bank < 0 ? -1.2f : (bank > 0 ? 1.2f : 0.f));
+    canopy.ellipse(canX, 21, bank == 0 ? 3.4f : 3.0f, 8.5f);
     Relief rCan(canopy, 1.5f, 3.f);
     c.paint(canopy, [&](float x, float y) {
         Col glass = mix(kCraft2, kNight1, clamp01((y - 14) / 14.f));
@@ -93,10 +141,10 @@ Image ship(int bank) {
     });
     // Engine glow at the tail.
     Mask engine(70, 60);
-    engine.ellipse(35, 56.5f, 3.5f, 2.5f);
+    engine.ellipse(bc, 56.5f, 3.5f * (kbL + kbR) * 0.5f, 2.5f);
     c.paint(engine, kFire1);
-    c.glow(35, 57, 6, kFire2 * 0.7f, 0.8f);
-    c.glow(35, 57, 2.5f, kFire0, 0.7f);
+    c.glow(bc, 57, 6, kFire2 * 0.7f, 0.8f);
+    c.glow(bc, 57, 2.5f, kFire0, 0.7f);
     return finishSprite(c, 1.f);
 }
 

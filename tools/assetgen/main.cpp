@@ -1,14 +1,41 @@
 // obrana-assetgen: paints every picture, synthesises the sounds and writes
 // the music of the game.
 //   obrana-assetgen --data DIR --builtin FILE.cpp [--contact-sheet FILE.png]
+//                   [--extract DIR]
+// --extract writes every built-in picture and sound as its own BMP or WAV
+// file (named after its list, slot and name) so they can be inspected and
+// measured with ordinary tools.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/assetgen/catalogue.h"
 
+// The built-in pictures and sounds as separate files, e.g.
+// "ImageList_3_r1.bmp" and "sound_0_vybuch.wav".
+static bool extractBuiltins(const ag::Output& out, const std::string& dir, std::string* err) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const ag::Generated& g : out.items) {
+        if (g.home == ag::Home::DataFile) continue;
+        std::string name = g.label;
+        for (char& ch : name)
+            if (ch == ' ' || ch == '/') ch = '_';
+        name += g.isPicture ? ".bmp" : ".wav";
+        std::ofstream f(std::filesystem::path(dir) / name, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(g.bytes.data()), std::streamsize(g.bytes.size()));
+        if (!f) {
+            *err = "cannot write " + name + " in " + dir;
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    std::string data, builtin, sheet;
+    std::string data, builtin, sheet, extract;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* dst) {
@@ -23,17 +50,22 @@ int main(int argc, char** argv) {
             ok = value(&builtin);
         else if (a == "--contact-sheet")
             ok = value(&sheet);
+        else if (a == "--extract")
+            ok = value(&extract);
         else
             ok = false;
         if (!ok) {
             std::fprintf(stderr,
-                         "usage: %s --data DIR --builtin FILE.cpp [--contact-sheet FILE.png]\n",
+                         "usage: %s --data DIR --builtin FILE.cpp [--contact-sheet FILE.png] "
+                         "[--extract DIR]\n",
                          argv[0]);
             return 2;
         }
     }
-    if (data.empty() && builtin.empty() && sheet.empty()) {
-        std::fprintf(stderr, "usage: %s --data DIR --builtin FILE.cpp [--contact-sheet FILE.png]\n",
+    if (data.empty() && builtin.empty() && sheet.empty() && extract.empty()) {
+        std::fprintf(stderr,
+                     "usage: %s --data DIR --builtin FILE.cpp [--contact-sheet FILE.png] "
+                     "[--extract DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -43,6 +75,7 @@ int main(int argc, char** argv) {
     if (ok && !builtin.empty()) ok = ag::writeBuiltinSource(out, builtin, &err);
     if (ok && !sheet.empty()) ok = ag::writeContactSheet(out, sheet, &err);
     if (ok && !data.empty()) ok = ag::writeDataFolder(out, data, &err);
+    if (ok && !extract.empty()) ok = extractBuiltins(out, extract, &err);
     if (!ok) {
         std::fprintf(stderr, "obrana-assetgen: %s\n", err.c_str());
         return 1;
