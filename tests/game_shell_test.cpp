@@ -1,9 +1,12 @@
 // The frame procedure's input steps, fire and energy, and the status texts,
 // run directly on the game state.
+#include <string>
 #include <vector>
 
+#include "game/bosses/bosses.h"
 #include "game/shell/shell.h"
 #include "game_fixture.h"
+#include "json.h"
 
 namespace {
 
@@ -19,6 +22,29 @@ void InPlay() {
 }
 
 }  // namespace
+
+class GameStart : public GameTest {};
+
+// The star field takes five draws per record from the generator's start
+// seed, stored in the order x, y, speed, width, height.
+TEST_F(GameStart, StarFieldDrawsXYSpeedWidthHeightPerRecord) {
+    game = GameState();
+    TakeTrace();
+    InitGame();
+    std::vector<std::pair<long long, long long>> draws;  // (n, result)
+    for (const Json& c : Json::Parse("[" + TakeTrace() + "]").items)
+        if (c[0].text == "random") draws.emplace_back(c[1].Int(), c[2].Int());
+    ASSERT_EQ(draws.size(), 5u * kStarCount);
+    for (int i = 0; i < kStarCount; ++i) {
+        const auto* d = &draws[5 * i];
+        const TStar& s = game.starField[i];
+        EXPECT_EQ(d[0], std::make_pair(470LL, static_cast<long long>(s.x))) << i;
+        EXPECT_EQ(d[1], std::make_pair(470LL, static_cast<long long>(s.y))) << i;
+        EXPECT_EQ(d[2], std::make_pair(10LL, static_cast<long long>(s.speed) - 5)) << i;
+        EXPECT_EQ(d[3], std::make_pair(5LL, static_cast<long long>(s.width) - 1)) << i;
+        EXPECT_EQ(d[4], std::make_pair(5LL, static_cast<long long>(s.height) - 1)) << i;
+    }
+}
 
 class Controls : public GameTest {};
 
@@ -178,6 +204,53 @@ TEST_F(Status, BombHintShrinksTheLevelAndPauseTexts) {
     }
 }
 
+// Every status text of a boss frame with bombs in stock, in order: the
+// shadow black at (x, y), the text in colour at (x + 2, y + 2).
+TEST_F(Status, EveryTextInOrderWithItsPlaceSizeAndColour) {
+    InPlay();
+    game.level = 6;
+    game.attackTime = 99;
+    game.bombs = 2;
+    game.shipLife = 200;
+    game.weaponEnergy = 0;
+    game.gateStrength = -7;
+    bossHealth = 77;
+    DrawTexts();
+    const char* expected[] = {
+        R"(["text",132,0,"Prepinani Klavesnice/Mys - F1",10,16776960])",
+        R"(["text",0,440,"Doba utoku 99",15,0])",
+        R"(["text",2,442,"Doba utoku 99",15,16776960])",
+        R"(["text",0,370,"Bomby = ENTER nebo MYSprave",12,0])",
+        R"(["text",2,372,"Bomby = ENTER nebo MYSprave",12,16711680])",
+        R"(["text",360,440,"Level 6 z 12",12,0])",
+        R"(["text",362,442,"Level 6 z 12",12,16776960])",
+        R"(["text",358,200,"Pause = P",12,0])",
+        R"(["text",360,202,"Pause = P",12,65280])",
+        R"(["text",373,8,"200 % zivot",12,0])",
+        R"(["text",375,10,"200 % zivot",12,65535])",
+        R"(["text",13,8,"0 % zbrane",12,0])",
+        R"(["text",15,10,"0 % zbrane",12,16711935])",
+        R"(["text",168,403,"-7 % pevnost brany",12,0])",
+        R"(["text",170,405,"-7 % pevnost brany",12,16776960])",
+        R"(["text",218,8,"77 %",12,0])",
+        R"(["text",220,10,"77 %",12,16776960])",
+    };
+    Json calls = Json::Parse("[" + TakeTrace() + "]");
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].Dump(), Json::Parse(expected[i]).Dump()) << i;
+    // The boss's strength only shows on levels 6 and 12 below 100.
+    for (int level : {5, 12}) {
+        game.level = static_cast<u8>(level);
+        for (int time : {99, 100}) {
+            game.attackTime = time;
+            DrawTexts();
+            const bool shown = TakeTrace().find("\"77 %\"") != std::string::npos;
+            EXPECT_EQ(shown, level == 12 && time == 99) << level << " at " << time;
+        }
+    }
+}
+
 TEST_F(Status, EndScreenTextsAndTheirEnd) {
     game.level = 13;
     game.attackTime = 4901;
@@ -201,4 +274,73 @@ TEST_F(Status, WeaponTextShowsAbove255Unchanged) {
     std::string trace = TakeTrace();
     EXPECT_NE(trace.find("\"404 % zbrane\""), std::string::npos);
     EXPECT_NE(trace.find("[\"rotated\",1,38,50,50,82,44,0,404,0.5,0.5]"), std::string::npos);
+}
+
+class FrameLoop : public GameTest {};
+
+// Winning level 12 shows the closing texts in the winning frame and the 99
+// after it, with neither status texts nor banner; the countdown then runs
+// on to 4850 on the end screen (the menu follows at 4849).
+TEST_F(FrameLoop, EndScreenTextsFromTheWinningFrameForAHundredFrames) {
+    InPlay();
+    game.levelLoadPending = false;
+    game.level = 12;
+    game.attackTime = 1;
+    game.advanceOnTimeout = true;
+    TakeTrace();
+    for (int frame = 1; frame <= 151; ++frame) {
+        DXTimerTimer();
+        const std::string trace = TakeTrace();
+        EXPECT_EQ(game.level, 13) << frame;
+        EXPECT_EQ(game.attackTime, 5001 - frame) << frame;
+        EXPECT_EQ(trace.find("TAK TO JE") != std::string::npos, frame <= 100) << frame;
+        EXPECT_EQ(trace.find("Doba utoku"), std::string::npos) << frame;
+        EXPECT_EQ(trace.find("[\"rotated\",2,5,"), std::string::npos) << frame;
+    }
+}
+
+// The ship's death on level 1: the seventh flash frame takes the life below
+// 10 and the first explosion frame is drawn in the same frame; explosion
+// frame 48 loses the level. The restart runs without a load, and since the
+// explosion hit the ship, it begins with a hit flash.
+TEST_F(FrameLoop, DeathExplodes48FramesThenRestartsWithAHitFlash) {
+    InPlay();
+    game.level = 1;
+    game.levelLoadPending = false;
+    game.shipHit = true;
+    game.shipLife = 32;
+    TakeSounds();
+    std::vector<int> kinds;  // explosion frames drawn, by frame of play
+    int lossFrame = 0;
+    for (int frame = 1; frame <= 60 && !lossFrame; ++frame) {
+        const bool alive = game.deathCounter == 100;
+        DXTimerTimer();
+        const std::string sounds = TakeSounds();
+        Json calls = Json::Parse("[" + TakeTrace() + "]");
+        bool shipDrawn = false;
+        for (const Json& c : calls.items) {
+            if (c[0].text == "rotated" && c[1].Int() == ImageList && c[2].Int() == 3)
+                shipDrawn = true;
+            if (c[0].text == "sprite" && c[1].Int() == ImageList && c[2].Int() >= 7 &&
+                c[2].Int() <= 12)
+                kinds.push_back(frame);
+        }
+        EXPECT_EQ(shipDrawn, alive) << frame;
+        // The flash's first frame and the first explosion frame sound.
+        EXPECT_EQ(sounds, frame == 1 || frame == 7 ? "0" : "") << frame;
+        if (game.levelLost) lossFrame = frame;
+    }
+    EXPECT_EQ(lossFrame, 54);
+    // Pictures for explosion frames 1 to 15, drawn from the death frame on.
+    ASSERT_EQ(kinds.size(), 15u);
+    EXPECT_EQ(kinds.front(), 7);
+    EXPECT_EQ(kinds.back(), 21);
+    EXPECT_EQ(game.attackTime, 5000);
+    EXPECT_TRUE(game.shipHit);
+
+    DXTimerTimer();
+    EXPECT_EQ(game.deathCounter, 100);
+    EXPECT_EQ(game.attackTime, 4999);
+    EXPECT_EQ(game.hitFlashSize, 15);
+    EXPECT_EQ(TakeSounds(), "0");
 }
