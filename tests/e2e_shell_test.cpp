@@ -201,3 +201,40 @@ TEST(Harness, Screenshots) {
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
+
+// Escape during a level keeps the level number and sets the menu up again in
+// keyboard steering on the full screen; play then restarts that level from
+// its beginning with every level picture reloaded.
+TEST(Escape, DuringALevelKeepsTheLevelAndPlayReloadsIt) {
+    ProgramRun run = RunProgram(
+        "20 hold bomb\n21 hold toggle\n22 hold\n"
+        "30 key escape\n"
+        "31 hold bomb\n32 hold\n",
+        33, "--level 3 --trace");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.frames[21]["mouseMode"].Int(), 1);
+    const Json& esc = run.frames[30];
+    EXPECT_EQ(esc["level"].Int(), 3);
+    EXPECT_EQ(esc["menuActive"].Int(), 1);
+    EXPECT_EQ(esc["mouseMode"].Int(), 0);
+    EXPECT_EQ(esc["levelLoadPending"].Int(), 1);
+    EXPECT_EQ(esc["timerInterval"].Int(), 30);
+    EXPECT_EQ(esc["playArea"].Dump(), "[0,0,640,480]");
+    EXPECT_EQ(esc["attackTime"].Int(), 5000);
+    // The menu frame comes first among the calls: the cursor hidden, then
+    // the set-up.
+    bool hidden = false;
+    for (const Json& call : esc["calls"].items)
+        hidden = hidden || (call[0].text == "cursor" && call[1].text == "none");
+    EXPECT_TRUE(hidden);
+    // Confirmed in frame 31; frame 32 restarts level 3 with the level load.
+    const Json& again = run.frames[32];
+    EXPECT_EQ(again["level"].Int(), 3);
+    EXPECT_EQ(again["attackTime"].Int(), 4999);
+    EXPECT_EQ(again["playArea"].Dump(), "[85,1,470,470]");
+    EXPECT_EQ(again["levelLoadPending"].Int(), 0);
+    int loads = 0;
+    for (const Json& call : again["calls"].items)
+        if (call[0].text == "load") ++loads;
+    EXPECT_EQ(loads, 3 + 5 + 1 + 15);
+}
