@@ -142,7 +142,7 @@ TEST_F(Weapons, LaunchSoundsByLevel) {
 TEST_F(Weapons, CannonBoltsClimb18AFrameAndRetireNearTheTop) {
     cannonShots[0] = {0, 200, 350, 0, 0};
     MoveCannonShots();
-    // Two bolts 20 to either side and 20 above the shot, 4 x 20.
+    // Two bolts 10 to either side and 20 above the shot, 4 x 20.
     EXPECT_EQ(Drawn(Calls(), 0),
               (std::vector<std::vector<long long>>{{190, 312, 4, 20, 0}, {210, 312, 4, 20, 0}}));
     int moves = 1;

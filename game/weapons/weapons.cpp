@@ -118,8 +118,8 @@ void FireRightMissiles() {
 
 // A shot whose y is below 30, whether it climbed there or a hit test moved
 // it to y = -100, is freed and parked at x = -100 (this also runs on records
-// that are already free). A shot in flight climbs 18 a frame as two bolts, 20 to
-// either side of it and 20 above it.
+// that are already free). A shot in flight climbs 18 a frame as two bolts, 10
+// to either side of it and 20 above it.
 void MoveCannonShots() {
     for (TShot& shot : cannonShots) {
         if (shot.y < 30) {
