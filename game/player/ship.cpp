@@ -27,10 +27,10 @@ constexpr ShipPose kShipPoses[] = {
 
 void DrawShip() {
     game.flameShown = false;
-    // Levels 7 to 12: the flame above the ship on fire cycles 2, 5 and 9, so
-    // three flames in every seven frames of fire. It is placed by the
-    // position before this frame's clamping, and hits through the hit tests
-    // that the waves run in the next frame.
+    // Levels 7 and up (the end screen too): the flame above the ship on fire
+    // cycles 2, 5 and 9, so three flames in every seven frames of fire. It is
+    // placed by the position before this frame's clamping, and hits through
+    // the hit tests that the waves run in the next frame.
     if ((game.fireCycle == 2 || game.fireCycle == 5 || game.fireCycle == 9) && game.level >= 7) {
         DrawSpriteRotated(ImageList, 13, game.shipX, game.shipY - 120,
                           SpriteWidth(ImageList, 13) - 40, SpriteHeight(ImageList, 13), 0, 255);

@@ -17,8 +17,7 @@ bool FireHeld() {
     return game.mouseFire || InputOn(inFire);
 }
 
-// The menu's own frame. Returns true when the frame ends here, which it
-// always does.
+// The menu's own frame; the frame procedure always ends after it.
 void RunMenuFrame() {
     if (InputOn(inUp)) game.menuChoice = 13;
     if (InputOn(inDown)) game.menuChoice = 14;  // with both held, quit wins
