@@ -68,6 +68,26 @@ Decoded decode(const uint8_t* data, size_t size) {
     return d;
 }
 
+// The picture as 8-bit RGB, rows top to bottom (empty when it does not load).
+std::vector<uint8_t> rgbPixels(const std::vector<uint8_t>& bytes, int* w, int* h) {
+    std::vector<uint8_t> out;
+    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!s) return out;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+    *w = rgb->w;
+    *h = rgb->h;
+    for (int y = 0; y < rgb->h; ++y)
+        for (int x = 0; x < rgb->w; ++x) {
+            uint32_t px = static_cast<const uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x];
+            out.push_back(uint8_t(px >> 16));
+            out.push_back(uint8_t(px >> 8));
+            out.push_back(uint8_t(px));
+        }
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+    return out;
+}
+
 struct Slot {
     int slot, w, h, bpp;
 };
@@ -248,6 +268,36 @@ TEST(DataFolder, EveryFileLoadsWithItsSizeAndShowsUnderTheColourKey) {
         EXPECT_EQ(seen[entry].w, 5 * seen[entry].h) << entry;
     // The ship's flame is drawn 40 pixels narrower than it is.
     EXPECT_GT(seen["back/ohen.bmp"].w, 40);
+}
+
+// Each early alien's four pictures must move from one to the next (and
+// from the last back to the first), and its hit picture must flash red.
+TEST(DataFolder, AlienLoopsMoveAndHitPicturesFlashRed) {
+    const fs::path dir = OBRANA_TEST_DATA_DIR;
+    for (const char* kind : {"vos", "fig", "ta"}) {
+        std::vector<uint8_t> f[6];
+        int w = 0, h = 0;
+        for (int n = 1; n <= 5; ++n) {
+            f[n] = rgbPixels(readAll(dir / "aliens" / (kind + std::to_string(n) + ".bmp")), &w, &h);
+            ASSERT_EQ(f[n].size(), size_t(w) * h * 3) << kind << n;
+        }
+        for (int n = 1; n <= 4; ++n) {
+            const auto &a = f[n], &b = f[n % 4 + 1];
+            int moved = 0;
+            for (size_t i = 0; i < a.size(); i += 3) {
+                int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) +
+                        std::abs(a[i + 2] - b[i + 2]);
+                moved += d > 90;
+            }
+            EXPECT_GT(moved, w * h / 25) << kind << " " << n << " to " << n % 4 + 1;
+        }
+        double red = 0, rest = 0;
+        for (size_t i = 0; i < f[5].size(); i += 3) {
+            red += f[5][i];
+            rest += (f[5][i + 1] + f[5][i + 2]) / 2.0;
+        }
+        EXPECT_GT(red, rest * 1.3) << kind << "5";
+    }
 }
 
 TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {

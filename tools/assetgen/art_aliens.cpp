@@ -20,29 +20,45 @@ void wing(Mask& m, float rx, float ry, float a, float len, float wid) {
 
 Image wasp(int frame) {
     if (frame == 5) return hitTint(wasp(2));
-    // Flies head first down the screen; the wings beat through four frames.
+    // Flies head first down the screen; the wings beat through four frames
+    // of one stroke: raised (seen short, catching the light), sweeping
+    // forward at full length, lowered (short again, in the body's shadow)
+    // and swinging back at full length.
     const int W = 84, H = 69;
     Canvas c(W, H);
     const float cx = 42;
-    const float beat[4] = {-0.55f, -0.15f, 0.3f, -0.15f};
-    float b = beat[frame - 1];
+    const float ph = float(frame - 1) * kPi / 2;
+    const float lift = std::cos(ph);                               // 1 raised .. -1 lowered
+    const float reach = 0.5f + 0.5f * std::sqrt(1 - lift * lift);  // seen length
+    const float sweep = 0.42f * std::sin(ph);                      // + forward (down the screen)
     Mask wings(W, H), veins(W, H);
     for (int side : {-1, 1}) {
         float base = side < 0 ? kPi : 0.f;
-        float a1 = base - float(side) * (0.35f + b);
-        float a2 = base + float(side) * (0.25f - b * 0.6f);
-        wing(wings, cx + float(side) * 5, 36, a1, 38, 8.5f);
-        wing(wings, cx + float(side) * 5, 40, a2, 28, 6.5f);
-        for (float a : {a1, a2}) {
-            float len = a == a1 ? 36.f : 26.f;
+        float a1 = base - float(side) * (0.45f - sweep - 0.25f * lift);
+        float a2 = base + float(side) * (0.3f + sweep * 0.7f - 0.15f * lift);
+        float l1 = 38 * (0.35f + 0.65f * reach), l2 = 28 * (0.4f + 0.6f * reach);
+        wing(wings, cx + float(side) * 5, 36, a1, l1, 8.5f * (0.75f + 0.25f * reach));
+        wing(wings, cx + float(side) * 5, 40, a2, l2, 6.5f * (0.75f + 0.25f * reach));
+        for (int k = 0; k < 2; ++k) {
+            float a = k == 0 ? a1 : a2, len = (k == 0 ? l1 : l2) - 2;
             veins.line(cx + float(side) * 5, 37, cx + float(side) * 5 + std::cos(a) * len,
                        37 + std::sin(a) * len, 0.6f);
+            // A cross vein near the wing's tip.
+            float tx = cx + float(side) * 5 + std::cos(a) * len * 0.7f,
+                  ty = 37 + std::sin(a) * len * 0.7f;
+            veins.line(tx - std::sin(a) * 3, ty + std::cos(a) * 3, tx + std::sin(a) * 3,
+                       ty - std::cos(a) * 3, 0.5f);
         }
     }
     veins.multiply(wings);
+    // Raised wings are lit by the moon, lowered ones darker and bluer.
+    const float wingLight = 0.9f + 0.12f * lift;
     c.paint(wings, [&](float x, float y) {
         float n = fbm(x * 0.2f, y * 0.2f, 61, 2);
-        return mix(hex(0x9FF5C8), hex(0xDFFFF0), n) * (0.8f + 0.2f * (y < 36 ? 1.f : 0.5f));
+        Col film = mix(hex(0x9FF5C8), hex(0xDFFFF0), n);
+        film = mix(film, hex(0x8FC8E0), 0.15f * (1 - lift));
+        float edge = clamp01((y - 28) / 14.f);
+        return film * (wingLight * (1.f - 0.12f * edge));
     });
     c.paint(veins, kAlienGreenDark, 0.8f);
     // Legs.
@@ -50,7 +66,7 @@ Image wasp(int frame) {
     for (int side : {-1, 1})
         for (int k = 0; k < 3; ++k) {
             float y0 = 38 + float(k) * 4;
-            float sway = float(frame % 2) * 1.5f;
+            float sway = std::sin(ph + float(k) * 1.6f + (side < 0 ? 0.f : kPi)) * 1.8f;
             legs.polyline({{cx + float(side) * 4, y0},
                            {cx + float(side) * (12 + float(k) * 2), y0 + 4 + sway},
                            {cx + float(side) * (14 + float(k) * 2), y0 + 12}},
@@ -95,15 +111,18 @@ Image figure(int frame) {
     Mask limbs(W, H);
     for (int side : {-1, 1}) {
         // Arms reach out sideways from the shoulders and sway in turn.
-        float sway = std::sin(ph + (side < 0 ? 0 : kPi)) * 0.45f;
+        float sway = std::sin(ph + (side < 0 ? 0 : kPi)) * 0.62f;
         std::vector<Pt> arm;
-        Pt at{cx + float(side) * 10, 30};
+        Pt at{cx + float(side) * 9.5f, 30};
         for (int k = 0; k <= 8; ++k) {
             arm.push_back(at);
             float t = float(k) / 8;
-            float a = 0.05f + sway + t * 1.1f;  // from level, curling down
-            at.x += float(side) * std::cos(a) * 2.9f;
-            at.y += std::sin(a) * 2.9f;
+            // From level, curling down; the forearm lags behind the
+            // shoulder so the arm waves rather than swings stiffly.
+            float lag = std::sin(ph - 1.2f + (side < 0 ? 0 : kPi)) * 0.35f * t;
+            float a = 0.05f + sway + lag + t * 1.1f;
+            at.x += float(side) * std::cos(a) * 2.15f;
+            at.y += std::sin(a) * 2.4f;
         }
         limbs.polyline(arm, 3.6f);
         limbs.circle(at.x, at.y, 3.4f);
@@ -112,10 +131,12 @@ Image figure(int frame) {
         std::vector<Pt> tail;
         for (int j = 0; j <= 8; ++j) {
             float t = float(j) / 8;
-            tail.push_back(
-                {cx + float(k) * 7 + std::sin(ph + t * 4 + float(k)) * 4 * t, 48 + t * 24});
+            // A wave runs down each tendril, so the tips trail behind.
+            float wave = std::sin(ph - t * 3.6f + float(k) * 1.1f) * (1.2f + 5.5f * t * t);
+            tail.push_back({cx + float(k) * 7 + wave, 48 + t * (23 - 1.5f * std::fabs(wave) / 6)});
         }
         limbs.polyline(tail, 3.4f - 0.3f * float(std::abs(k)));
+        limbs.circle(tail.back().x, tail.back().y, 1.9f);
     }
     Relief rl(limbs, 1.2f, 2.f);
     c.paint(limbs, [&](float x, float y) {
@@ -134,12 +155,14 @@ Image figure(int frame) {
     Mask eyes(W, H);
     eyes.ellipse(cx - 6, 22, 3.6f, 2.4f, 0.3f);
     eyes.ellipse(cx + 6, 22, 3.6f, 2.4f, -0.3f);
-    c.paint(eyes, mix(kAlienGreen, kWhite, 0.3f));
-    float pulse = 0.6f + 0.4f * std::sin(ph);
+    float pulse = 0.5f + 0.5f * std::sin(ph);
+    c.paint(eyes, mix(kAlienGreen * (0.75f + 0.25f * pulse), kWhite, 0.15f + 0.3f * pulse));
+    c.glow(cx - 6, 22, 4.5f, kAlienGreen * pulse, 0.35f);
+    c.glow(cx + 6, 22, 4.5f, kAlienGreen * pulse, 0.35f);
     Mask gem(W, H);
     gem.circle(cx, 38, 3.2f);
-    c.paint(gem, mix(kAlienYellow, kWhite, pulse * 0.5f));
-    c.glow(cx, 38, 7, kAlienYellow * pulse, 0.5f);
+    c.paint(gem, mix(kAlienYellow * (0.8f + 0.2f * pulse), kWhite, pulse * 0.6f));
+    c.glow(cx, 38, 8, kAlienYellow * pulse, 0.7f);
     return finishSprite(c, 1.f);
 }
 
@@ -179,23 +202,53 @@ Image drone(int frame) {
     }
     seams.multiply(shell);
     c.paint(seams, kIron0 * 1.3f);
+    // A collar of four vanes turns around the dome, an eighth of a turn
+    // per frame; after four frames it has turned by half, which looks the
+    // same, so the loop closes without a jump.
+    const float turn = float(frame - 1) * kPi / 8;
+    Mask collar(W, H), vanes(W, H);
+    collar.circle(cx, cy, 14);
+    for (int k = 0; k < 4; ++k) {
+        float a = turn + float(k) * kPi / 2;
+        vanes.polygon({{cx + std::cos(a - 0.2f) * 9, cy + std::sin(a - 0.2f) * 9},
+                       {cx + std::cos(a - 0.12f) * 14, cy + std::sin(a - 0.12f) * 14},
+                       {cx + std::cos(a + 0.34f) * 14, cy + std::sin(a + 0.34f) * 14},
+                       {cx + std::cos(a + 0.3f) * 9, cy + std::sin(a + 0.3f) * 9}});
+    }
+    vanes.multiply(collar);
+    Relief rc(collar, 1.5f, 3.f), rv(vanes, 0.6f, 2.5f);
+    c.paint(collar, lit(kIron0 * 1.2f, rc, 1.3f, 0.5f));
+    c.paint(vanes, lit(mix(kIron1, kCraft1, 0.35f) * 1.35f, rv, 1.4f, 0.9f));
     Mask dome(W, H);
     dome.circle(cx, cy, 9.5f);
     Relief rd(dome, 2.f, 3.f);
     c.paint(dome, lit(kIron1 * 1.1f, rd, 1.4f, 1.f));
+    // The eye's pupil follows the vanes round.
     Mask eye(W, H);
     eye.circle(cx, cy + 1, 4.5f);
     c.paint(eye, [&](float x, float y) {
         return mix(kWhite, kAlienYellow, clamp01(std::hypot(x - cx + 1, y - cy) / 4.f));
     });
+    Mask pupil(W, H);
+    pupil.ellipse(cx + std::cos(turn * 2) * 1.6f, cy + 1 + std::sin(turn * 2) * 1.6f, 1.6f, 1.6f);
+    c.paint(pupil, hex(0x8A4A10));
+    // Rim lights: two opposite ones burn bright and chase round, the rest
+    // glow faintly; four frames carry the pair half way, to the same look.
     for (int k = 0; k < 8; ++k) {
         float a = float(k) * kPi / 4 + kPi / 8;
-        bool on = (k % 4) == (frame - 1);
+        int step = (k - (frame - 1) + 8) % 4;  // 0 lit, 1 fading, 2..3 dark
         Mask light(W, H);
-        float lx = cx + std::cos(a) * 16, ly = cy + std::sin(a) * 14.5f;
-        light.circle(lx, ly, 2.f);
-        c.paint(light, on ? mix(kDanger, kWhite, 0.3f) : kDangerDark * 0.9f);
-        if (on) c.glow(lx, ly, 6, kDanger, 0.6f);
+        float lx = cx + std::cos(a) * 17.5f, ly = cy + std::sin(a) * 16;
+        light.circle(lx, ly, 2.1f);
+        Col col = step == 0 ? kDanger : (step == 3 ? kDanger * 0.7f : kDangerDark * 0.6f);
+        c.paint(light, col);
+        if (step == 0) {
+            Mask hot(W, H);
+            hot.circle(lx - 0.3f, ly - 0.3f, 1.1f);
+            c.paint(hot, mix(kFire0, kWhite, 0.5f));
+            c.glow(lx, ly, 7, kDanger, 0.8f);
+        }
+        if (step == 3) c.glow(lx, ly, 4.5f, kDanger * 0.8f, 0.35f);
     }
     return finishSprite(c, 1.f);
 }

@@ -50,17 +50,21 @@ inline Col fireRamp(float t) {
     return mix(kFire1, kFire0, (t - 0.85f) / 0.15f);
 }
 
-// Flash a finished sprite white-red (the hit pictures).
+// Flash a finished sprite white-red (the hit pictures): the outline turns
+// deep red, the shapes glow red, and what was bright burns white, so the
+// creature stays recognisable but reads at once as struck.
 inline Image hitTint(Image img) {
     for (auto& p : img.p) {
         if (p.a <= 0) continue;
         Col c{p.r / p.a, p.g / p.a, p.b / p.a};
         float lum = 0.3f * c.r + 0.55f * c.g + 0.15f * c.b;
-        Col t = mix(Col{1.f, 0.35f + 0.6f * lum, 0.3f + 0.5f * lum}, kWhite, lum * 0.5f);
-        c = mix(c, t, 0.75f);
-        p.r = c.r * p.a;
-        p.g = c.g * p.a;
-        p.b = c.b * p.a;
+        float t = clamp01(0.2f + 1.0f * lum);
+        Col hot = t < 0.55f ? mix(kDangerDark * 0.7f, kDanger, t / 0.55f)
+                            : mix(kDanger, Col{1.f, 0.97f, 0.92f}, (t - 0.55f) / 0.45f);
+        if (lum < 0.14f) hot = mix(kDangerDark * 0.45f, hot, lum / 0.14f * 0.5f);
+        p.r = hot.r * p.a;
+        p.g = hot.g * p.a;
+        p.b = hot.b * p.a;
     }
     return img;
 }
