@@ -272,31 +272,81 @@ Image bossFlame() {
     return c.downsample();
 }
 
+namespace {
+
+// A fixed pseudo-random value 0..1 for one whole pixel of a picture.
+float pixelHash(int x, int y, uint32_t seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xFFFFFF) / float(0x1000000);
+}
+
+}  // namespace
+
 Image bossBeam() {
-    // Drawn over the boss from 50 pixels above its centre: the emitter sits
-    // at the boss's front edge, and the beam widens downwards from there.
+    // Drawn over the boss from 50 pixels above its centre, stretched to the
+    // boss's width: the emitter sits at the boss's front edge, and the beam
+    // widens quickly below it, then runs on as a broad column. A white-hot
+    // core, magenta fire around it, crimson at the rim; filaments run along
+    // the beam and pulses of brightness cross it. The rim is dithered into
+    // the see-through black and throws sparks, so its edge looks soft and
+    // searing rather than cut out.
     const int W = 250, H = 250;
-    const float top = 112;
+    const float top = 112, cx = 125;
     Canvas c(W, H);
+    auto halfAt = [&](float y) {
+        float u = std::max(0.f, (y - top) / (float(H) - top));
+        return 16 + 98 * (1 - std::exp(-2.4f * u));
+    };
+    // Distance from the beam's axis as a fraction of its wavering half width.
+    auto rim = [&](float x, float y) {
+        float wob = 0.86f + 0.28f * fbm(x * 0.03f, y * 0.05f, 1701, 3);
+        float sway = (fbm(y * 0.02f, 3.f, 1705, 2) - 0.5f) * 10;
+        return std::fabs(x - cx - sway) / (halfAt(y) * wob);
+    };
     Mask m(W, H);
-    m.shape(0, top - 14, float(W), float(H), [&](float x, float y) {
-        float u = (y - top) / (float(H) - top);
-        if (u < 0) return std::hypot(x - 125, y - top) < 14;
-        float half = 26 + 95 * std::sqrt(u);
-        float n = fbm(x * 0.05f, y * 0.03f, 1701, 3);
-        return std::fabs(x - 125) < half * (0.8f + 0.35f * n);
+    m.shape(0, top - 16, float(W), float(H), [&](float x, float y) {
+        int px = int(x), py = int(y);
+        if (y < top + 4) {
+            float d = std::hypot(x - cx, (y - top) * 1.3f) / 16.f;
+            return d < 0.8f || (d < 1.1f && pixelHash(px, py, 11) < (1.1f - d) / 0.3f);
+        }
+        float d = rim(float(px) + 0.5f, float(py) + 0.5f);
+        if (d < 0.78f) return true;
+        if (d < 1.f) return pixelHash(px, py, 13) < std::pow((1.f - d) / 0.22f, 0.8f);
+        // Sparks thrown off the rim.
+        return d < 1.3f && pixelHash(px, py, 17) < 0.06f * (1.3f - d) / 0.3f;
     });
     c.paint(m, [&](float x, float y) {
         float u = clamp01((y - top) / (float(H) - top));
-        float half = 26 + 95 * std::sqrt(u);
-        float dx = std::fabs(x - 125) / half;
-        float streak = fbm(x * 0.25f, y * 0.015f, 1703, 3);
-        float heat = 1.3f - dx * 1.1f - u * 0.25f + (streak - 0.5f) * 0.6f;
-        Col col = heat > 0.8f ? mix(hex(0xFFB0E0), kWhite, (heat - 0.8f) * 3)
-                              : mix(kDanger, hex(0xFF60C0), heat / 0.8f);
+        float d = std::min(1.3f, rim(x, y));
+        float coreWob = (fbm(y * 0.04f, 7.f, 1707, 2) - 0.5f) * 0.12f;
+        float dc = std::fabs(std::fabs(x - cx) / halfAt(y) + coreWob);
+        // Filaments along the beam, pulses across it.
+        float fil = fbm(x * 0.22f, y * 0.012f, 1703, 3);
+        float wave = std::sin(y * 0.16f - dc * 2.5f + fbm(x * 0.02f, y * 0.04f, 1709, 2) * 4);
+        float pulse = smoothstep(0.55f, 1.f, wave);
+        float heat = 1.02f - d * 0.92f + (fil - 0.5f) * 0.5f + pulse * 0.22f;
+        heat += smoothstep(0.24f, 0.f, dc) * 0.55f - u * 0.1f;
+        Col col;
+        if (heat > 0.85f)
+            col = mix(hex(0xFFC6F0), kWhite, clamp01((heat - 0.85f) * 4));
+        else if (heat > 0.5f)
+            col = mix(hex(0xFF3FB4), hex(0xFFC6F0), (heat - 0.5f) / 0.35f);
+        else if (heat > 0.2f)
+            col = mix(kDanger * 0.85f, hex(0xFF3FB4), (heat - 0.2f) / 0.3f);
+        else
+            col = mix(kDangerDark * 1.2f, kDanger * 0.85f, clamp01(heat / 0.2f));
         return col;
     });
-    c.glow(125, top, 20, kWhite, 0.8f);
+    // The emitter's flare and its ring of light.
+    c.glow(cx, top, 26, hex(0xFF60C8), 0.7f);
+    c.glow(cx, top + 2, 12, kWhite, 1.f);
+    Mask ring(W, H);
+    ring.ellipse(cx, top + 1, 17, 6);
+    ring.ellipse(cx, top + 1, 14.5f, 4.5f, 0, Op::Cut);
+    c.paint(ring, hex(0xFFD8F4));
     return c.downsample();
 }
 
