@@ -30,8 +30,10 @@ std::string fontFile;
 // ShutdownText closes them, also in programs that never call it.
 std::map<int, Face>& faces = *new std::map<int, Face>();
 
-// The file of the best match for a family name, or "" when fontconfig finds none.
-std::string MatchFont(const char* family) {
+// The file of the best match for a family name, or "" when fontconfig finds
+// none. With `exact`, only a face of that very family counts (fontconfig
+// otherwise answers every request with its default face).
+std::string MatchFont(const char* family, bool exact = false) {
     std::string result;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (!pattern) return result;
@@ -41,7 +43,12 @@ std::string MatchFont(const char* family) {
     FcPattern* match = FcFontMatch(nullptr, pattern, &res);
     if (match) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        FcChar8* found = nullptr;
+        bool sameFamily = FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+                          found &&
+                          FcStrCmpIgnoreCase(found, reinterpret_cast<const FcChar8*>(family)) == 0;
+        if ((!exact || sameFamily) &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
             result = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
     }
@@ -109,7 +116,16 @@ bool InitText(std::string& error) {
         error = std::string("cannot start the text renderer: ") + TTF_GetError();
         return false;
     }
-    fontFile = MatchFont("MS Sans Serif");
+    // The game's face is MS Sans Serif. Where it is missing, a narrow face of
+    // about its widths keeps the status texts inside the 470-pixel play area
+    // ("Level 12 z 12" at size 15 from x = 362): Liberation Sans Narrow, then
+    // DejaVu Sans Condensed, then whatever fontconfig gives.
+    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans Narrow",
+                               "DejaVu Sans Condensed"}) {
+        fontFile = MatchFont(family, true);
+        if (!fontFile.empty()) break;
+    }
+    if (fontFile.empty()) fontFile = MatchFont("MS Sans Serif");
     if (fontFile.empty()) fontFile = MatchFont("DejaVu Sans");
     if (fontFile.empty()) fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (FILE* f = std::fopen(fontFile.c_str(), "rb")) {
@@ -117,7 +133,7 @@ bool InitText(std::string& error) {
         return true;
     }
     error = "no font found for the game's texts (" + fontFile +
-            "); install the Debian package fonts-dejavu-core";
+            "); install the Debian package fonts-liberation or fonts-dejavu-core";
     return false;
 }
 

@@ -16,6 +16,7 @@ class GameTest : public ::testing::Test {
     static void SetUpTestSuite() {
         Options options;
         options.trace = true;
+        options.dataDir = OBRANA_TEST_DATA;  // so that level starts and the menu can load
         ASSERT_TRUE(StartPlatformForTests(RegisterAssets, options)) << LastError();
     }
     void SetUp() override {
