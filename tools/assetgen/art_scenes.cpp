@@ -57,12 +57,34 @@ Image gate(int variant) {
         if (inDoor) {
             int plank = int(std::floor((x - doorL) / plankW));
             float u = x - doorL - float(plank) * plankW;
-            float grain = fbm(x * 0.05f + float(plank) * 7.3f, y * 0.011f, 11, 5);
-            float fine = fbm(x * 0.6f, y * 0.03f, 13, 2);
+            // Knots: up to two a plank. The grain flows around each one,
+            // and the knot shows its own tight rings with a dark rim.
+            float bend = 0, knotRing = -1;
+            for (int k = 0; k < 2; ++k) {
+                if (hash01(plank, k, 71) > 0.55f) continue;
+                float kx = doorL + (float(plank) + 0.3f + 0.4f * hash01(plank, k, 73)) * plankW;
+                float ky = doorT + 20 + hash01(plank, k, 75) * (doorB - doorT - 40);
+                float r0 = 3.f + 2.6f * hash01(plank, k, 77);
+                float dx = x - kx, dy = (y - ky) * 0.4f;
+                float r = std::sqrt(dx * dx + dy * dy);
+                bend += (dx < 0 ? -1.f : 1.f) * 7.f * r0 / (r + r0) * std::exp(-r / (4 * r0));
+                float rr = std::hypot(dx, (y - ky) * 0.6f);
+                if (rr < r0) knotRing = rr / r0;
+            }
+            float gx = x + bend;
+            float grain = fbm(gx * 0.05f + float(plank) * 7.3f, y * 0.011f, 11, 5);
+            float fine = fbm(gx * 0.6f, y * 0.03f, 13, 2);
             Col w = mix(kWood0, kWood2, 0.2f + 0.8f * grain);
             w = w * (0.85f + 0.3f * fine);
-            float knot = valueNoise(x * 0.08f, y * 0.03f, uint32_t(17 + plank));
-            if (knot > 0.86f) w = w * 0.7f;
+            // Fine late-wood lines along the grain.
+            float lines = std::sin((gx + 6 * fbm(gx * 0.02f, y * 0.004f, 15, 2)) * 1.7f);
+            w = w * (1.f - 0.2f * smoothstep(0.55f, 1.f, lines));
+            if (knotRing >= 0) {
+                float rings = 0.5f + 0.5f * std::sin(knotRing * 9.f);
+                Col kc = mix(kWood1 * 0.85f, kWood2 * 0.95f, rings * (1 - knotRing * 0.5f));
+                kc = mix(kc, kWood0 * 0.6f, smoothstep(0.7f, 1.f, knotRing));
+                w = mix(w, kc, 0.85f);
+            }
             if (variant == 2 && hash01(plank, 3, 19) > 0.6f) {
                 // New planks: pale fresh wood.
                 w = mix(hex(0xB98B52), hex(0xD8AE70), grain) * (0.9f + 0.2f * fine);
@@ -161,22 +183,11 @@ Image gate(int variant) {
             q.g *= 0.92f * vig * moon;
             q.b *= 1.06f * vig * moon;
             if (variant == 1) {
-                // Struck: scorched wood, red heat in the cracks.
-                float scorch = fbm(x * 0.02f, y * 0.02f, 51, 4);
-                float k = 0.55f + 0.35f * scorch;
-                q.r *= k;
-                q.g *= k * 0.8f;
-                q.b *= k * 0.75f;
-                Cell cl = cellNoise(x * 0.022f, y * 0.03f, 53);
-                bool inDoor = x >= doorL && x < doorR && y >= doorT && y < doorB;
-                float width = 0.05f * smoothstep(0.4f, 0.65f, scorch);
-                if (inDoor && cl.edge < width) {
-                    Col f = fireRamp(1.f - cl.edge / width * 0.5f + (scorch - 0.5f) * 0.5f);
-                    q.r = f.r;
-                    q.g = f.g;
-                    q.b = f.b;
-                }
-                q.r += 0.12f;
+                // Struck: the light of the fire warms the whole picture a
+                // little; the burns themselves are drawn below.
+                q.r *= 1.06f;
+                q.g *= 0.95f;
+                q.b *= 0.88f;
             } else if (variant == 2) {
                 // Repaired: brighter, with a golden-green shimmer.
                 float sh = fbm(x * 0.03f + y * 0.01f, y * 0.03f, 57, 3);
@@ -185,6 +196,103 @@ Image gate(int variant) {
                 q.b = q.b * 1.05f + 0.02f * sh;
             }
         }
+    if (variant == 1) {
+        // Struck: charred patches where the blows landed, and glowing
+        // cracks spreading from them, mostly along the grain of the planks.
+        const Pt hits[4] = {{150, 128}, {318, 150}, {262, 300}, {128, 330}};
+        const float hitR[4] = {34, 28, 38, 24};
+        Mask scorch(S, S, kBgSs);
+        scorch.shape(doorL - 6, doorT - 6, doorR + 6, doorB + 6, [&](float x, float y) {
+            float n = fbm(x * 0.06f, y * 0.06f, 81, 4);
+            for (int k = 0; k < 4; ++k) {
+                float d = std::hypot(x - hits[k].x, (y - hits[k].y) * 0.8f) / hitR[k];
+                if (d < 0.9f + 0.7f * n) return true;
+            }
+            return false;
+        });
+        Mask soft = scorch.blurred(10.f);
+        c.shade(soft, [&](float x, float y) {
+            float n = fbm(x * 0.15f, y * 0.15f, 83, 3);
+            return 0.18f + 0.3f * n;
+        });
+        // Embers still smoulder in the charred wood.
+        c.add(soft, [&](float x, float y) {
+            float n = fbm(x * 0.12f, y * 0.12f, 89, 3);
+            return kFire3 * (0.5f * smoothstep(0.55f, 0.8f, n));
+        });
+        Mask cracks(S, S, kBgSs), hot(S, S, kBgSs);
+        Rng rng(85);
+        struct Tip {
+            Pt p;
+            float a, w, len;
+            int depth;
+        };
+        std::vector<Tip> todo;
+        for (int k = 0; k < 4; ++k) {
+            int n = 3 + rng.below(3);
+            for (int j = 0; j < n; ++j) {
+                float a = float(j) / float(n) * 2 * kPi + rng.range(-0.4f, 0.4f);
+                todo.push_back({hits[k], a, 2.6f, hitR[k] * rng.range(1.6f, 3.2f), 0});
+            }
+            hot.circle(hits[k].x, hits[k].y, hitR[k] * 0.2f);
+        }
+        while (!todo.empty()) {
+            Tip t = todo.back();
+            todo.pop_back();
+            float walked = 0;
+            while (walked < t.len) {
+                // Pull towards the grain (straight up or down).
+                float target = std::sin(t.a) >= 0 ? kPi / 2 : -kPi / 2;
+                t.a += (target - t.a) * 0.08f + rng.range(-0.3f, 0.3f);
+                float step = rng.range(3.f, 6.f);
+                Pt n{t.p.x + std::cos(t.a) * step, t.p.y + std::sin(t.a) * step};
+                if (n.x < doorL + 2 || n.x > doorR - 2 || n.y < doorT + 2 || n.y > doorB - 2) break;
+                float w = t.w * (1.f - 0.75f * walked / t.len);
+                // Iron bands do not split: the crack passes under them.
+                bool onBand = false;
+                for (auto& b : bands) onBand = onBand || (n.y >= b[0] - 1 && n.y < b[1] + 1);
+                if (!onBand) cracks.line(t.p.x, t.p.y, n.x, n.y, w);
+                if (walked < t.len * 0.35f) hot.line(t.p.x, t.p.y, n.x, n.y, w * 0.6f);
+                t.p = n;
+                walked += step;
+                if (t.depth < 2 && rng.uniform() < 0.1f)
+                    todo.push_back({t.p, t.a + rng.range(-1.2f, 1.2f), w * 0.7f,
+                                    (t.len - walked) * 0.6f, t.depth + 1});
+            }
+        }
+        // Red heat soaks into the wood around the cracks, then the cracks
+        // themselves glow, white-yellow near the blows.
+        Mask halo = cracks.dilated(2.5f).blurred(3.f);
+        c.add(halo, [](float, float) { return kFire3 * 0.55f; });
+        c.paint(cracks, [&](float x, float y) {
+            float near = 0;
+            for (int k = 0; k < 4; ++k)
+                near = std::max(near,
+                                1.f - std::hypot(x - hits[k].x, y - hits[k].y) / (hitR[k] * 3.f));
+            return fireRamp(0.5f + 0.45f * near + 0.2f * (fbm(x * 0.3f, y * 0.3f, 87, 2) - 0.5f));
+        });
+        c.paint(
+            hot, [](float, float) { return fireRamp(0.97f); }, 0.9f);
+        for (int k = 0; k < 4; ++k) {
+            c.glow(hits[k].x, hits[k].y, hitR[k] * 1.3f, kFire2, 0.3f);
+            // A splintered, burnt-through hole in the middle of each blow.
+            Mask hole(S, S, kBgSs);
+            std::vector<Pt> pts;
+            for (int j = 0; j < 9; ++j) {
+                float a = float(j) / 9 * 2 * kPi, r = hitR[k] * rng.range(0.08f, 0.16f);
+                pts.push_back({hits[k].x + std::cos(a) * r, hits[k].y + std::sin(a) * r * 1.6f});
+            }
+            hole.polygon(pts);
+            c.paint(hole, hex(0x1A1210));
+        }
+        // A few embers settling on the doors.
+        for (int k = 0; k < 30; ++k) {
+            const Pt& h = hits[k % 4];
+            float a = rng.range(0, 2 * kPi), d = rng.range(0.3f, 1.6f) * hitR[k % 4];
+            c.glow(h.x + std::cos(a) * d, h.y + std::sin(a) * d, rng.range(1.5f, 3.f), kFire1,
+                   0.9f);
+        }
+    }
     if (variant == 2) {
         Rng rng(59);
         for (int k = 0; k < 40; ++k) {
