@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "run_program.h"
@@ -172,6 +173,20 @@ TEST(Files, AMissingPictureNamesTheFileAndEndsWithStatusOne) {
         RunForOutput(std::string("--headless --frames 3 --data ") + ScratchPath("nodata"), status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("back\\logo.bmp"), std::string::npos) << out;
+}
+
+TEST(Files, ABrokenLevelPictureStopsTheLevelStartNamingIt) {
+    // A copy of the data folder whose gate picture is not a picture.
+    namespace fs = std::filesystem;
+    fs::path data = ScratchPath("data");
+    fs::remove_all(data);
+    fs::copy(OBRANA_TEST_DATA, data, fs::copy_options::recursive);
+    std::ofstream(data / "back" / "vrata1.bmp") << "not a picture";
+    ProgramRun run = RunProgram("20 hold bomb\n21 hold\n", 40, "--data " + data.string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("back\\vrata1.bmp"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("not a readable BMP"), std::string::npos) << run.errors;
+    ASSERT_EQ(run.frames.size(), 21u);  // the menu's frames, then the level start stops
 }
 
 TEST(Harness, ARecordingReplaysTheSameGame) {
