@@ -190,7 +190,7 @@ std::vector<uint8_t> makeMusic() {
     brass.program(0, kBrass, 61);
     lead.program(0, kLead, 56);
     const int volumes[][2] = {
-        {kBass, 100}, {kStrings, 82}, {kBrass, 72}, {kLead, 104}, {kDrums, 100}};
+        {kBass, 106}, {kStrings, 68}, {kBrass, 118}, {kLead, 118}, {kDrums, 118}};
     Track* owners[] = {&bass, &strings, &brass, &lead, &drums};
     for (int i = 0; i < 5; ++i) {
         owners[i]->control(0, volumes[i][0], 7, volumes[i][1]);
@@ -217,7 +217,7 @@ std::vector<uint8_t> makeMusic() {
             const Chord& c = (*s.chords)[i];
             bool phraseEnd = (i % 4) == 3, sectionEnd = i == 15;
             // Lead.
-            melody(lead, t0, (*s.theme)[i], kLead, s.middle ? 84 : 92, s.middle);
+            melody(lead, t0, (*s.theme)[i], kLead, s.middle ? 74 : 92, s.middle);
             // Strings: held chord, the upper voice an octave up in the return.
             for (int tone : c.tones)
                 strings.note(t0, kBar - 30, kStrings, tone, s.middle ? 66 : 56);
@@ -226,9 +226,12 @@ std::vector<uint8_t> makeMusic() {
             if (s.full) {
                 for (int beat : {0, 2})
                     for (int tone : c.tones)
-                        brass.note(t0 + uint32_t(beat * kPpq), kPpq - 60, kBrass, tone, 74);
+                        brass.note(t0 + uint32_t(beat * kPpq), kPpq - 60, kBrass, tone, 100);
             } else if (s.middle && i % 2 == 0) {
-                for (int tone : c.tones) brass.note(t0, 2 * kBar - 60, kBrass, tone - 12, 52);
+                for (int tone : c.tones) brass.note(t0, 2 * kBar - 60, kBrass, tone - 12, 88);
+            } else if (!s.middle && i % 4 == 0) {
+                // First time through: a low horn call opens each phrase.
+                for (int tone : c.tones) brass.note(t0, kBar - 60, kBrass, tone - 12, 80);
             }
             // Bass: eighth-note ostinato, or a half-time figure in the middle.
             if (s.middle) {

@@ -110,11 +110,20 @@ Sound makeExplosion() {
         float rv = r;
         float f0 = 34.f + 30.f * std::exp(-t * 4.f);
         phase += 2.f * kPi * f0 / kFs;
-        float sub = std::sin(phase) * std::min(1.f, t / 0.01f) * std::exp(-t * 1.8f) * 0.9f;
-        float c = crackle[size_t(i)] * 0.35f;
-        ch[0][size_t(i)] = (lv * env + sub + c * 0.8f);
-        ch[1][size_t(i)] = (rv * env + sub + c * 0.6f);
+        // The sub rumble is felt more than heard: kept a little under the
+        // roar so small speakers still get the body of the blast.
+        float sub = std::sin(phase) * std::min(1.f, t / 0.01f) * std::exp(-t * 1.8f) * 0.5f;
+        float c = crackle[size_t(i)] * 0.45f;
+        ch[0][size_t(i)] = (lv * env * 1.5f + sub + c * 0.8f);
+        ch[1][size_t(i)] = (rv * env * 1.5f + sub + c * 0.6f);
     }
+    // Saturate the loudest moments, as a blast overdrives the air: the
+    // sound stays loud for longer under the same peak.
+    float peak = 1e-9f;
+    for (auto& c : ch)
+        for (float v : c) peak = std::max(peak, std::fabs(v));
+    for (auto& c : ch)
+        for (float& v : c) v = std::tanh(2.2f * v / peak);
     return finish(std::move(ch));
 }
 
