@@ -433,24 +433,55 @@ Image logo() {
             if (hash01(wx, wy, 89) > 0.82f && std::fmod(x, 30.f) < 4 && std::fmod(y, 24.f) < 7 &&
                 y > top + 10)
                 s = kFire1 * 0.9f;
-            // The gate: an arch in the gatehouse.
-            float gx = x - 320, gy = y - (horizon - 4);
-            if (std::fabs(gx) < 30 && gy > -44 &&
-                (gy > -30 || gx * gx + (gy + 30) * (gy + 30) < 900))
-                s = mix(kWood0, kWood1, fbm(x * 0.2f, y * 0.02f, 91, 3)) *
-                    (std::fmod(x, 8.f) < 1 ? 0.5f : 1.f);
+            // Moonlight from the upper left on the walls and towers.
+            float d = y - top;
+            s = s * (1.15f - 0.4f * clamp01(d / 80.f));
+            if (d < 2.2f) s = mix(s, kStone2 * 0.85f, 0.7f);
+            // The gate: two doors under a stone arch in the gatehouse.
+            float gx = x - 320, gy = y - (horizon + 8);
+            auto inArch = [&](float r) {
+                return std::fabs(gx) < r && gy > -44 - (r - 30) &&
+                       (gy > -30 || gx * gx + (gy + 30) * (gy + 30) < r * r);
+            };
+            if (inArch(30)) {
+                float plank = std::fmod(gx + 300, 7.5f);
+                Col w = mix(kWood0, kWood2, 0.25f + 0.6f * fbm(x * 0.25f, y * 0.02f, 91, 3));
+                if (plank < 0.9f) w = w * 0.5f;
+                if (plank > 0.9f && plank < 2.f) w = w * 1.12f;
+                w = w * (gx < 0 ? 0.92f : 0.72f);
+                for (float by : {-16.f, 26.f, 62.f})
+                    if (gy > by && gy < by + 4.5f) {
+                        w = mix(kIron0, kIron1 * 1.3f, gy < by + 1.5f ? 1.f : 0.3f);
+                        if (std::fmod(gx + 300, 9.f) < 2.2f) w = kStone2;
+                    }
+                if (std::fabs(gx) < 1.f) w = kWood0 * 0.3f;
+                // Recess shadow under the arch and along the right jamb.
+                if (!inArch(26) || gx > 25) w = w * 0.6f;
+                s = w;
+            } else if (inArch(38)) {
+                // Voussoirs: wedge stones round the arch, joints towards its
+                // centre, the left side in the moonlight.
+                float a = std::atan2(gy + 30, gx);
+                float joint = std::fabs(std::fmod(a * 7.f / kPi + 20.f, 1.f) - 0.5f);
+                Col st = mix(kStone1, kStone2, fbm(x * 0.2f, y * 0.2f, 92, 2)) * 0.85f;
+                st = st * (gx < 0 ? 1.15f : 0.75f);
+                if (gy <= -30 && joint > 0.44f) st = kStone0 * 0.5f;
+                if (gy > -30 && std::fmod(gy + 300, 12.f) < 1.f) st = kStone0 * 0.5f;
+                s = st;
+            }
             return s;
         }
         return nightSky(x, y, horizon);
     });
     // Moon.
     Mask moon(W, H, kBgSs);
-    moon.circle(540, 70, 30);
+    // Moon in the upper left, where all the game's light comes from.
+    moon.circle(86, 62, 30);
     c.paint(moon, [](float x, float y) {
         float n = fbm(x * 0.08f, y * 0.08f, 93, 3);
         return mix(kStone3, kCraft0, n);
     });
-    c.glow(540, 70, 90, kCraft1 * 0.25f, 1.f);
+    c.glow(86, 62, 90, kCraft1 * 0.25f, 1.f);
     // Attackers diving at the fortress behind the title.
     Rng rng(95);
     for (int k = 0; k < 14; ++k) {
@@ -464,8 +495,17 @@ Image logo() {
         c.paint(body, k % 3 == 0 ? kAlienPink : kAlienGreenDark);
         c.glow(x, y, 14, k % 3 == 0 ? kAlienPink * 0.5f : kAlienGreen * 0.5f, 0.8f);
     }
-    // Glow of fires on the walls.
+    // Glow of fires on the walls, and a torch either side of the gate.
     c.glow(320, 380, 160, kFire2 * 0.18f, 1.f);
+    for (float tx : {270.f, 370.f}) {
+        Mask bracket(W, H, kBgSs), flame(W, H, kBgSs);
+        bracket.rect(tx - 1.5f, 372, tx + 1.5f, 384);
+        flame.ellipse(tx, 366, 3.2f, 6.5f);
+        c.paint(bracket, kIron1);
+        c.paint(flame, [&](float, float y) { return fireRamp(1.1f - (372 - y) / 14.f); });
+        c.glow(tx, 366, 40, kFire2 * 0.35f, 1.f);
+        c.glow(tx, 366, 9, kFire0 * 0.8f, 1.f);
+    }
     TextStyle st = fitText("OBRANA", 560, 112, TextStyle{112, 0.2f, 0.14f, 1});
     lettering(c, "OBRANA", 320, 190, st, kFire2, kFire0);
     return c.downsample();
@@ -479,6 +519,17 @@ Image menuBackground() {
         float top = skyline(x * 0.9f + 30, horizon);
         if (y > top) {
             Col s = masonry(x, y, 14, 8, 97, kNight1 * 0.8f, kStone0 * 0.8f);
+            // Moonlight from the upper left: lit copings along the tops,
+            // towers lit on their left faces, the walls darkening towards
+            // their feet.
+            float d = y - top;
+            s = s * (1.15f - 0.45f * clamp01(d / 70.f));
+            for (float tx : {60.f, 170.f, 470.f, 580.f, 320.f}) {
+                float half = tx == 320.f ? 70.f : 22.f;
+                float u = (x - tx) / half;
+                if (std::fabs(u) < 1) s = s * (1.08f - 0.25f * u);
+            }
+            if (d < 2.2f) s = mix(s, kStone2 * 0.85f, 0.7f);
             int wx = int(x / 26), wy = int(y / 20);
             if (hash01(wx, wy, 99) > 0.8f && std::fmod(x, 26.f) < 3 && std::fmod(y, 20.f) < 6 &&
                 y > top + 8)
@@ -507,10 +558,14 @@ Image menuBackground() {
     }
     // The fires of the siege on the walls.
     for (float fx : {150.f, 330.f, 520.f}) c.glow(fx, horizon - 20, 90, kFire2 * 0.2f, 1.f);
-    // A faint darker panel behind the menu entries.
-    Mask panel(W, H, kBgSs);
-    panel.roundRect(140, 160, 420, 310, 20);
-    c.paint(panel.blurred(12), kNight0, 0.45f);
+    // The sky dims softly behind the menu entries (centred on 280, 235),
+    // with no edge of its own.
+    Mask all(W, H, kBgSs);
+    all.clear(1.f);
+    c.shade(all, [](float x, float y) {
+        float dx = (x - 280) / 200, dy = (y - 235) / 110;
+        return 1.f - 0.4f * std::exp(-(dx * dx + dy * dy) * 1.6f);
+    });
     return c.downsample();
 }
 
