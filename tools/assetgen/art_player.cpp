@@ -381,7 +381,8 @@ Image rock(bool hit) {
         Col base = mix(kStone1, kStone2, bumps);
         base = mix(base, hex(0x6B5E52),
                    smoothstep(0.55f, 0.8f, fbm(x * 0.03f, y * 0.03f, 49, 2)) * 0.5f);
-        float k = (0.55f + 0.6f * l) * (0.85f + 0.3f * bumps) * (pits < 0.3f ? 0.7f : 1.f);
+        float k = (0.55f + 0.6f * l) * (0.85f + 0.3f * bumps) *
+                  (1.f - 0.28f * smoothstep(0.34f, 0.2f, pits));
         k *= 1.f - 0.45f * crack;
         // Light from the upper left also darkens the lower right of the boulder.
         k *= 1.1f - 0.35f * clamp01(((x - cx) + (y - cy)) / 80.f + 0.3f);
@@ -389,16 +390,21 @@ Image rock(bool hit) {
     });
     if (hit) {
         Mask cracks(91, 100);
+        // Cracks spread from where the shot struck, finer and fewer
+        // further away, so the boulder reads as split rather than tiled.
+        const float hx = cx - 6, hy = cy - 4;
         cracks.shape(0, 0, 91, 100, [&](float x, float y) {
             Cell cell = cellNoise(x * 0.07f, y * 0.07f, 53);
-            return cell.edge < 0.07f;
+            float d = std::hypot(x - hx, y - hy) / 34.f + 0.3f * fbm(x * 0.1f, y * 0.1f, 55, 2);
+            return cell.edge < 0.075f * (1.f - d) && d < 1.f;
         });
         cracks.multiply(m.eroded(3.f));
         c.paint(cracks, [&](float x, float y) {
-            float d = std::hypot(x - cx, y - cy) / 45;
-            return fireRamp(1.1f - d * 0.6f);
+            float d = std::hypot(x - hx, y - hy) / 34;
+            return fireRamp(1.1f - d * 0.7f);
         });
-        c.glow(cx, cy, 30, kFire2 * 0.5f, 0.5f);
+        c.glow(hx, hy, 30, kFire2 * 0.5f, 0.5f);
+        c.glow(hx, hy, 7, kFire1, 0.4f);
     }
     return finishSprite(c, 1.f);
 }

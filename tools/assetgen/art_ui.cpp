@@ -96,13 +96,10 @@ Image gauge(int kind) {
             ic = kCraft1;
             break;
         }
-        case 2: {  // the gate: an arch with two doors
-            icon.roundRect(ix - ir * 0.85f, iy - ir * 0.9f, ix + ir * 0.85f, iy + ir * 0.95f,
-                           ir * 0.8f);
-            icon.line(ix, iy - ir * 0.6f, ix, iy + ir, ir * 0.14f, Op::Cut);
-            icon.line(ix - ir * 0.85f, iy + ir * 0.15f, ix + ir * 0.85f, iy + ir * 0.15f,
-                      ir * 0.14f, Op::Cut);
-            ic = kWood2 * 1.3f;
+        case 2: {  // the gate: a stone arch, its two doors painted below
+            icon.rect(ix - ir * 0.95f, iy - ir * 0.2f, ix + ir * 0.95f, iy + ir);
+            icon.circle(ix, iy - ir * 0.2f, ir * 0.95f);
+            ic = kStone2 * 1.1f;
             break;
         }
         default: {  // skull
@@ -123,6 +120,20 @@ Image gauge(int kind) {
     c.paint(edge, kOutline);
     Relief ri(icon, 1.f, 3.f);
     c.paint(icon, lit(ic, ri, 1.3f, 0.8f));
+    if (kind == 2) {
+        // Two wooden doors in the arch, an iron band across them and the
+        // dark seam between them.
+        Mask doors(W, H);
+        doors.rect(ix - ir * 0.62f, iy - ir * 0.2f, ix + ir * 0.62f, iy + ir);
+        doors.circle(ix, iy - ir * 0.2f, ir * 0.62f);
+        Relief rd(doors, 0.8f, 2.f);
+        c.paint(doors, [&](float x, float y) {
+            Col w = lit(kWood2 * 1.25f, rd, 1.2f, 0.5f)(x, y);
+            if (std::fabs(y - (iy + ir * 0.3f)) < ir * 0.1f) w = kIron1 * 1.3f;
+            if (std::fabs(x - ix) < ir * 0.07f) w = kWood0 * 0.5f;
+            return w;
+        });
+    }
     float tx0 = ix + ir + 4, tx1 = float(W) - 6;
     TextStyle st =
         fitText(words[kind], tx1 - tx0, float(H) * 0.36f, TextStyle{20, 0.24f, 0.16f, 1});
