@@ -9,7 +9,7 @@
 namespace {
 
 Json Calls() {
-    return Json::Parse("[" + TakeTrace() + "]");
+    return Json::ParseArrayBody(TakeTrace());
 }
 
 // The calls of one kind ("rotated", "sprite") for a list and slot.

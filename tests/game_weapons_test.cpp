@@ -11,7 +11,7 @@ namespace {
 
 // The platform calls since the last look, as parsed JSON arrays.
 Json Calls() {
-    return Json::Parse("[" + TakeTrace() + "]");
+    return Json::ParseArrayBody(TakeTrace());
 }
 
 // The ImageList2 drawings of one slot among the calls: x, y, width, height,

@@ -40,17 +40,35 @@ struct Json {
                 return "\"" + text + "\"";
             case Array: {
                 std::string s = "[";
-                for (size_t i = 0; i < items.size(); ++i) s += (i ? "," : "") + items[i].Dump();
+                for (size_t i = 0; i < items.size(); ++i) {
+                    if (i) s += ',';
+                    s += items[i].Dump();
+                }
                 return s + "]";
             }
             case Object: {
                 std::string s = "{";
-                for (size_t i = 0; i < order.size(); ++i)
-                    s += (i ? ",\"" : "\"") + order[i] + "\":" + fields.at(order[i]).Dump();
+                for (size_t i = 0; i < order.size(); ++i) {
+                    if (i) s += ',';
+                    s += '"';
+                    s += order[i];
+                    s += "\":";
+                    s += fields.at(order[i]).Dump();
+                }
                 return s + "}";
             }
         }
         return "";
+    }
+
+    // Parses "[" + body + "]" (the trace's call list, a JSON array body).
+    static Json ParseArrayBody(const std::string& body) {
+        std::string text;
+        text.reserve(body.size() + 2);
+        text.push_back('[');
+        text.append(body);
+        text.push_back(']');
+        return Parse(text);
     }
 
     static Json Parse(const std::string& s) {
