@@ -48,8 +48,9 @@ Image bossBeam();              // level-12 beam
 // Lettering and gauges.
 Image banner(const std::string& word, int w, int h, bool danger);
 Image menuEntry(const std::string& word);
-Image gauge(int kind);  // 0 life, 1 weapons, 2 gate, 3 boss
-Image repairPickup();   // 51 x 46
-Image icon();           // 32 x 32 with alpha
+Image gauge(int kind);   // 0 life, 1 weapons, 2 gate, 3 boss
+Image repairPickup();    // 51 x 46
+Image icon();            // 32 x 32 with alpha
+Image iconAt(int size);  // the same icon at size x size, for the desktop
 
 }  // namespace ag::art

@@ -162,34 +162,35 @@ Image repairPickup() {
     return finishSprite(c, 1.f);
 }
 
-Image icon() {
-    Canvas c(32, 32, 4);
-    Mask disc(32, 32);
-    disc.circle(16, 16, 15.5f);
-    Relief rd(disc, 2.f, 2.f);
+// The window and desktop icon: the craft on a night disc with a gold ring,
+// drawn on a 32-unit grid scaled to the size asked for.
+Image iconAt(int size) {
+    const float k = size / 32.f;
+    Canvas c(size, size, 4);
+    Mask disc(size, size);
+    disc.circle(16 * k, 16 * k, 15.5f * k);
+    Relief rd(disc, 2.f * k, 2.f * k);
     c.paint(disc, [&](float x, float y) {
-        return mix(kNight2, kNight0, clamp01(y / 32)) * (0.7f + 0.4f * rd.light(x, y));
+        return mix(kNight2, kNight0, clamp01(y / size)) * (0.7f + 0.4f * rd.light(x, y));
     });
-    Mask ring(32, 32);
-    ring.circle(16, 16, 15.5f);
-    ring.circle(16, 16, 14, Op::Cut);
+    Mask ring(size, size);
+    ring.circle(16 * k, 16 * k, 15.5f * k);
+    ring.circle(16 * k, 16 * k, 14 * k, Op::Cut);
     c.paint(ring, kGold);
-    Mask craft(32, 32);
-    craft.polygon({{16, 4},
-                   {18, 12},
-                   {27, 19},
-                   {27, 22},
-                   {18, 21},
-                   {17.5f, 26},
-                   {14.5f, 26},
-                   {14, 21},
-                   {5, 22},
-                   {5, 19},
-                   {14, 12}});
-    Relief rc(craft, 1.f, 3.f);
+    Mask craft(size, size);
+    const float outline[][2] = {{16, 4},     {18, 12}, {27, 19}, {27, 22}, {18, 21}, {17.5f, 26},
+                                {14.5f, 26}, {14, 21}, {5, 22},  {5, 19},  {14, 12}};
+    std::vector<Pt> points;
+    for (const auto& p : outline) points.push_back({p[0] * k, p[1] * k});
+    craft.polygon(points);
+    Relief rc(craft, 1.f * k, 3.f * k);
     c.paint(craft, lit(kCraft0, rc, 1.3f, 0.8f));
-    c.glow(16, 27, 4, kFire1, 0.8f);
+    c.glow(16 * k, 27 * k, 4 * k, kFire1, 0.8f);
     return c.downsample();
+}
+
+Image icon() {
+    return iconAt(32);
 }
 
 }  // namespace ag::art

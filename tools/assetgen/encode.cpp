@@ -323,11 +323,25 @@ bool writePng(const std::string& path, const Picture& pic, std::string* err) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(pic.w), png_uint_32(pic.h), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // A picture with its own alpha (the icon) is written as RGBA.
+    const bool withAlpha = !pic.alpha.empty();
+    png_set_IHDR(png, info, png_uint_32(pic.w), png_uint_32(pic.h), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < pic.h; ++y)
-        png_write_row(png, const_cast<png_bytep>(&pic.rgb[size_t(y) * pic.w * 3]));
+    std::vector<uint8_t> row(size_t(pic.w) * 4);
+    for (int y = 0; y < pic.h; ++y) {
+        const uint8_t* rgb = &pic.rgb[size_t(y) * pic.w * 3];
+        if (!withAlpha) {
+            png_write_row(png, const_cast<png_bytep>(rgb));
+            continue;
+        }
+        for (int x = 0; x < pic.w; ++x) {
+            for (int c = 0; c < 3; ++c) row[size_t(x) * 4 + c] = rgb[size_t(x) * 3 + c];
+            row[size_t(x) * 4 + 3] = pic.alpha[size_t(y) * pic.w + x];
+        }
+        png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);

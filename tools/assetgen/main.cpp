@@ -1,17 +1,20 @@
 // obrana-assetgen: paints every picture, synthesises the sounds and writes
 // the music of the game.
 //   obrana-assetgen --data DIR --builtin FILE.cpp [--contact-sheet FILE.png]
-//                   [--extract DIR]
+//                   [--extract DIR] [--icon FILE.png]
 // --extract writes every built-in picture and sound as its own BMP or WAV
 // file (named after its list, slot and name) so they can be inspected and
-// measured with ordinary tools.
+// measured with ordinary tools. --icon writes the desktop icon, 256 x 256
+// with alpha.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tools/assetgen/art.h"
 #include "tools/assetgen/catalogue.h"
+#include "tools/assetgen/encode.h"
 
 // The built-in pictures and sounds as separate files, e.g.
 // "ImageList_3_r1.bmp" and "sound_0_vybuch.wav".
@@ -35,7 +38,7 @@ static bool extractBuiltins(const ag::Output& out, const std::string& dir, std::
 }
 
 int main(int argc, char** argv) {
-    std::string data, builtin, sheet, extract;
+    std::string data, builtin, sheet, extract, icon;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* dst) {
@@ -52,20 +55,22 @@ int main(int argc, char** argv) {
             ok = value(&sheet);
         else if (a == "--extract")
             ok = value(&extract);
+        else if (a == "--icon")
+            ok = value(&icon);
         else
             ok = false;
         if (!ok) {
             std::fprintf(stderr,
                          "usage: %s --data DIR --builtin FILE.cpp [--contact-sheet FILE.png] "
-                         "[--extract DIR]\n",
+                         "[--extract DIR] [--icon FILE.png]\n",
                          argv[0]);
             return 2;
         }
     }
-    if (data.empty() && builtin.empty() && sheet.empty() && extract.empty()) {
+    if (data.empty() && builtin.empty() && sheet.empty() && extract.empty() && icon.empty()) {
         std::fprintf(stderr,
                      "usage: %s --data DIR --builtin FILE.cpp [--contact-sheet FILE.png] "
-                     "[--extract DIR]\n",
+                     "[--extract DIR] [--icon FILE.png]\n",
                      argv[0]);
         return 2;
     }
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     if (ok && !sheet.empty()) ok = ag::writeContactSheet(out, sheet, &err);
     if (ok && !data.empty()) ok = ag::writeDataFolder(out, data, &err);
     if (ok && !extract.empty()) ok = extractBuiltins(out, extract, &err);
+    if (ok && !icon.empty()) ok = ag::writePng(icon, ag::toIcon(ag::art::iconAt(256)), &err);
     if (!ok) {
         std::fprintf(stderr, "obrana-assetgen: %s\n", err.c_str());
         return 1;
