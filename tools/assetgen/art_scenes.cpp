@@ -305,61 +305,197 @@ Image gate(int variant) {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+
+// The fortress around the play area, seen from above at night. Heights are
+// in pixels above the wall walk; the gate far below lies deep under it.
+constexpr float kFramePlayL = 85, kFramePlayR = 555, kFramePlayB = 471;
+constexpr float kTowerR = 42, kRoofR = 31;
+const Pt kTowers[] = {{40, 70}, {40, 400}, {600, 70}, {600, 400}};
+
+enum class Part { Play, Walk, Merlon, Crenel, TowerMerlon, TowerCrenel, Roof };
+
+struct FramePoint {
+    Part part;
+    float h;
+    int tower;  // index into kTowers, or -1
+};
+
+FramePoint fortressAt(float x, float y) {
+    for (int k = 0; k < 4; ++k) {
+        float dx = x - kTowers[k].x, dy = y - kTowers[k].y;
+        float r = std::sqrt(dx * dx + dy * dy);
+        if (r >= kTowerR) continue;
+        if (r < kRoofR) return {Part::Roof, 16 + (kRoofR - r) * 0.95f, k};
+        // Eleven merlons round the tower's parapet.
+        float a = std::atan2(dy, dx) / (2 * kPi) * 11.f + 11.f;
+        bool merlon = a - std::floor(a) < 0.6f;
+        return {merlon ? Part::TowerMerlon : Part::TowerCrenel, merlon ? 24.f : 16.f, k};
+    }
+    bool inPlay = x >= kFramePlayL && x < kFramePlayR && y >= 1 && y < kFramePlayB;
+    if (inPlay) return {Part::Play, -60, -1};
+    // Parapets: along the inner edges facing the gate, along the outer
+    // edges of the screen, and along the wall under the gate's paving.
+    auto crenellated = [](float along, float phase) {
+        float t = (along + phase) / 26.f;
+        return t - std::floor(t) < 0.62f;
+    };
+    float alongY = y, alongX = x;
+    if (y >= kFramePlayB && x >= kFramePlayL - 19 && x < kFramePlayR + 19)
+        return crenellated(alongX, 4) ? FramePoint{Part::Merlon, 10, -1}
+                                      : FramePoint{Part::Crenel, 2, -1};
+    if (y < 1) return {Part::Merlon, 10, -1};
+    bool innerParapet =
+        (x >= kFramePlayL - 19 && x < kFramePlayL) || (x >= kFramePlayR && x < kFramePlayR + 19);
+    bool outerParapet = x < 9 || x >= 631;
+    if (innerParapet || outerParapet)
+        return crenellated(alongY, outerParapet ? 13.f : 0.f) ? FramePoint{Part::Merlon, 10, -1}
+                                                              : FramePoint{Part::Crenel, 2, -1};
+    return {Part::Walk, 0, -1};
+}
+
+float fortressHeight(float x, float y) {
+    return fortressAt(x, y).h;
+}
+
+// Moonlight on a surface: cold, dim, the light coming from the upper left.
+Col moonlit(Col c, float k) {
+    return Col{c.r * 0.62f * k, c.g * 0.68f * k, c.b * 0.82f * k};
+}
+
+Col fortressColour(float x, float y) {
+    FramePoint fp = fortressAt(x, y);
+    if (fp.part == Part::Play) return kNight0;
+    Col c;
+    float light = 1.f;
+    switch (fp.part) {
+        case Part::Walk:
+            // Worn flagstones of the wall walk, laid across the wall.
+            c = masonry(y, x, 24, 17, 101, kStone0, kStone2) * 0.78f;
+            break;
+        case Part::Merlon:
+        case Part::Crenel: {
+            // Each merlon is capped by one dressed stone; the crenels
+            // between them are lower, rougher and in the merlons' shade.
+            bool across = y >= kFramePlayB || y < 1;
+            float along = across ? x : y;
+            int block = int(std::floor((along + (x < 9 || x >= 631 ? 13.f : 0.f) + 4) / 26.f));
+            float tone = hash01(block, int(x / 100), 103);
+            float n = fbm(x * 0.25f, y * 0.25f, 105, 3);
+            c = mix(kStone1, kStone2, 0.35f + 0.35f * tone + 0.4f * (n - 0.5f));
+            if (fp.part == Part::Crenel) c = mix(kStone0, kStone1, n) * 0.55f;
+            if (fbm(x * 0.5f, y * 0.5f, 106, 2) < 0.28f) c = c * 0.8f;
+            break;
+        }
+        case Part::TowerMerlon:
+        case Part::TowerCrenel: {
+            // Dressed stones round the ring of the tower's parapet.
+            Pt t = kTowers[fp.tower];
+            float r = std::hypot(x - t.x, y - t.y);
+            float n = fbm(x * 0.25f, y * 0.25f, 107 + uint32_t(fp.tower), 3);
+            c = mix(kStone1, kStone3, 0.3f + 0.4f * (n - 0.5f));
+            if (std::fabs(r - kRoofR - 0.6f) < 0.6f) c = c * 0.5f;
+            if (fp.part == Part::TowerCrenel) c = mix(kStone0, kStone1, n) * 0.55f;
+            if (fbm(x * 0.5f, y * 0.5f, 108, 2) < 0.28f) c = c * 0.8f;
+            break;
+        }
+        case Part::Roof: {
+            // A conical roof of dark red shingles, shaded as a cone lit
+            // from the upper left, with a moonlit sheen on the lit flank.
+            Pt t = kTowers[fp.tower];
+            float dx = x - t.x, dy = y - t.y;
+            float r = std::max(0.01f, std::sqrt(dx * dx + dy * dy));
+            const float s = 0.95f;
+            float nx = dx / r * s, ny = dy / r * s, nz = 1.f;
+            float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+            const float lx = -0.55f, ly = -0.55f, lz = 0.63f;
+            float lam = std::max(0.f, (nx * lx + ny * ly + nz * lz) / nl);
+            float row = r / 4.2f;
+            int ri = int(std::floor(row));
+            float v = row - float(ri);
+            float count = std::max(6.f, std::floor(2 * kPi * float(ri + 1) * 4.2f / 6.f));
+            float ang = (std::atan2(dy, dx) + kPi) / (2 * kPi) * count + (ri & 1) * 0.5f;
+            int si = int(std::floor(ang));
+            float u = ang - float(si);
+            float tone = hash01(si, ri, 109 + uint32_t(fp.tower));
+            Col tile = mix(hex(0x3C1714), hex(0x7E3326), 0.3f + 0.5f * tone);
+            // Each shingle's rounded lower edge throws a thin shadow on the
+            // row below it; the seams between shingles are dark.
+            float scallop = 0.78f + 0.18f * (1.f - (2 * u - 1) * (2 * u - 1));
+            if (v > scallop) tile = tile * 0.45f;
+            if (u < 0.08f || u > 0.94f) tile = tile * 0.6f;
+            if (v < 0.2f) tile = tile * 1.15f;
+            c = tile * (0.28f + 1.25f * lam);
+            float sheen = std::pow(lam, 6.f) * 0.35f;
+            c = c + Col{sheen * 0.7f, sheen * 0.8f, sheen};
+            light = 1.15f;
+            if (r < 2.6f) c = mix(kIron1, kStone3, clamp01(0.6f - (dx + dy) * 0.3f));
+            break;
+        }
+        default:
+            break;
+    }
+    // Bevelled edges: what rises towards the upper left catches the moon,
+    // the edges dropping away to the lower right fall into shade.
+    float h = fp.h;
+    if (fp.part != Part::Roof) {
+        if (fortressHeight(x - 1.3f, y - 1.3f) < h - 0.5f) light *= 1.55f;
+        if (fortressHeight(x + 1.3f, y + 1.3f) < h - 0.5f) light *= 0.55f;
+    }
+    // Shadows of the parapets and towers, thrown to the lower right.
+    float shade = 1.f;
+    for (float d = 0.8f; d < 30.f; d += 0.8f) {
+        float hh = fortressHeight(x - d, y - d);
+        if (hh > h + d * 1.5f) {
+            shade = 0.38f;
+            break;
+        }
+    }
+    // Walls grow darker away from the inner edges, so the eye stays on the
+    // gate.
+    float toPlay = std::min(std::fabs(x - kFramePlayL), std::fabs(x - kFramePlayR));
+    if (y >= kFramePlayB) toPlay = std::min(toPlay, y - kFramePlayB);
+    float fall = 0.72f + 0.28f * clamp01(1.f - toPlay / 80.f);
+    return moonlit(c, light * shade * fall);
+}
+
+}  // namespace
+
 Image framePicture() {
     const int W = 640, H = 482;
     Canvas c(W, H, kBgSs);
-    const float playL = 85, playR = 555, playB = 471;
-    c.fill([&](float x, float y) -> Col {
-        bool play = x >= playL && x < playR && y < playB;
-        if (play) return kNight0;
-        Col s = masonry(x, y, 24, 16, 61, kStone0, kStone2) * 0.62f;
-        // Battlements along the inner edges, facing the play area.
-        float inner = x < playL ? playL - x : (x >= playR ? x - playR : 99.f);
-        if (inner < 16) {
-            bool merlon = (int(std::floor(y / 30)) & 1) == 0;
-            s = merlon ? masonry(x, y, 16, 15, 63, kStone1, kStone3) * 0.75f : kNight1 * 0.9f;
-        }
-        if (inner >= 16 && inner < 20) s = s * 0.5f;
-        if (y >= playB && x >= playL - 4 && x < playR + 4) {
-            s = masonry(x, y, 24, 11, 67, kStone0, kStone2) * 0.55f;
-            if (y < playB + 2) s = s * 0.5f;
-        }
-        return s;
-    });
-    // Round towers at the corners, seen from above with crenellated rims.
-    const Pt towers[] = {{40, 70}, {40, 400}, {600, 70}, {600, 400}};
-    for (Pt t : towers) {
-        Mask rim(W, H, kBgSs), roof(W, H, kBgSs);
-        rim.circle(t.x, t.y, 37);
-        c.paint(rim.shifted(4, 5).blurred(4), Col{0.02f, 0.02f, 0.04f}, 0.7f);
-        Relief rr(rim, 3.f, 3.f);
-        c.paint(rim, [&](float x, float y) {
-            float a = std::atan2(y - t.y, x - t.x);
-            bool merlon = std::sin(a * 8) > 0;
-            Col s = masonry(x, y, 10, 8, 71, kStone1, kStone3) * (merlon ? 0.85f : 0.5f);
-            return s * (0.6f + 0.5f * rr.light(x, y));
+    c.fill(fortressColour);
+    // Torches on the inner parapets, two a side between the towers, each
+    // throwing a warm pool of light on the stone around it.
+    const Pt torches[] = {{58, 188}, {58, 284}, {582, 188}, {582, 284}};
+    for (Pt t : torches) {
+        c.glow(t.x, t.y, 64, kFire2 * 0.26f, 1.f);
+        c.glow(t.x, t.y, 24, kFire1 * 0.3f, 1.f);
+        Mask cup(W, H, kBgSs), bracket(W, H, kBgSs), flame(W, H, kBgSs), core(W, H, kBgSs);
+        bracket.line(t.x + (t.x < 320 ? 9.f : -9.f), t.y + 2, t.x, t.y + 2, 2.f);
+        cup.ellipse(t.x, t.y + 1, 3.6f, 2.6f);
+        Mask under = cup;
+        under.combine(bracket, Op::Union);
+        c.paint(under.shifted(1.5f, 2.f).blurred(1.f), Col{0.02f, 0.02f, 0.03f}, 0.6f);
+        c.paint(bracket, kIron0);
+        c.paint(cup, [&](float x, float y) {
+            return mix(kIron1 * 1.3f, kIron0 * 0.7f, clamp01(0.5f + (x - t.x + y - t.y) * 0.2f));
         });
-        roof.circle(t.x, t.y, 27);
-        Relief rf(roof, 8.f, 6.f);
-        c.paint(roof, [&](float x, float y) {
-            float a = std::atan2(y - t.y, x - t.x);
-            float tile = std::fabs(std::sin(a * 14)) < 0.15f ? 0.7f : 1.f;
-            float ring = std::fmod(std::hypot(x - t.x, y - t.y), 5.f) < 0.8f ? 0.8f : 1.f;
-            return hex(0x5A2A22) * tile * ring * (0.5f + 0.6f * rf.light(x, y));
+        // The flame leans a little away from the wind off the walls.
+        flame.shape(t.x - 5, t.y - 12, t.x + 5, t.y + 2, [&](float x, float y) {
+            float v = (t.y + 1 - y) / 12.f;
+            if (v < 0 || v > 1) return false;
+            float cx = t.x + 1.2f * v * v;
+            float half = 3.1f * std::sqrt(v) * (1.f - v) * 1.6f;
+            return std::fabs(x - cx) < half;
         });
-        c.glow(t.x, t.y, 4, kStone3, 0.6f);
-    }
-    // Torches on the walls midway.
-    for (Pt t : {Pt{40, 236}, Pt{600, 236}}) {
-        Mask bowl(W, H, kBgSs);
-        bowl.circle(t.x, t.y, 7);
-        c.paint(bowl, kIron1);
-        Mask fire(W, H, kBgSs);
-        fire.circle(t.x, t.y - 1, 5);
-        c.paint(fire, [&](float x, float y) {
-            return fireRamp(1.1f - std::hypot(x - t.x, y - t.y) / 6);
+        c.paint(flame, [&](float x, float y) {
+            float v = (t.y + 1 - y) / 12.f;
+            return fireRamp(1.05f - 0.75f * v - 0.08f * std::fabs(x - t.x));
         });
-        c.glow(t.x, t.y, 60, kFire2 * 0.25f, 1.f);
+        core.ellipse(t.x, t.y - 2, 1.3f, 2.4f);
+        c.paint(core, kFire0, 0.9f);
+        c.glow(t.x, t.y - 3, 9, kFire1 * 0.7f, 1.f);
     }
     return c.downsample();
 }
