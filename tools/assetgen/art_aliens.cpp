@@ -253,133 +253,378 @@ Image drone(int frame) {
     return finishSprite(c, 1.f);
 }
 
+namespace {
+
+// Armour plate of the late aliens: the shape lit as a rounded plate, a
+// bright rim on its upper-left edge and a dark lip on its lower right.
+void armour(Canvas& c, const Mask& m, const Shader& base, float blur, float depth,
+            float rimLight = 0.55f) {
+    Relief r(m, blur, depth);
+    c.paint(m, [&](float x, float y) {
+        Col b = base(x, y);
+        float l = r.light(x, y);
+        Col col = b * std::max(0.2f, 1.f + (l - 1.f) * 1.6f);
+        float s = std::pow(std::max(0.f, l - 1.05f), 2.f) * 1.4f;
+        return col + Col{s, s * 0.95f, s * 0.9f};
+    });
+    Mask lip = m;
+    lip.combine(m.shifted(-1.f, -1.f), Op::Cut);
+    c.paint(
+        lip, [&](float x, float y) { return base(x, y) * 0.3f; }, 0.8f);
+    Mask rim = m;
+    rim.combine(m.shifted(0.9f, 0.9f), Op::Cut);
+    c.paint(
+        rim, [&](float x, float y) { return mix(base(x, y), kWhite, 0.6f); }, rimLight);
+}
+
+// Rim light all round a shape, the same from every side (for what spins).
+void rimAround(Canvas& c, const Mask& m, float width, Col light, float opacity) {
+    Mask band = m;
+    band.combine(m.eroded(width), Op::Cut);
+    c.paint(band, light, opacity);
+}
+
+}  // namespace
+
 Image lateWasp() {
-    // Armoured hornet of the late levels: darker, spiked, bigger.
+    // Armoured hornet of the late levels: bigger than the wasp, head down
+    // the screen, its abdomen in crimson and black plates with bone spikes,
+    // smoky barbed wings, sickle mandibles and glowing poison-green eyes.
     const int W = 90, H = 80;
     Canvas c(W, H);
     const float cx = 45;
-    Mask wings(W, H);
+    Mask wings(W, H), veins(W, H);
     for (int side : {-1, 1}) {
-        float base = side < 0 ? kPi : 0.f;
-        wing(wings, cx + float(side) * 6, 40, base - float(side) * 0.45f, 42, 9);
-        wing(wings, cx + float(side) * 6, 45, base + float(side) * 0.2f, 32, 7);
+        float s = float(side);
+        wings.polygon({{cx + s * 5, 33},
+                       {cx + s * 18, 23},
+                       {cx + s * 34, 15},
+                       {cx + s * 44.5f, 14},
+                       {cx + s * 41, 23},
+                       {cx + s * 28, 36},
+                       {cx + s * 8, 44}});
+        wings.polygon({{cx + s * 6, 44},
+                       {cx + s * 22, 43},
+                       {cx + s * 36, 48},
+                       {cx + s * 40, 55},
+                       {cx + s * 28, 57},
+                       {cx + s * 8, 50}});
+        veins.polyline({{cx + s * 6, 38}, {cx + s * 24, 26}, {cx + s * 43, 16}}, 0.8f);
+        veins.polyline({{cx + s * 8, 41}, {cx + s * 26, 32}, {cx + s * 38, 24}}, 0.6f);
+        veins.line(cx + s * 24, 26, cx + s * 26, 32, 0.6f);
+        veins.line(cx + s * 34, 20, cx + s * 34, 27, 0.6f);
+        veins.polyline({{cx + s * 8, 47}, {cx + s * 24, 48}, {cx + s * 38, 54}}, 0.7f);
+        veins.line(cx + s * 24, 48, cx + s * 27, 55, 0.5f);
     }
-    c.paint(wings, [&](float x, float y) {
-        float n = fbm(x * 0.2f, y * 0.2f, 91, 3);
-        return mix(hex(0x6A2C8A), hex(0xB07CE0), n);
-    });
-    Mask spikes(W, H);
-    for (int side : {-1, 1})
-        for (int k = 0; k < 4; ++k) {
-            float y = 12 + float(k) * 8;
-            spikes.polygon({{cx + float(side) * 9, y},
-                            {cx + float(side) * 20, y - 4},
-                            {cx + float(side) * 9, y + 5}});
-        }
-    c.paint(spikes, kAlienYellow * 0.9f);
-    Mask abdomen(W, H), thorax(W, H), head(W, H);
-    abdomen.ellipse(cx, 24, 12, 20);
-    abdomen.polygon({{cx - 3, 6}, {cx + 3, 6}, {cx, 0.5f}});
-    thorax.ellipse(cx, 48, 10, 9);
-    head.polygon({{cx - 11, 56}, {cx + 11, 56}, {cx + 7, 70}, {cx, 74}, {cx - 7, 70}});
-    Relief ra(abdomen, 3.f, 3.5f), rt(thorax, 2.f, 3.f), rh(head, 2.f, 3.f);
-    c.paint(abdomen, [&](float x, float y) {
-        float plate = std::fmod(y + 40, 8.f) < 1.2f ? 0.55f : 1.f;
-        return lit(hex(0x8A1040) * plate, ra, 1.4f, 1.f)(x, y);
-    });
-    c.paint(thorax, lit(hex(0x4A1A6A), rt, 1.4f, 0.8f));
-    c.paint(head, lit(hex(0x5A1060), rh, 1.4f, 0.8f));
-    Mask eyes(W, H);
-    eyes.ellipse(cx - 5, 63, 3.5f, 2.5f, 0.5f);
-    eyes.ellipse(cx + 5, 63, 3.5f, 2.5f, -0.5f);
-    c.paint(eyes, mix(kAlienYellow, kWhite, 0.4f));
-    c.glow(cx, 63, 10, kAlienYellow * 0.6f, 0.4f);
-    return finishSprite(c, 1.f);
-}
-
-Image lateCrab() {
-    // Spiky crab-like walker with raised claws.
-    const int W = 76, H = 72;
-    Canvas c(W, H);
-    const float cx = 38, cy = 34;
+    veins.multiply(wings);
+    c.paint(
+        wings,
+        [&](float x, float y) {
+            float n = fbm(x * 0.15f, y * 0.15f, 91, 3);
+            Col film = mix(hex(0x2A0E3E), hex(0x6A2A8E), n);
+            // Upper-left wings catch a sheen of moonlight.
+            return film * (1.15f - 0.35f * clamp01((y - 14) / 44.f));
+        },
+        0.92f);
+    c.paint(veins, hex(0x12060E));
+    rimAround(c, wings, 1.f, kAlienPink * 0.9f, 0.7f);
+    // Spiked legs under the thorax.
     Mask legs(W, H);
     for (int side : {-1, 1})
         for (int k = 0; k < 3; ++k) {
-            float y0 = cy - 4 + float(k) * 7;
-            legs.polyline({{cx + float(side) * 14, y0},
-                           {cx + float(side) * 28, y0 - 6 + float(k) * 2},
-                           {cx + float(side) * 34, y0 + 8 + float(k) * 3}},
-                          2.6f);
+            float s = float(side), y0 = 42 + float(k) * 4;
+            legs.polyline({{cx + s * 6, y0},
+                           {cx + s * (16 + float(k) * 2), y0 + 3},
+                           {cx + s * (19 + float(k) * 2), y0 + 13}},
+                          1.6f);
+            legs.polygon({{cx + s * (15 + float(k) * 2), y0 + 2},
+                          {cx + s * (18 + float(k) * 2), y0 - 2},
+                          {cx + s * (17 + float(k) * 2), y0 + 4}});
         }
-    // Claws reach forward (down the screen).
-    for (int side : {-1, 1}) {
-        legs.polyline({{cx + float(side) * 10, cy + 10},
-                       {cx + float(side) * 20, cy + 22},
-                       {cx + float(side) * 16, cy + 30}},
-                      4.f);
-        legs.ellipse(cx + float(side) * 14, cy + 32, 6, 4, float(side) * 0.6f);
+    armour(c, legs, solid(hex(0x2A0C36)), 0.8f, 2.f);
+    // Stinger.
+    Mask sting(W, H);
+    sting.polygon({{cx - 3, 11}, {cx, 0.6f}, {cx + 3, 11}});
+    armour(
+        c, sting, [](float, float y) { return mix(hex(0x3A0A1A), hex(0xE8D8A0), y / 11); }, 0.6f,
+        2.f);
+    // Bone spikes along the sides of the abdomen, one per plate.
+    Mask spikes(W, H);
+    for (int k = 0; k < 5; ++k) {
+        float y = 12 + float(k) * 5.4f, hw = 6.5f + float(k) * 1.6f;
+        for (int side : {-1, 1}) {
+            float s = float(side);
+            spikes.polygon({{cx + s * (hw - 2), y - 1.5f},
+                            {cx + s * (hw + 7 + float(k) * 0.6f), y - 5.5f},
+                            {cx + s * (hw - 1), y + 2.5f}});
+        }
     }
-    Relief rl(legs, 1.5f, 2.5f);
-    c.paint(legs, lit(hex(0x1F7A30), rl, 1.3f, 0.7f));
+    armour(
+        c, spikes,
+        [&](float x, float) {
+            float out = clamp01((std::fabs(x - cx) - 8) / 12);
+            return mix(hex(0xC8A040), hex(0xFFF0B0), out);
+        },
+        0.6f, 2.f);
+    // Abdomen: overlapping plates, those nearer the thorax on top.
+    for (int k = 0; k < 5; ++k) {
+        Mask plate(W, H);
+        float y = 12 + float(k) * 5.4f, hw = 6.5f + float(k) * 1.6f;
+        plate.ellipse(cx, y + 1, hw, 5.2f);
+        plate.polygon({{cx - hw + 1, y}, {cx, y - 5.5f}, {cx + hw - 1, y}});
+        Col base = k % 2 == 0 ? hex(0x800A30) : hex(0x2A0A30);
+        armour(
+            c, plate,
+            [&, base, y](float, float yy) {
+                // A thin toxic-yellow band along each plate's lower rim.
+                if (yy > y + 4.2f) return mix(base, kAlienYellow, 0.55f);
+                return base;
+            },
+            1.5f, 3.f);
+    }
+    // Thorax: a hexagonal shield with shoulder spikes and a lit ridge.
+    Mask shoulder(W, H);
+    for (int side : {-1, 1}) {
+        float s = float(side);
+        shoulder.polygon({{cx + s * 9, 37}, {cx + s * 21, 30}, {cx + s * 12, 43}});
+    }
+    armour(c, shoulder, solid(hex(0xD8C080)), 0.6f, 2.f);
+    Mask thorax(W, H);
+    thorax.polygon(
+        {{cx - 13, 42}, {cx - 8, 35}, {cx + 8, 35}, {cx + 13, 42}, {cx + 9, 51}, {cx - 9, 51}});
+    armour(c, thorax, solid(hex(0x3A1052)), 2.f, 3.5f);
+    Mask ridge(W, H);
+    ridge.line(cx, 36.5f, cx, 50, 1.f);
+    c.paint(ridge, hex(0x9A5AC8), 0.8f);
+    // Mandibles: curved sickles reaching forward.
+    Mask mand(W, H);
+    for (int side : {-1, 1}) {
+        float s = float(side);
+        mand.polyline({{cx + s * 5, 64}, {cx + s * 9, 70}, {cx + s * 7, 75}, {cx + s * 2.5f, 78}},
+                      2.2f);
+    }
+    armour(c, mand, solid(hex(0xC8B070)), 0.6f, 2.f);
+    // Head: a crimson helmet with a crest.
+    Mask head(W, H);
+    head.polygon(
+        {{cx - 12, 52}, {cx + 12, 52}, {cx + 10, 61}, {cx + 5, 69}, {cx - 5, 69}, {cx - 10, 61}});
+    armour(c, head, solid(hex(0x7A0A2E)), 2.f, 3.5f);
+    Mask crest(W, H);
+    crest.polygon({{cx - 2.2f, 53}, {cx + 2.2f, 53}, {cx, 63}});
+    c.paint(crest, hex(0x2A0A30));
+    // Compound eyes, glowing poison green with a white glint.
+    Mask eyes(W, H);
+    eyes.ellipse(cx - 7.2f, 59, 3.6f, 5, 0.5f);
+    eyes.ellipse(cx + 7.2f, 59, 3.6f, 5, -0.5f);
+    c.paint(eyes, [&](float x, float y) {
+        float ex = x < cx ? cx - 7.2f : cx + 7.2f;
+        float d = std::hypot(x - ex, y - 59) / 5;
+        return mix(hex(0xD8FFB0), hex(0x1A8A2A), clamp01(d * 1.2f));
+    });
+    for (float ex : {cx - 8.2f, cx + 6.2f}) {
+        Mask glint(W, H);
+        glint.circle(ex, 57, 0.9f);
+        c.paint(glint, kWhite);
+    }
+    return finishSprite(c, 1.2f);
+}
+
+Image lateCrab() {
+    // Armoured crab of the late levels: a dark emerald shell ringed with
+    // spikes, spiked legs and two heavy pincers reaching down the screen,
+    // red eyes on stalks and a magenta glow from the vents on its back.
+    const int W = 76, H = 72;
+    Canvas c(W, H);
+    const float cx = 38, cy = 29;
+    Col shellDark = hex(0x0B3A1C), shellMid = hex(0x16733A);
+    Mask legs(W, H);
+    for (int side : {-1, 1})
+        for (int k = 0; k < 3; ++k) {
+            float s = float(side), y0 = cy - 8 + float(k) * 6.5f;
+            float kx = cx + s * (26 + float(k)), ky = y0 - 9 + float(k) * 3;
+            float tx = cx + s * (36.5f - float(k) * 0.5f), ty = y0 + 5 + float(k) * 5;
+            legs.polyline({{cx + s * 12, y0}, {kx, ky}}, 3.4f);
+            legs.polyline({{kx, ky}, {tx, ty}}, 2.4f);
+            legs.polygon(
+                {{tx - s * 1.3f, ty - 2}, {tx + s * 0.6f, ty + 4.5f}, {tx + s * 1.3f, ty}});
+            // A thorn on every knee.
+            legs.polygon({{kx - s * 2, ky}, {kx + s * 1.5f, ky - 6}, {kx + s * 2, ky + 1}});
+        }
+    armour(c, legs, solid(hex(0x124A24)), 1.f, 2.5f);
+    Mask joints(W, H);
+    for (int side : {-1, 1})
+        for (int k = 0; k < 3; ++k) {
+            float s = float(side), y0 = cy - 8 + float(k) * 6.5f;
+            joints.circle(cx + s * (26 + float(k)), y0 - 9 + float(k) * 3, 1.4f);
+        }
+    c.paint(joints, hex(0xB8E040), 0.8f);
+    // Pincers: a spiked arm, a heavy hand and two fingers round a gap.
+    Mask arms(W, H), claws(W, H);
+    for (int side : {-1, 1}) {
+        float s = float(side);
+        arms.polyline({{cx + s * 10, cy + 10}, {cx + s * 23, cy + 18}, {cx + s * 21, cy + 27}},
+                      4.6f);
+        arms.polygon({{cx + s * 20, cy + 15}, {cx + s * 27, cy + 10}, {cx + s * 24, cy + 19}});
+        claws.ellipse(cx + s * 19, cy + 32, 8.5f, 6.5f, s * 0.5f);
+        claws.polygon({{cx + s * 25, cy + 31},
+                       {cx + s * 20, cy + 42},
+                       {cx + s * 10, cy + 42.5f},
+                       {cx + s * 16, cy + 37}});
+        claws.polygon({{cx + s * 13, cy + 28}, {cx + s * 6, cy + 38}, {cx + s * 13, cy + 35}});
+    }
+    for (int side : {-1, 1}) {
+        float s = float(side);
+        // The gap between the fingers, with teeth along it.
+        claws.polygon({{cx + s * 17, cy + 33},
+                       {cx + s * 8, cy + 39},
+                       {cx + s * 12, cy + 41},
+                       {cx + s * 18, cy + 37}},
+                      Op::Cut);
+    }
+    armour(c, arms, solid(shellMid), 1.2f, 3.f);
+    armour(
+        c, claws,
+        [&](float, float y) { return mix(shellMid, hex(0xD0E060), clamp01((y - cy - 34) / 9)); },
+        2.f, 3.5f);
+    // The shell: a wide shield with spikes round its front and sides.
     Mask shell(W, H);
     std::vector<Pt> pts;
-    for (int k = 0; k < 20; ++k) {
-        float a = float(k) / 20 * 2 * kPi;
-        float r = (k % 2 == 0) ? 1.f : 0.8f;
-        pts.push_back({cx + std::cos(a) * 19 * r, cy + std::sin(a) * 17 * r});
+    const int n = 24;
+    for (int k = 0; k < n; ++k) {
+        float a = (float(k) + 0.5f) / float(n) * 2 * kPi;
+        float r = 0.92f;
+        if (k % 2 == 0 && std::sin(a) > -0.8f) r = 1.3f;
+        pts.push_back({cx + std::cos(a) * 20 * r, cy + std::sin(a) * 16.5f * r});
     }
     shell.polygon(pts);
-    Relief rs(shell, 3.f, 3.5f);
-    c.paint(shell, [&](float x, float y) {
-        float n = fbm(x * 0.2f, y * 0.2f, 101, 3);
-        Col base = mix(hex(0x23913A), hex(0x0F4F1E), n);
-        return lit(base, rs, 1.5f, 0.9f)(x, y);
+    armour(
+        c, shell,
+        [&](float x, float y) {
+            float d = std::hypot((x - cx) / 24, (y - cy) / 20);
+            float n = fbm(x * 0.25f, y * 0.25f, 101, 3);
+            Col b = mix(shellMid, shellDark, clamp01(d * 0.9f + 0.3f * (n - 0.5f)));
+            // Grooves between the shell's plates: bands across the back
+            // and a ridge down the middle.
+            for (float gy : {-9.f, -2.f, 5.f}) {
+                float g = y - cy - gy - 0.012f * (x - cx) * (x - cx);
+                if (std::fabs(g) < 0.7f) b = b * 0.4f;
+                if (g > 0.7f && g < 1.8f) b = b * 1.35f;
+            }
+            if (std::fabs(x - cx) < 0.7f && y < cy + 9) b = b * 0.45f;
+            if (x - cx > 0.7f && x - cx < 1.8f && y < cy + 9) b = b * 1.3f;
+            // Thorny tubercles on the plates.
+            float tx = std::fmod(x - cx + 60, 5.f) - 2.5f, ty = std::fmod(y - cy + 61, 7.f) - 3.5f;
+            if (tx * tx + ty * ty < 1.1f && d < 0.7f) b = mix(b, hex(0x8AD860), 0.5f);
+            return b;
+        },
+        3.f, 4.f);
+    rimAround(c, shell, 0.8f, hex(0x9AF070), 0.35f);
+    // Vents glowing magenta on its back, and the ridge's lit edge.
+    Mask vents(W, H);
+    for (int side : {-1, 1}) {
+        float s = float(side);
+        vents.ellipse(cx + s * 8, cy - 11, 1.6f, 3, s * 0.9f);
+    }
+    c.paint(vents, [&](float x, float y) {
+        float d = std::hypot(x - cx - (x < cx ? -8.f : 8.f), (y - cy + 11) * 0.6f) / 1.8f;
+        return mix(hex(0xFFC8FF), hex(0x9A1AC8), clamp01(d));
     });
-    Mask marks(W, H);
-    marks.polygon({{cx, cy - 10}, {cx + 6, cy}, {cx, cy + 9}, {cx - 6, cy}});
-    c.paint(marks, kAlienPink);
-    Mask eyes(W, H);
-    eyes.circle(cx - 6, cy + 13, 2.6f);
-    eyes.circle(cx + 6, cy + 13, 2.6f);
-    c.paint(eyes, kAlienYellow);
-    return finishSprite(c, 1.f);
+    // Eyes on short stalks at the front.
+    Mask stalks(W, H), eyes(W, H);
+    for (int side : {-1, 1}) {
+        float s = float(side);
+        stalks.line(cx + s * 4, cy + 10, cx + s * 6, cy + 17, 2.2f);
+        eyes.circle(cx + s * 6, cy + 17.5f, 2.8f);
+    }
+    armour(c, stalks, solid(shellDark), 0.6f, 2.f);
+    c.paint(eyes, [&](float x, float y) {
+        float d = std::hypot(x - cx - (x < cx ? -6.f : 6.f) + 0.8f, y - cy - 16.7f) / 3;
+        return mix(hex(0xFFE0B0), hex(0xC0101A), clamp01(d * 1.4f));
+    });
+    return finishSprite(c, 1.2f);
 }
 
 Image lateSpinner() {
-    // A saw-toothed disc, the same from every side so it spins cleanly.
+    // A saw disc that spins in play at any angle, so nothing on it is lit
+    // from one side: hooked teeth with bright cutting edges, a machined
+    // blade shining at its rim, six armour plates with rivets and a
+    // glowing poison-green hub. Every tooth and plate is the same.
     const int W = 72, H = 72;
     Canvas c(W, H);
     const float cx = 36, cy = 36;
+    const int teeth = 12;
+    const float step = 2 * kPi / float(teeth);
     Mask saw(W, H);
     std::vector<Pt> pts;
-    const int teeth = 10;
-    for (int k = 0; k < teeth * 2; ++k) {
-        float a = float(k) * kPi / float(teeth);
-        float r = k % 2 == 0 ? 35.f : 23.f;
-        float lean = k % 2 == 0 ? 0.12f : 0.f;
-        pts.push_back({cx + std::cos(a + lean) * r, cy + std::sin(a + lean) * r});
+    for (int k = 0; k < teeth; ++k) {
+        float a0 = float(k) * step;
+        // Gullet, then the back of the tooth rising to a hooked tip and a
+        // steep cutting face falling back.
+        const float prof[][2] = {{0.f, 25.f},   {0.15f, 27.f},  {0.35f, 30.5f}, {0.55f, 33.5f},
+                                 {0.7f, 35.3f}, {0.76f, 35.4f}, {0.8f, 31.f},   {0.88f, 27.f}};
+        for (auto& p : prof) {
+            float a = a0 + p[0] * step;
+            pts.push_back({cx + std::cos(a) * p[1], cy + std::sin(a) * p[1]});
+        }
     }
     saw.polygon(pts);
-    Relief rs(saw, 2.f, 3.f);
     c.paint(saw, [&](float x, float y) {
-        float d = std::hypot(x - cx, y - cy) / 35;
-        return lit(mix(hex(0x9B2BD8), hex(0x3A0F5A), d), rs, 1.3f, 0.8f)(x, y);
+        float r = std::hypot(x - cx, y - cy);
+        // Brushed rings from the machining, brighter out at the rim.
+        float rings = 0.92f + 0.08f * std::sin(r * 2.3f);
+        Col b = mix(hex(0x24103A), hex(0x6E3A9E), smoothstep(18, 34, r)) * rings;
+        float a = std::atan2(y - cy, x - cx) + 4 * kPi;
+        float ph = std::fmod(a / step, 1.f);
+        // Teeth tips red-hot magenta along the cutting face.
+        if (r > 28) b = mix(b, hex(0xE03AB0), smoothstep(28, 35, r) * smoothstep(0.4f, 0.76f, ph));
+        return b;
     });
-    Mask ring(W, H);
-    ring.circle(cx, cy, 17);
-    ring.circle(cx, cy, 13, Op::Cut);
-    c.paint(ring, kAlienYellow);
-    Mask hub(W, H);
-    hub.circle(cx, cy, 10);
-    Relief rh(hub, 2.f, 3.f);
-    c.paint(hub, lit(kIron1 * 1.3f, rh, 1.4f, 1.f));
+    rimAround(c, saw, 1.f, hex(0xF0B8FF), 0.75f);
+    // Armour ring: six plates with rivets, dark seams between them.
+    Mask plates(W, H);
+    plates.shape(cx - 24, cy - 24, cx + 24, cy + 24, [&](float x, float y) {
+        float r = std::hypot(x - cx, y - cy);
+        if (r < 12.5f || r > 22.5f) return false;
+        float a = std::atan2(y - cy, x - cx) + 4 * kPi;
+        float ph = std::fmod(a / (kPi / 3), 1.f);
+        return ph > 0.06f && ph < 0.94f;
+    });
+    Mask plateShadow = plates.dilated(1.2f);
+    c.paint(plateShadow, hex(0x14061C), 0.9f);
+    c.paint(plates, [&](float x, float y) {
+        float r = std::hypot(x - cx, y - cy);
+        float n = fbm(x * 0.3f, y * 0.3f, 111, 2);
+        return mix(hex(0x5A0A26), hex(0x9A1440), 0.5f + 0.5f * std::sin((r - 12.5f) / 10 * kPi)) *
+               (0.85f + 0.3f * n);
+    });
+    rimAround(c, plates, 0.9f, hex(0xFF6A9A), 0.55f);
+    Mask rivets(W, H), glints(W, H);
+    for (int k = 0; k < 6; ++k) {
+        float a = (float(k) + 0.5f) * kPi / 3;
+        rivets.circle(cx + std::cos(a) * 17.5f, cy + std::sin(a) * 17.5f, 1.9f);
+        glints.circle(cx + std::cos(a) * 17.5f, cy + std::sin(a) * 17.5f, 0.8f);
+    }
+    c.paint(rivets, hex(0x3A2A44));
+    c.paint(glints, hex(0xE8E0F0));
+    // Hub: a dark iron collar with six glowing vents round a bright core.
+    Mask collar(W, H);
+    collar.circle(cx, cy, 11.5f);
+    c.paint(collar, hex(0x1E1A28));
+    rimAround(c, collar, 0.8f, hex(0x8A80A0), 0.8f);
+    Mask vents(W, H);
+    for (int k = 0; k < 6; ++k) {
+        float a = float(k) * kPi / 3;
+        vents.circle(cx + std::cos(a) * 9, cy + std::sin(a) * 9, 1.5f);
+    }
+    c.paint(vents, hex(0x9AFF7A));
     Mask core(W, H);
-    core.circle(cx, cy, 5);
+    core.circle(cx, cy, 6.5f);
     c.paint(core, [&](float x, float y) {
-        return mix(kWhite, kAlienGreen, clamp01(std::hypot(x - cx, y - cy) / 5));
+        float d = std::hypot(x - cx, y - cy) / 6.5f;
+        return mix(hex(0xF4FFE0), hex(0x1E9A2E), clamp01(d * d * 1.1f));
     });
-    c.glow(cx, cy, 12, kAlienGreen * 0.7f, 0.5f);
-    return finishSprite(c, 1.f);
+    c.glow(cx, cy, 9, kAlienGreen * 0.6f, 0.5f);
+    return finishSprite(c, 1.2f);
 }
 
 }  // namespace ag::art
