@@ -300,6 +300,36 @@ TEST(DataFolder, AlienLoopsMoveAndHitPicturesFlashRed) {
     }
 }
 
+// A boss keeps its outline through its four damage stages, and each stage
+// departs further from the intact ship than the one before.
+TEST(DataFolder, BossStagesKeepTheirOutlineAndWorsen) {
+    const fs::path dir = OBRANA_TEST_DATA_DIR;
+    for (const char* boss : {"vr", "vr2"}) {
+        std::vector<uint8_t> f[5];
+        int w = 0, h = 0;
+        for (int n = 1; n <= 4; ++n) {
+            f[n] = rgbPixels(readAll(dir / "aliens" / (boss + std::to_string(n) + ".bmp")), &w, &h);
+            ASSERT_EQ(f[n].size(), size_t(w) * h * 3) << boss << n;
+        }
+        auto see = [](const std::vector<uint8_t>& p, size_t i) {
+            return !(p[i] < 8 && p[i + 1] < 4 && p[i + 2] < 8);
+        };
+        int last = 0;
+        for (int n = 2; n <= 4; ++n) {
+            int outline = 0, changed = 0;
+            for (size_t i = 0; i < f[1].size(); i += 3) {
+                outline += see(f[1], i) != see(f[n], i);
+                int d = std::abs(f[1][i] - f[n][i]) + std::abs(f[1][i + 1] - f[n][i + 1]) +
+                        std::abs(f[1][i + 2] - f[n][i + 2]);
+                changed += d > 60;
+            }
+            EXPECT_EQ(outline, 0) << boss << n;
+            EXPECT_GT(changed, last + w * h / 50) << boss << n;
+            last = changed;
+        }
+    }
+}
+
 TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {
     auto m = readAll(fs::path(OBRANA_TEST_DATA_DIR) / "back/hra.mid");
     ASSERT_GE(m.size(), 14u);

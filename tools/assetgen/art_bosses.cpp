@@ -157,8 +157,8 @@ void damage(Canvas& c, const Mask& body, int stage, uint32_t seed, const std::ve
                            float dx = (x - f.x) / big, dy = (y - f.y) / big;
                            return dx * dx / 60 + (dy > 0 ? dy * dy / 30 : dy * dy / 150) < 0.6f + n;
                        });
-            fire.multiply(body);
-            glowIn(c, body, f.x, f.y - 2, 22 * big, kFire2 * 0.55f);
+            fire.multiply(inner);
+            glowIn(c, inner, f.x, f.y - 2, 22 * big, kFire2 * 0.55f);
             c.paint(fire, [&](float x, float y) {
                 float d = std::hypot(x - f.x, (y - f.y) * 0.7f) / (10 * big);
                 return fireRamp(1.1f - d * 0.7f + (fbm(x * 0.3f, y * 0.3f, seed + 40, 2) - 0.5f));
@@ -179,6 +179,7 @@ void damage(Canvas& c, const Mask& body, int stage, uint32_t seed, const std::ve
             });
             smoke.multiply(inner);
             Mask thin = smoke.blurred(1.5f);
+            thin.multiply(inner);
             c.paint(
                 thin,
                 [&](float x, float y) {
@@ -200,12 +201,12 @@ void damage(Canvas& c, const Mask& body, int stage, uint32_t seed, const std::ve
             float len = rng.range(1.5f, 4.f);
             sparks.line(x, y, x + std::cos(a) * len, y + std::sin(a) * len, 1.f);
         }
-        sparks.multiply(body);
+        sparks.multiply(inner);
         c.paint(sparks, [&](float x, float y) {
             return mix(kFire0, kWhite, fbm(x * 0.5f, y * 0.5f, seed + 62, 2));
         });
         for (size_t i = 0; i < holes.size(); ++i)
-            glowIn(c, body, holes[i].x + 3, holes[i].y - 2, 7, kFire0 * 0.8f);
+            glowIn(c, inner, holes[i].x + 3, holes[i].y - 2, 7, kFire0 * 0.8f);
     }
 }
 
@@ -285,7 +286,7 @@ Image mothership(int stage) {
         float d = std::hypot((x - cx) / 10, (y - 58) / 6);
         return mix(kFire0, kDanger, d) * eyeLife;
     });
-    glowIn(c, dome, cx, 58, 18, kDanger * 0.5f * eyeLife);
+    glowIn(c, dome.eroded(1.5f), cx, 58, 18, kDanger * 0.5f * eyeLife);
     damage(c, all, stage, 1200, {{70, 58}, {165, 70}, {cx + 8, 96}},
            {{58, 64}, {180, 56}, {cx - 20, 84}, {cx + 30, 40}});
     return finishSprite(c, 1.2f);
