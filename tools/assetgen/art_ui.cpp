@@ -74,8 +74,11 @@ Image gauge(int kind) {
     int W = sizes[kind][0], H = sizes[kind][1];
     Canvas c(W, H, 4);
     plate(c, 1, 1, float(W) - 1, float(H) - 1, 7, kind == 3 ? kDangerDark : kNight2);
-    // Icon in a round socket at the left.
-    float ir = float(H) * 0.3f, ix = 4 + ir + 2, iy = float(H) * 0.5f;
+    // Icon in a round socket at the left. The weapons gauge is the
+    // narrowest plate with the longest word: its icon is smaller, so the
+    // word can be set large enough to read when the gauge fades.
+    float ir = float(H) * (kind == 1 ? 0.22f : 0.3f), ix = (kind == 1 ? 2.5f : 6.f) + ir,
+          iy = float(H) * 0.5f;
     Mask icon(W, H);
     Col ic;
     switch (kind) {
@@ -134,10 +137,13 @@ Image gauge(int kind) {
             return w;
         });
     }
-    float tx0 = ix + ir + 4, tx1 = float(W) - 6;
-    TextStyle st =
-        fitText(words[kind], tx1 - tx0, float(H) * 0.36f, TextStyle{20, 0.24f, 0.16f, 1});
-    letters(c, words[kind], (tx0 + tx1) * 0.5f, float(H) * 0.56f, st, hex(0xFFF2B0), kGold);
+    float tx0 = ix + ir + (kind == 1 ? 2.5f : 4.f), tx1 = float(W) - (kind == 1 ? 3.5f : 6.f);
+    // The weapons word is set narrow and tall, with bolder strokes and
+    // tighter spacing, and sits a little low to leave room for the caron.
+    TextStyle base = kind == 1 ? TextStyle{20, 0.27f, 0.12f, 0.7f} : TextStyle{20, 0.24f, 0.16f, 1};
+    TextStyle st = fitText(words[kind], tx1 - tx0, float(H) * (kind == 1 ? 0.42f : 0.36f), base);
+    letters(c, words[kind], (tx0 + tx1) * 0.5f, float(H) * (kind == 1 ? 0.58f : 0.56f), st,
+            hex(0xFFF2B0), kGold);
     return c.downsample();
 }
 
