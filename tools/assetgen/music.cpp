@@ -169,6 +169,30 @@ void melody(Track& t, uint32_t barTick, const std::vector<N>& bar, int ch, int v
     }
 }
 
+// The highest tone of the chord, in any octave, at least a minor third
+// below the pitch: the voice that harmonises the tune from underneath.
+int harmonyBelow(int pitch, const Chord& c) {
+    int best = 0;
+    for (int tone : c.tones)
+        for (int oct = -24; oct <= 12; oct += 12)
+            if (tone + oct <= pitch - 3) best = std::max(best, tone + oct);
+    return best;
+}
+
+// A second voice under the tune, note for note, in the chord's tones.
+void harmony(Track& t, uint32_t barTick, const std::vector<N>& bar, const Chord& c, int ch,
+             int vel) {
+    uint32_t at = barTick;
+    for (const N& n : bar) {
+        uint32_t len = uint32_t(n.eighths * kEighth);
+        if (n.pitch) {
+            int accent = (at - barTick) % kPpq == 0 ? 6 : 0;
+            t.note(at, len - 24, ch, harmonyBelow(n.pitch, c), vel + accent);
+        }
+        at += len;
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> makeMusic() {
@@ -222,6 +246,8 @@ std::vector<uint8_t> makeMusic() {
             for (int tone : c.tones)
                 strings.note(t0, kBar - 30, kStrings, tone, s.middle ? 66 : 56);
             if (s.full) strings.note(t0, kBar - 30, kStrings, c.tones.back() + 12, 50);
+            // First time through, the cellos double the chord's root.
+            if (!s.middle && !s.full) strings.note(t0, kBar - 30, kStrings, c.root + 12, 64);
             // Brass: march stabs in the return, long swells in the middle.
             if (s.full) {
                 for (int beat : {0, 2})
@@ -229,9 +255,11 @@ std::vector<uint8_t> makeMusic() {
                         brass.note(t0 + uint32_t(beat * kPpq), kPpq - 60, kBrass, tone, 100);
             } else if (s.middle && i % 2 == 0) {
                 for (int tone : c.tones) brass.note(t0, 2 * kBar - 60, kBrass, tone - 12, 88);
-            } else if (!s.middle && i % 4 == 0) {
-                // First time through: a low horn call opens each phrase.
-                for (int tone : c.tones) brass.note(t0, kBar - 60, kBrass, tone - 12, 80);
+            } else if (!s.middle) {
+                // First time through: the horns sing a second voice under
+                // the tune, and a low horn call opens each phrase.
+                harmony(brass, t0, (*s.theme)[i], c, kBrass, 98);
+                if (i % 4 == 0) brass.note(t0, kBar - 60, kBrass, c.root + 12, 78);
             }
             // Bass: eighth-note ostinato, or a half-time figure in the middle.
             if (s.middle) {
