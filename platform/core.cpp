@@ -3,6 +3,7 @@
 #include "platform/core.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,17 +40,75 @@ bool OverSurface(int sx, int sy) {
     return sx >= 0 && sy >= 0 && sx < core.backBuffer.width && sy < core.backBuffer.height;
 }
 
-void DeliverMouseMove(const GameHandlers& h, int sx, int sy) {
-    if (!core.options.recordFile.empty())
-        Record("mouse " + std::to_string(sx) + " " + std::to_string(sy));
-    if (h.mouseMove) h.mouseMove(sx, sy);
+// Writes an event in the script's form, so that --input replays it: device
+// events while playing, and a script's own events when a replay records.
+// Holds are written with the frame's input states, seeds when the reseed
+// happens; the middle button has no script form (it does nothing in the game).
+void RecordEvent(const ScriptEvent& e) {
+    if (core.options.recordFile.empty()) return;
+    switch (e.kind) {
+        case ScriptEvent::Escape:
+            Record("key escape");
+            break;
+        case ScriptEvent::Mouse:
+            Record("mouse " + std::to_string(e.x) + " " + std::to_string(e.y));
+            break;
+        case ScriptEvent::Press:
+        case ScriptEvent::Release:
+            if (e.button > 1) break;
+            Record(std::string(e.kind == ScriptEvent::Press ? "press " : "release ") +
+                   (e.button == 0 ? "left" : "right"));
+            break;
+        case ScriptEvent::Hold:
+        case ScriptEvent::Seed:
+            break;
+    }
+}
+
+void PollBackend(const GameHandlers& h);
+
+// One input event, from the devices or the script, recorded and handed to
+// the game's handler. Mouse positions are display-surface coordinates.
+void Deliver(const ScriptEvent& e, const GameHandlers& h) {
+    RecordEvent(e);
+    switch (e.kind) {
+        case ScriptEvent::Hold:
+            heldStates = e.states;
+            break;
+        case ScriptEvent::Escape:
+            if (h.keyDown) h.keyDown(kKeyEscape);
+            break;
+        case ScriptEvent::Mouse:
+            if (h.mouseMove) h.mouseMove(e.x, e.y);
+            break;
+        case ScriptEvent::Press:
+            if (h.mouseDown) h.mouseDown(e.button, e.x, e.y);
+            break;
+        case ScriptEvent::Release:
+            if (h.mouseUp) h.mouseUp(e.button, e.x, e.y);
+            break;
+        case ScriptEvent::Seed:
+            scriptSeedThisFrame = true;
+            scriptSeed = e.seed;
+            break;
+    }
+}
+
+ScriptEvent MouseEvent(ScriptEvent::Kind kind, const DeviceEvent& d) {
+    ScriptEvent e;
+    e.kind = kind;
+    e.x = d.x - core.areaLeft;
+    e.y = d.y - core.areaTop;
+    e.button = d.button;
+    return e;
 }
 
 // A device event from the back-end; device input is ignored while a script
-// plays.
-void HandleDeviceEvent(const DeviceEvent& e, const GameHandlers& h) {
+// plays. Moves count over the display surface, or anywhere while a button
+// that went down over it is held.
+void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
     const bool scripted = haveScript;
-    switch (e.kind) {
+    switch (d.kind) {
         case DeviceEvent::Quit:
             core.closeRequested = true;
             break;
@@ -63,35 +122,25 @@ void HandleDeviceEvent(const DeviceEvent& e, const GameHandlers& h) {
             if (h.musicNotify) h.musicNotify();
             break;
         case DeviceEvent::Escape:
-            if (scripted) break;
-            if (!core.options.recordFile.empty()) Record("key escape");
-            if (h.keyDown) h.keyDown(kKeyEscape);
+            if (!scripted) Deliver({.kind = ScriptEvent::Escape}, h);
             break;
         case DeviceEvent::MouseMove: {
-            if (scripted) break;
-            int sx = e.x - core.areaLeft, sy = e.y - core.areaTop;
-            if (OverSurface(sx, sy) || mouseCaptured) DeliverMouseMove(h, sx, sy);
+            ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
+            if (!scripted && (OverSurface(e.x, e.y) || mouseCaptured)) Deliver(e, h);
             break;
         }
         case DeviceEvent::MouseDown: {
-            if (scripted) break;
-            int sx = e.x - core.areaLeft, sy = e.y - core.areaTop;
-            if (!OverSurface(sx, sy)) break;
+            ScriptEvent e = MouseEvent(ScriptEvent::Press, d);
+            if (scripted || !OverSurface(e.x, e.y)) break;
             mouseCaptured = true;
-            if (e.button <= 1 && !core.options.recordFile.empty())
-                Record(e.button == 0 ? "press left" : "press right");
-            if (h.mouseDown) h.mouseDown(e.button, sx, sy);
+            Deliver(e, h);
             break;
         }
-        case DeviceEvent::MouseUp: {
+        case DeviceEvent::MouseUp:
             if (scripted || !mouseCaptured) break;
-            int sx = e.x - core.areaLeft, sy = e.y - core.areaTop;
-            if (e.button <= 1 && !core.options.recordFile.empty())
-                Record(e.button == 0 ? "release left" : "release right");
             mouseCaptured = false;
-            if (h.mouseUp) h.mouseUp(e.button, sx, sy);
+            Deliver(MouseEvent(ScriptEvent::Release, d), h);
             break;
-        }
     }
 }
 
@@ -102,56 +151,13 @@ void PollBackend(const GameHandlers& h) {
     for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
 }
 
-void RecordScriptEvent(const ScriptEvent& e) {
-    switch (e.kind) {
-        case ScriptEvent::Escape:
-            Record("key escape");
-            break;
-        case ScriptEvent::Mouse:
-            Record("mouse " + std::to_string(e.x) + " " + std::to_string(e.y));
-            break;
-        case ScriptEvent::Press:
-            Record(e.button == 0 ? "press left" : "press right");
-            break;
-        case ScriptEvent::Release:
-            Record(e.button == 0 ? "release left" : "release right");
-            break;
-        case ScriptEvent::Hold:  // recorded with the frame's input states
-        case ScriptEvent::Seed:  // recorded when the reseed happens
-            break;
-    }
-}
-
 // The script's events for frame F, in file order, just before the F-th call.
 void DeliverScriptEvents(long f, const GameHandlers& h) {
     scriptSeedThisFrame = false;
     while (nextScriptEvent < script.size() && script[nextScriptEvent].frame <= f) {
         const ScriptEvent& e = script[nextScriptEvent++];
         if (e.frame < f) continue;
-        // A replay that records writes what it plays, so a recording can be
-        // made of a scripted run too.
-        if (!core.options.recordFile.empty()) RecordScriptEvent(e);
-        switch (e.kind) {
-            case ScriptEvent::Hold:
-                heldStates = e.states;
-                break;
-            case ScriptEvent::Escape:
-                if (h.keyDown) h.keyDown(kKeyEscape);
-                break;
-            case ScriptEvent::Mouse:
-                if (h.mouseMove) h.mouseMove(e.x, e.y);
-                break;
-            case ScriptEvent::Press:
-                if (h.mouseDown) h.mouseDown(e.button, 0, 0);
-                break;
-            case ScriptEvent::Release:
-                if (h.mouseUp) h.mouseUp(e.button, 0, 0);
-                break;
-            case ScriptEvent::Seed:
-                scriptSeedThisFrame = true;
-                scriptSeed = e.seed;
-                break;
-        }
+        Deliver(e, h);
         // A music stop in a handler gives its notify before the frame.
         PollBackend(h);
     }
@@ -195,10 +201,26 @@ void SetLastError(const std::string& message) {
     lastError = message;
 }
 
-void TraceAppend(const char* body) {
+void Trace(const char* format, ...) {
+    if (!Tracing()) return;
+    char body[1024];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(body, sizeof body, format, args);
+    va_end(args);
+    if (length < 0) return;
     if (!core.trace.empty()) core.trace += ',';
     core.trace += '[';
-    core.trace += body;
+    if (static_cast<size_t>(length) < sizeof body) {
+        core.trace += body;
+    } else {  // a long text: format it again at its full length
+        std::string big(static_cast<size_t>(length) + 1, '\0');
+        va_start(args, format);
+        std::vsnprintf(big.data(), big.size(), format, args);
+        va_end(args);
+        big.pop_back();
+        core.trace += big;
+    }
     core.trace += ']';
 }
 
@@ -282,7 +304,7 @@ void CurrentPlayArea(int& left, int& top, int& width, int& height) {
 }
 
 void CloseMainWindow() {
-    if (platform::Tracing()) platform::TraceAppend("\"close\"");
+    platform::Trace("\"close\"");
     core.closeRequested = true;
 }
 
@@ -293,21 +315,30 @@ void FatalError(const std::string& message) {
     std::exit(1);
 }
 
-int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers) {
+namespace platform {
+
+// What the program and the unit tests set up alike: the back-end, the sprite
+// lists, the screen, the text and the built-in assets. False with a message.
+static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::string& error) {
     core.options = options;
-    core.backend =
-        options.headless ? platform::CreateHeadlessBackend() : platform::CreateSdlBackend();
+    core.backend = options.headless ? CreateHeadlessBackend() : CreateSdlBackend();
     core.lists[0].resize(kImageListSlots);
     core.lists[1].resize(kImageList2Slots);
-    core.screen.Resize(platform::kScreenWidth, platform::kScreenHeight);
-
-    std::string error;
-    if (!platform::InitText(error)) {
-        std::fprintf(stderr, "obrana: %s\n", error.c_str());
-        return 1;
+    core.screen.Resize(kScreenWidth, kScreenHeight);
+    if (!InitText(error)) return false;
+    if (registerAssets && !registerAssets()) {
+        error = LastError();
+        return false;
     }
-    if (!registerAssets()) {
-        std::fprintf(stderr, "obrana: %s\n", LastError().c_str());
+    return true;
+}
+
+}  // namespace platform
+
+int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers) {
+    std::string error;
+    if (!platform::PrepareCore(options, registerAssets, error)) {
+        std::fprintf(stderr, "obrana: %s\n", error.c_str());
         return 1;
     }
     if (!core.backend->Open(options, error)) {
@@ -326,12 +357,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     // during start-up are taken up now.
     core.displayStarted = true;
     platform::RepaintScreen();
-    for (auto& list : core.lists)
-        for (auto& slot : list)
-            if (slot.hasPending) {
-                slot.current = std::move(slot.pending);
-                slot.hasPending = false;
-            }
+    platform::TakeUpLoadedPictures();
     if (handlers.afterFrame) handlers.afterFrame(0);
     platform::WriteScreenshots(0);
     core.trace.clear();
@@ -368,14 +394,13 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
 
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
     if (core.backend) return true;  // once per test program
-    core.options = options;
-    core.options.headless = true;
-    if (!core.backend) core.backend = platform::CreateHeadlessBackend();
-    core.lists[0].resize(kImageListSlots);
-    core.lists[1].resize(kImageList2Slots);
-    core.screen.Resize(platform::kScreenWidth, platform::kScreenHeight);
+    Options headless = options;
+    headless.headless = true;
     std::string error;
-    if (!platform::InitText(error) || (registerAssets && !registerAssets())) return false;
+    if (!platform::PrepareCore(headless, registerAssets, error)) {
+        platform::SetLastError(error);
+        return false;
+    }
     core.displayStarted = true;
     SetPlayArea(0, 0, 640, 480);
     return true;

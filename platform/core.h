@@ -48,12 +48,13 @@ struct Core {
 
 extern Core core;
 
-// Appends one call to the trace when --trace is on; `body` is the JSON array
-// content without brackets.
+// Appends one call to the trace when --trace is on, as a JSON array whose
+// content is formatted as printf does; text arguments come through
+// JsonString. Callers that compute text arguments test Tracing() first.
 inline bool Tracing() {
     return core.options.trace;
 }
-void TraceAppend(const char* body);
+void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Shortest JSON number that reads back as the same double.
 std::string JsonNumber(double value);
 // Sets the message that LastError() returns.
@@ -77,6 +78,9 @@ void ShutdownText();
 
 // Puts the frame picture back around the play area (after a new placement).
 void RepaintScreen();
+// Makes every picture loaded since the last call the one drawn (RestoreDisplay,
+// and the start of the display).
+void TakeUpLoadedPictures();
 
 // Writes the --screenshot pictures due after frame `f` (0: start-up).
 void WriteScreenshots(long f);

@@ -11,9 +11,18 @@ void RepaintScreen() {
     Fill(core.screen, 0);
     Blit(core.screen, core.framePicture, 0, 0, false);
     // The new display surface is black until its first flip.
-    Surface565 black;
-    black.Resize(core.backBuffer.width, core.backBuffer.height);
-    Blit(core.screen, black, core.areaLeft, core.areaTop, false);
+    FillRect(core.screen, core.areaLeft, core.areaTop, core.backBuffer.width,
+             core.backBuffer.height, 0);
+}
+
+void TakeUpLoadedPictures() {
+    for (auto& list : core.lists)
+        for (auto& slot : list)
+            if (slot.hasPending) {
+                slot.current = std::move(slot.pending);
+                slot.pending = Surface565();
+                slot.hasPending = false;
+            }
 }
 
 }  // namespace platform
@@ -21,11 +30,7 @@ void RepaintScreen() {
 using platform::core;
 
 void SetPlayArea(int left, int top, int width, int height) {
-    if (platform::Tracing()) {
-        char b[96];
-        std::snprintf(b, sizeof b, "\"playArea\",%d,%d,%d,%d", left, top, width, height);
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"playArea\",%d,%d,%d,%d", left, top, width, height);
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     core.areaLeft = left;
@@ -41,38 +46,26 @@ bool CanDraw() {
 }
 
 void FlipFrame() {
-    if (platform::Tracing()) platform::TraceAppend("\"flip\"");
+    platform::Trace("\"flip\"");
     if (!core.displayStarted) return;
     platform::Blit(core.screen, core.backBuffer, core.areaLeft, core.areaTop, false);
     core.backend->Present(core.screen.pixels.data());
 }
 
 void FillScreen(Colour colour) {
-    if (platform::Tracing()) {
-        char b[48];
-        std::snprintf(b, sizeof b, "\"fill\",%u", static_cast<unsigned>(colour));
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"fill\",%u", static_cast<unsigned>(colour));
     if (!core.displayStarted) return;
     platform::Fill(core.backBuffer, platform::To565(colour));
 }
 
 void RestoreDisplay() {
-    if (platform::Tracing()) platform::TraceAppend("\"restore\"");
-    if (!core.displayStarted) return;
-    for (auto& list : core.lists)
-        for (auto& slot : list)
-            if (slot.hasPending) {
-                slot.current = std::move(slot.pending);
-                slot.pending = platform::Surface565();
-                slot.hasPending = false;
-            }
+    platform::Trace("\"restore\"");
+    if (core.displayStarted) platform::TakeUpLoadedPictures();
 }
 
 void SetCursor(Cursor cursor) {
     bool cross = cursor == Cursor::Cross;
-    if (platform::Tracing())
-        platform::TraceAppend(cross ? "\"cursor\",\"cross\"" : "\"cursor\",\"none\"");
+    platform::Trace("\"cursor\",\"%s\"", cross ? "cross" : "none");
     core.backend->SetCursor(cross);
 }
 

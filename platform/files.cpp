@@ -78,6 +78,19 @@ bool DecodeBmpFile(const std::string& path, Surface565& out, std::string& error)
     return ToRgb565(s, out, error);
 }
 
+bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(wav, static_cast<int>(size));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        error = std::string("not a readable WAV sound (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_FreeWAV(buffer);
+    return true;
+}
+
 bool WritePng(const std::string& path, const Surface565& picture, std::string& error) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {

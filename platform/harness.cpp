@@ -27,18 +27,16 @@ constexpr StateName kStateNames[] = {{"up", inUp},       {"down", inDown},    {"
 
 FILE* recording = nullptr;
 
-bool ParseLong(const std::string& word, long long& value) {
-    if (word.empty()) return false;
-    size_t i = word[0] == '-' ? 1 : 0;
-    if (i == word.size()) return false;
+}  // namespace
+
+bool ParseInteger(const std::string& word, long long low, long long high, long long& value) {
+    size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
+    if (i == word.size() || word.size() > 18) return false;
     for (size_t k = i; k < word.size(); ++k)
         if (word[k] < '0' || word[k] > '9') return false;
-    if (word.size() > 18) return false;
     value = std::stoll(word);
-    return true;
+    return value >= low && value <= high;
 }
-
-}  // namespace
 
 bool ParseScriptText(const std::string& text, const std::string& name,
                      std::vector<ScriptEvent>& out, std::string& error) {
@@ -60,7 +58,7 @@ bool ParseScriptText(const std::string& text, const std::string& name,
         };
         ScriptEvent e;
         long long value;
-        if (!ParseLong(w[0], value) || value < 1)
+        if (!ParseInteger(w[0], 1, kMaxFrame, value))
             return fail("a line must start with a frame number of 1 or more");
         e.frame = static_cast<long>(value);
         if (w.size() < 2) return fail("missing event after the frame number");
@@ -81,8 +79,8 @@ bool ParseScriptText(const std::string& text, const std::string& name,
             e.kind = ScriptEvent::Escape;
         } else if (verb == "mouse") {
             long long x, y;
-            if (w.size() != 4 || !ParseLong(w[2], x) || !ParseLong(w[3], y) || x < -100000 ||
-                x > 100000 || y < -100000 || y > 100000)
+            if (w.size() != 4 || !ParseInteger(w[2], -100000, 100000, x) ||
+                !ParseInteger(w[3], -100000, 100000, y))
                 return fail("\"mouse\" needs two whole numbers X Y");
             e.kind = ScriptEvent::Mouse;
             e.x = static_cast<int>(x);
@@ -93,7 +91,7 @@ bool ParseScriptText(const std::string& text, const std::string& name,
             e.kind = verb == "press" ? ScriptEvent::Press : ScriptEvent::Release;
             e.button = w[2] == "left" ? 0 : 1;
         } else if (verb == "seed") {
-            if (w.size() != 3 || !ParseLong(w[2], value) || value < 0 || value > 0xFFFFFFFFll)
+            if (w.size() != 3 || !ParseInteger(w[2], 0, 0xFFFFFFFFll, value))
                 return fail("\"seed\" needs a number from 0 to 4294967295");
             e.kind = ScriptEvent::Seed;
             e.seed = static_cast<unsigned>(value);

@@ -18,6 +18,12 @@ struct ScriptEvent {
     unsigned seed = 0;    // Seed
 };
 
+// The largest frame number a script or --frames may name.
+constexpr long long kMaxFrame = 1000000000;
+
+// A whole number in decimal, nothing else in the word, within low..high.
+bool ParseInteger(const std::string& word, long long low, long long high, long long& value);
+
 // Parses a script file. Returns false with "FILE:LINE: reason" on the first
 // malformed line.
 bool ParseScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);

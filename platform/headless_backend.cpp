@@ -1,6 +1,5 @@
 // The headless back-end: no window, no audio device. Frames run back to back;
 // sounds and music are checked when loaded but never heard.
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,16 +33,7 @@ class HeadlessBackend : public Backend {
     void ShowError(const std::string&) override {}
 
     bool LoadSound(int, const unsigned char* wav, size_t size, std::string& error) override {
-        SDL_AudioSpec spec;
-        Uint8* buffer = nullptr;
-        Uint32 length = 0;
-        SDL_RWops* rw = SDL_RWFromConstMem(wav, static_cast<int>(size));
-        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-            error = std::string("not a readable WAV sound (") + SDL_GetError() + ")";
-            return false;
-        }
-        SDL_FreeWAV(buffer);
-        return true;
+        return CheckWavBytes(wav, size, error);
     }
     void PlaySound(int) override {}
 

@@ -1,7 +1,6 @@
 // The command line. --help and --version answer before any device opens; an
 // unknown option or a malformed value is refused with exit status 2.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/core.h"
@@ -51,10 +50,7 @@ int Refuse(const std::string& message) {
 }
 
 bool ParseNumber(const char* text, long long low, long long high, long long& value) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    value = std::strtoll(text, &end, 10);
-    return *end == '\0' && value >= low && value <= high;
+    return text && platform::ParseInteger(text, low, high, value);
 }
 
 }  // namespace
@@ -87,7 +83,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.scale = static_cast<int>(n);
         } else if (arg == "--frames") {
             const char* v = value("N");
-            if (!ParseNumber(v, 1, 1000000000, n))
+            if (!ParseNumber(v, 1, platform::kMaxFrame, n))
                 return Refuse("--frames needs a number of 1 or more");
             o.frames = static_cast<long>(n);
         } else if (arg == "--seed") {
@@ -114,7 +110,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
             std::string s = v ? v : "";
             auto colon = s.find(':');
             if (colon == std::string::npos || colon + 1 == s.size() ||
-                !ParseNumber(s.substr(0, colon).c_str(), 0, 1000000000, n))
+                !ParseNumber(s.substr(0, colon).c_str(), 0, platform::kMaxFrame, n))
                 return Refuse("--screenshot needs N:FILE, for example 100:shot.png");
             o.screenshots.push_back({static_cast<long>(n), s.substr(colon + 1)});
         } else {

@@ -51,6 +51,16 @@ void Fill(Surface565& dst, uint16_t colour) {
     std::fill(dst.pixels.begin(), dst.pixels.end(), colour);
 }
 
+void FillRect(Surface565& dst, int x, int y, int width, int height, uint16_t colour) {
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int dy = y0; dy < y1; ++dy) {
+        uint16_t* row = &dst.pixels[static_cast<size_t>(dy) * dst.width];
+        std::fill(row + x0, row + x1, colour);
+    }
+}
+
 void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);

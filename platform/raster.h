@@ -38,6 +38,9 @@ constexpr uint32_t From565(uint16_t c) {
 // Fills the whole surface with one colour.
 void Fill(Surface565& dst, uint16_t colour);
 
+// Fills a rectangle, clipped.
+void FillRect(Surface565& dst, int x, int y, int width, int height, uint16_t colour);
+
 // Copies src with its top-left at (x, y), clipped; with colourKey set,
 // pixels of value 0 are skipped.
 void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey);

@@ -180,16 +180,11 @@ bool SdlAudio::LoadSound(int slot, const unsigned char* wav, size_t size, std::s
     }
     // Before the device is open (or without one) the bytes are still checked,
     // so that a broken sound is reported at once.
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-        error = "sound " + std::to_string(slot) + ": " + SDL_GetError();
+    if (!platform::CheckWavBytes(sound.bytes.data(), sound.bytes.size(), error)) {
+        error = "sound " + std::to_string(slot) + ": " + error;
         sound.bytes.clear();
         return false;
     }
-    SDL_FreeWAV(buffer);
     return true;
 }
 

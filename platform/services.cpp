@@ -36,11 +36,7 @@ bool SetBuiltinSound(int slot, const unsigned char* wav, size_t size, const char
 }
 
 void PlaySound(int n) {
-    if (platform::Tracing()) {
-        char b[32];
-        std::snprintf(b, sizeof b, "\"sound\",%d", n);
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"sound\",%d", n);
     if (!core.sounds.empty()) core.sounds += ',';
     core.sounds += std::to_string(n);
     core.backend->PlaySound(n);
@@ -53,7 +49,7 @@ void SetMusicFileName(const char* name) {
 }
 
 void OpenMusic() {
-    if (platform::Tracing()) platform::TraceAppend("\"music\",\"open\"");
+    platform::Trace("\"music\",\"open\"");
     std::string path = platform::ResolveDataPath(musicFileName);
     std::string error;
     if (!core.backend->OpenMusic(path, error))
@@ -62,12 +58,12 @@ void OpenMusic() {
 }
 
 void PlayMusic() {
-    if (platform::Tracing()) platform::TraceAppend("\"music\",\"play\"");
+    platform::Trace("\"music\",\"play\"");
     core.backend->PlayMusic();
 }
 
 void StopMusic() {
-    if (platform::Tracing()) platform::TraceAppend("\"music\",\"stop\"");
+    platform::Trace("\"music\",\"stop\"");
     core.backend->StopMusic();
 }
 
@@ -84,11 +80,7 @@ bool InputOn(InputState state) {
 }
 
 void SetTimerInterval(int milliseconds) {
-    if (platform::Tracing()) {
-        char b[32];
-        std::snprintf(b, sizeof b, "\"timer\",%d", milliseconds);
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"timer\",%d", milliseconds);
     core.timerInterval = milliseconds;
 }
 
@@ -98,11 +90,7 @@ int Random(int n) {
         n <= 0 ? 0
                : static_cast<int>(
                      (static_cast<uint64_t>(platform::randSeed) * static_cast<uint64_t>(n)) >> 32);
-    if (platform::Tracing()) {
-        char b[64];
-        std::snprintf(b, sizeof b, "\"random\",%d,%d", n, result);
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"random\",%d,%d", n, result);
     return result;
 }
 
@@ -114,10 +102,6 @@ void Randomize() {
             std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     }
     platform::HarnessRecordSeed(seed);
-    if (platform::Tracing()) {
-        char b[48];
-        std::snprintf(b, sizeof b, "\"reseed\",%u", seed);
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"reseed\",%u", seed);
     platform::randSeed = seed;
 }

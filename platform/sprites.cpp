@@ -46,21 +46,14 @@ bool SetFramePicture(const unsigned char* bmp, size_t size) {
 }
 
 void SetSpriteTransparent(SpriteList list, int slot, bool transparent) {
-    if (platform::Tracing()) {
-        char b[64];
-        std::snprintf(b, sizeof b, "\"transparent\",%d,%d,%d", static_cast<int>(list), slot,
-                      transparent ? 1 : 0);
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"transparent\",%d,%d,%d", static_cast<int>(list), slot, transparent ? 1 : 0);
     if (platform::SpriteSlot* s = Slot(list, slot)) s->transparent = transparent;
 }
 
 void LoadSpritePicture(SpriteList list, int slot, const char* name) {
-    if (platform::Tracing()) {
-        char b[48];
-        std::snprintf(b, sizeof b, "\"load\",%d,%d,", static_cast<int>(list), slot);
-        platform::TraceAppend((b + platform::JsonString(name)).c_str());
-    }
+    if (platform::Tracing())
+        platform::Trace("\"load\",%d,%d,%s", static_cast<int>(list), slot,
+                        platform::JsonString(name).c_str());
     platform::SpriteSlot* s = Slot(list, slot);
     if (!s) FatalError(std::string("no sprite slot ") + std::to_string(slot) + " for " + name);
     std::string path = platform::ResolveDataPath(name);
@@ -73,11 +66,7 @@ void LoadSpritePicture(SpriteList list, int slot, const char* name) {
 }
 
 void DrawSprite(SpriteList list, int slot, int x, int y) {
-    if (platform::Tracing()) {
-        char b[80];
-        std::snprintf(b, sizeof b, "\"sprite\",%d,%d,%d,%d", static_cast<int>(list), slot, x, y);
-        platform::TraceAppend(b);
-    }
+    platform::Trace("\"sprite\",%d,%d,%d,%d", static_cast<int>(list), slot, x, y);
     if (!core.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot))
         platform::Blit(core.backBuffer, s->current, x, y, s->transparent);
@@ -85,13 +74,10 @@ void DrawSprite(SpriteList list, int slot, int x, int y) {
 
 void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int height, int angle,
                        int alpha, double centreX, double centreY) {
-    if (platform::Tracing()) {
-        char b[200];
-        std::snprintf(b, sizeof b, "\"rotated\",%d,%d,%d,%d,%d,%d,%d,%d,%s,%s",
-                      static_cast<int>(list), slot, x, y, width, height, angle, alpha,
-                      platform::JsonNumber(centreX).c_str(), platform::JsonNumber(centreY).c_str());
-        platform::TraceAppend(b);
-    }
+    if (platform::Tracing())
+        platform::Trace("\"rotated\",%d,%d,%d,%d,%d,%d,%d,%d,%s,%s", static_cast<int>(list), slot,
+                        x, y, width, height, angle, alpha, platform::JsonNumber(centreX).c_str(),
+                        platform::JsonNumber(centreY).c_str());
     if (!core.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot))
         platform::BlitRotated(core.backBuffer, s->current, x, y, width, height, angle, alpha,

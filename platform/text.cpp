@@ -119,13 +119,12 @@ bool InitText(std::string& error) {
     // The game's face is MS Sans Serif. Where it is missing, a narrow face of
     // about its widths keeps the status texts inside the 470-pixel play area
     // ("Level 12 z 12" at size 15 from x = 362): Liberation Sans Narrow, then
-    // DejaVu Sans Condensed, then whatever fontconfig gives.
+    // DejaVu Sans Condensed, then DejaVu Sans (or whatever fontconfig gives).
     for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans Narrow",
                                "DejaVu Sans Condensed"}) {
         fontFile = MatchFont(family, true);
         if (!fontFile.empty()) break;
     }
-    if (fontFile.empty()) fontFile = MatchFont("MS Sans Serif");
     if (fontFile.empty()) fontFile = MatchFont("DejaVu Sans");
     if (fontFile.empty()) fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (FILE* f = std::fopen(fontFile.c_str(), "rb")) {
@@ -149,13 +148,9 @@ void ShutdownText() {
 using platform::core;
 
 void DrawText(int x, int y, const char* text, int size, Colour colour) {
-    if (platform::Tracing()) {
-        char b[64];
-        std::snprintf(b, sizeof b, "\"text\",%d,%d,", x, y);
-        std::string body = b + platform::JsonString(text);
-        std::snprintf(b, sizeof b, ",%d,%u", size, static_cast<unsigned>(colour));
-        platform::TraceAppend((body + b).c_str());
-    }
+    if (platform::Tracing())
+        platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,
+                        static_cast<unsigned>(colour));
     if (!core.displayStarted) return;
     platform::Face* face = platform::FaceFor(size);
     if (!face) return;
