@@ -9,7 +9,13 @@
 
 #include "game/assets/catalogue.h"
 #include "game/state/state.h"
+#include "json.h"
 #include "platform/platform.h"
+
+// The platform calls since the last look, as parsed JSON arrays.
+inline Json TakeCalls() {
+    return Json::ParseArrayBody(TakeTrace());
+}
 
 class GameTest : public ::testing::Test {
    protected:

@@ -32,7 +32,7 @@ TEST_F(GameStart, StarFieldDrawsXYSpeedWidthHeightPerRecord) {
     TakeTrace();
     InitGame();
     std::vector<std::pair<long long, long long>> draws;  // (n, result)
-    for (const Json& c : Json::ParseArrayBody(TakeTrace()).items)
+    for (const Json& c : TakeCalls().items)
         if (c[0].text == "random") draws.emplace_back(c[1].Int(), c[2].Int());
     ASSERT_EQ(draws.size(), 5u * kStarCount);
     for (int i = 0; i < kStarCount; ++i) {
@@ -235,7 +235,7 @@ TEST_F(Status, EveryTextInOrderWithItsPlaceSizeAndColour) {
         R"(["text",218,8,"77 %",12,0])",
         R"(["text",220,10,"77 %",12,16776960])",
     };
-    Json calls = Json::ParseArrayBody(TakeTrace());
+    Json calls = TakeCalls();
     ASSERT_EQ(calls.size(), std::size(expected));
     for (size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i].Dump(), Json::Parse(expected[i]).Dump()) << i;
@@ -316,7 +316,7 @@ TEST_F(FrameLoop, DeathExplodes48FramesThenRestartsWithAHitFlash) {
         const bool alive = game.deathCounter == 100;
         DXTimerTimer();
         const std::string sounds = TakeSounds();
-        Json calls = Json::ParseArrayBody(TakeTrace());
+        Json calls = TakeCalls();
         bool shipDrawn = false;
         for (const Json& c : calls.items) {
             if (c[0].text == "rotated" && c[1].Int() == ImageList && c[2].Int() == 3)

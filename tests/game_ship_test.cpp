@@ -8,10 +8,6 @@
 
 namespace {
 
-Json Calls() {
-    return Json::ParseArrayBody(TakeTrace());
-}
-
 // The calls of one kind ("rotated", "sprite") for a list and slot.
 std::vector<Json> Of(const Json& calls, const char* kind, int list, int slot) {
     std::vector<Json> out;
@@ -38,7 +34,7 @@ TEST_F(Ship, HitFlashRunsSevenFramesSoundOnTheFirstLifeLossOnTheLast) {
     std::vector<long long> sizes, alphas, angles;
     for (int frame = 1; frame <= 7; ++frame) {
         DrawShip();
-        for (const Json& c : Of(Calls(), "rotated", ImageList, 35)) {
+        for (const Json& c : Of(TakeCalls(), "rotated", ImageList, 35)) {
             EXPECT_EQ(c[5].Int(), c[6].Int());  // square
             sizes.push_back(c[5].Int());
             angles.push_back(c[7].Int());
@@ -58,7 +54,7 @@ TEST_F(Ship, HitFlashRunsSevenFramesSoundOnTheFirstLifeLossOnTheLast) {
     EXPECT_EQ(game.shipLife, 177);  // 207 - 30
     EXPECT_EQ(game.deathCounter, 100);
     DrawShip();
-    EXPECT_TRUE(Of(Calls(), "rotated", ImageList, 35).empty());
+    EXPECT_TRUE(Of(TakeCalls(), "rotated", ImageList, 35).empty());
 }
 
 TEST_F(Ship, TheLastFlashFrameKillsAShipWith39LifeOrLess) {
@@ -99,7 +95,7 @@ TEST_F(Ship, ClampedPosePictureAndMuzzleFlashes) {
         game.shipY = c.y;
         game.firing = true;
         DrawShip();
-        Json calls = Calls();
+        Json calls = TakeCalls();
         std::vector<Json> ship = Of(calls, "rotated", ImageList, c.slot);
         ASSERT_EQ(ship.size(), 1u);
         EXPECT_EQ(ship[0][3].Int(), c.drawnX);
@@ -140,7 +136,7 @@ TEST_F(Ship, FlameOnLateLevelsAtFireCycles259PlacedBeforeTheClamp) {
         game.shipX = 480;
         game.shipY = 300;
         DrawShip();
-        std::vector<Json> flame = Of(Calls(), "rotated", ImageList, 13);
+        std::vector<Json> flame = Of(TakeCalls(), "rotated", ImageList, 13);
         EXPECT_EQ(game.flameShown, c.flame) << c.level << " " << c.fireCycle;
         EXPECT_EQ(game.fireCycle, c.fireCycle + (c.flame ? 1 : 0));
         ASSERT_EQ(flame.size(), c.flame ? 1u : 0u);
@@ -161,7 +157,7 @@ TEST_F(Explosion, SixPicturesOverFifteenFramesSoundOnTheFirst) {
     TakeSounds();
     for (int kind = 0; kind < 18; ++kind) {
         DrawExplosion(static_cast<uint8_t>(kind), 300, 200);
-        Json calls = Calls();
+        Json calls = TakeCalls();
         if (slots[kind] < 0) {
             EXPECT_EQ(calls.size(), 0u) << kind;
         } else {
@@ -216,7 +212,7 @@ TEST_F(Ambient, GatePictureFlashTimersAndCountdown) {
     const Step steps[] = {{1, 150, 2}, {1, 50, 3}, {1, 0, 4}, {0, 0, 4}};
     for (const Step& s : steps) {
         DrawGate();
-        Json calls = Calls();
+        Json calls = TakeCalls();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0][2].Int(), s.slot);
         EXPECT_EQ(game.gateHitFlash, s.hitFlash);
@@ -227,7 +223,7 @@ TEST_F(Ambient, GatePictureFlashTimersAndCountdown) {
     std::vector<long long> slots;
     for (int i = 0; i < 4; ++i) {
         DrawGate();
-        slots.push_back(Calls()[0][2].Int());
+        slots.push_back(TakeCalls()[0][2].Int());
     }
     EXPECT_EQ(slots, (std::vector<long long>{2, 2, 2, 0}));
 }
@@ -238,7 +234,7 @@ TEST_F(Ambient, AParticleLandingOn480IsDrawnOnceMoreThenRecycled) {
     game.spinAngle = 100;
     DrawStarField();
     EXPECT_EQ(game.starField[3].y, 480);
-    std::vector<Json> drawn = Of(Calls(), "rotated", ImageList2, 2);
+    std::vector<Json> drawn = Of(TakeCalls(), "rotated", ImageList2, 2);
     ASSERT_EQ(drawn.size(), 30u);
     EXPECT_EQ(drawn[3].Dump(), "[\"rotated\",2,2,100,470,2,3,200,255,0.5,0.5]");
     DrawStarField();
@@ -256,7 +252,8 @@ TEST_F(Ambient, BannerFadesInAndOutOver102Frames) {
     std::vector<long long> alphas;
     for (int i = 0; i < 150; ++i) {
         DrawBanner();
-        for (const Json& c : Of(Calls(), "rotated", ImageList2, 5)) alphas.push_back(c[8].Int());
+        for (const Json& c : Of(TakeCalls(), "rotated", ImageList2, 5))
+            alphas.push_back(c[8].Int());
     }
     ASSERT_EQ(alphas.size(), 102u);
     EXPECT_EQ(alphas.front(), 15);
@@ -269,7 +266,7 @@ TEST_F(Ambient, BannerFadesInAndOutOver102Frames) {
     game.bannerAlpha = 10;
     DrawBanner();
     EXPECT_EQ(game.bannerAlpha, 10);
-    EXPECT_EQ(Calls().size(), 0u);
+    EXPECT_EQ(TakeCalls().size(), 0u);
 }
 
 class Pickups : public GameTest {};
@@ -291,7 +288,7 @@ TEST_F(Pickups, RepairPickupFallsBelow100StopsAbove200AndKeepsItsStateBetween) {
         RunRepairPickup();
         EXPECT_EQ(game.repairPickupOn, c.on) << c.gate << " " << c.wasOn;
         EXPECT_EQ(game.repairPickupY, c.on ? 102 : 100);
-        EXPECT_EQ(Of(Calls(), "rotated", ImageList2, 8).size(), c.on ? 1u : 0u);
+        EXPECT_EQ(Of(TakeCalls(), "rotated", ImageList2, 8).size(), c.on ? 1u : 0u);
     }
 }
 
@@ -341,7 +338,7 @@ TEST_F(Pickups, BombPickupDrawsFourBombsFallsAndGivesFourBombs) {
     game.shipX = 400;
     game.shipY = 400;
     RunBombPickup();
-    std::vector<Json> bombs = Of(Calls(), "rotated", ImageList2, 7);
+    std::vector<Json> bombs = Of(TakeCalls(), "rotated", ImageList2, 7);
     ASSERT_EQ(bombs.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(bombs[i][3].Int(), 100 + 5 * i);

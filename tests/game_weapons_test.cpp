@@ -9,11 +9,6 @@
 
 namespace {
 
-// The platform calls since the last look, as parsed JSON arrays.
-Json Calls() {
-    return Json::ParseArrayBody(TakeTrace());
-}
-
 // The ImageList2 drawings of one slot among the calls: x, y, width, height,
 // angle of each.
 std::vector<std::vector<long long>> Drawn(const Json& calls, int slot) {
@@ -143,7 +138,7 @@ TEST_F(Weapons, CannonBoltsClimb18AFrameAndRetireNearTheTop) {
     cannonShots[0] = {0, 200, 350, 0, 0};
     MoveCannonShots();
     // Two bolts 10 to either side and 20 above the shot, 4 x 20.
-    EXPECT_EQ(Drawn(Calls(), 0),
+    EXPECT_EQ(Drawn(TakeCalls(), 0),
               (std::vector<std::vector<long long>>{{190, 312, 4, 20, 0}, {210, 312, 4, 20, 0}}));
     int moves = 1;
     while (cannonShots[0].free == 0 && moves < 50) {
@@ -174,7 +169,7 @@ TEST_F(Weapons, MissilesSwerve105PixelsTurnedThenClimbUpright) {
         c.fire();  // launches from (shipX -/+ 15, shipY + 10) and makes the first move
         for (int frame = 0; frame < 8; ++frame) {
             if (frame > 0) c.fire();
-            std::vector<std::vector<long long>> drawn = Drawn(Calls(), 1);
+            std::vector<std::vector<long long>> drawn = Drawn(TakeCalls(), 1);
             ASSERT_EQ(drawn.size(), 2u) << c.name;  // the ready missile, then the one in flight
             const std::vector<long long>& m = drawn[1];
             EXPECT_EQ(m[0], 200 + c.dx * (15 + swerve[frame])) << c.name << " frame " << frame;
@@ -197,7 +192,7 @@ TEST_F(Weapons, ReadyMissilesUnderTheShip) {
         game.shipLife = c.life;
         MoveLeftMissiles();
         MoveRightMissiles();
-        std::vector<std::vector<long long>> drawn = Drawn(Calls(), 1);
+        std::vector<std::vector<long long>> drawn = Drawn(TakeCalls(), 1);
         if (!c.drawn) {
             EXPECT_TRUE(drawn.empty()) << c.level << " " << c.life;
             continue;
@@ -214,7 +209,7 @@ TEST_F(Weapons, AShotThatHitIsFreedAndParkedOnItsNextMoveWithoutBeingDrawn) {
     MoveCannonShots();
     MoveLeftMissiles();
     MoveRightMissiles();
-    EXPECT_EQ(Calls().size(), 0u);
+    EXPECT_EQ(TakeCalls().size(), 0u);
     for (TShot* pool : {cannonShots, leftMissiles, rightMissiles}) {
         EXPECT_EQ(pool[4].free, 1);
         EXPECT_EQ(pool[4].x, -100);
