@@ -56,130 +56,124 @@ void InitWeapons() {
     }
 }
 
-// The cannon's launch sound is heard on levels 1 to 4 only; the level script
-// calls the cannon from level 2 on.
-void FireCannon() {
-    if (cannonTrigger == 1 && cannonPhase > 1) {
-        TShot& shot = cannonShots[cannonNext - 1];
+namespace {
+
+// A launch asked for in phase 2 takes the record whose turn it is and moves
+// the turn on, also when that record is still in flight: a busy record uses
+// up its turn. `place` puts the new shot at its starting point.
+template <class Place>
+void LaunchInTurn(uint8_t trigger, uint8_t& phase, uint8_t& next, TShot* pool, Place place) {
+    if (trigger == 1 && phase > 1) {
+        TShot& shot = pool[next - 1];
         if (shot.free == 1) {
-            if (game.level >= 1 && game.level <= 4) PlaySound(cerv);
-            shot.x = game.shipX;
-            shot.y = game.shipY;
+            place(shot);
             shot.free = 0;
         }
-        ++cannonNext;
+        ++next;
     }
-    ++cannonPhase;
-    // A new shot makes its first step and is drawn in the frame of its launch.
-    MoveCannonShots();
-    cannonTrigger = 0;
-    if (cannonNext > kShotCount) cannonNext = 1;
-    if (cannonPhase > 2) cannonPhase = 0;
+    ++phase;
 }
 
-// The left missiles launch without a sound.
-void FireLeftMissiles() {
-    if (leftMissileTrigger == 1 && leftMissilePhase > 1) {
-        TShot& shot = leftMissiles[leftMissileNext - 1];
-        if (shot.free == 1) {
-            shot.x = game.shipX - 15;
-            shot.y = game.shipY + 10;
-            shot.free = 0;
-            shot.sideSpeed = 0;
-        }
-        ++leftMissileNext;
-    }
-    ++leftMissilePhase;
-    MoveLeftMissiles();
-    leftMissileTrigger = 0;
-    if (leftMissileNext > kShotCount) leftMissileNext = 1;
-    if (leftMissilePhase > 2) leftMissilePhase = 0;
-}
-
-// Every right-missile launch plays its sound.
-void FireRightMissiles() {
-    if (rightMissileTrigger == 1 && rightMissilePhase > 1) {
-        TShot& shot = rightMissiles[rightMissileNext - 1];
-        if (shot.free == 1) {
-            PlaySound(vos);
-            shot.x = game.shipX + 15;
-            shot.y = game.shipY + 10;
-            shot.free = 0;
-            shot.sideSpeed = 0;
-        }
-        ++rightMissileNext;
-    }
-    ++rightMissilePhase;
-    MoveRightMissiles();
-    rightMissileTrigger = 0;
-    if (rightMissileNext > kShotCount) rightMissileNext = 1;
-    if (rightMissilePhase > 2) rightMissilePhase = 0;
+// After the pool has moved: the request is used up and both counters wrap.
+void EndTurn(uint8_t& trigger, uint8_t& next, uint8_t& phase) {
+    trigger = 0;
+    if (next > kShotCount) next = 1;
+    if (phase > 2) phase = 0;
 }
 
 // A shot whose y is below 30, whether it climbed there or a hit test moved
 // it to y = -100, is freed and parked at x = -100 (this also runs on records
-// that are already free). A shot in flight climbs 18 a frame as two bolts, 10
-// to either side of it and 20 above it.
-void MoveCannonShots() {
-    for (TShot& shot : cannonShots) {
-        if (shot.y < 30) {
-            shot.free = 1;
-            shot.x = -100;
-        }
-        if (shot.free == 0) {
+// that are already free). True when the shot is still in flight.
+bool StillFlying(TShot& shot) {
+    if (shot.y < 30) {
+        shot.free = 1;
+        shot.x = -100;
+    }
+    return shot.free == 0;
+}
+
+// A missile swerves sideways for six frames by 5, 10 ... 30 pixels (105 in
+// all), drawn turned by 70 towards its side, then climbs straight up at 18 a
+// frame. `side` is -1 for the left launcher and 1 for the right one; the
+// missile ready under the ship is drawn at readyX.
+void MoveMissiles(TShot* pool, int side, int readyX) {
+    if (game.shipLife > 10 && game.level > 2)
+        DrawSpriteRotated(ImageList2, 1, readyX, game.shipY + 10, 15, 24, 0, 255);
+    for (int i = 0; i < kShotCount; ++i) {
+        TShot& shot = pool[i];
+        if (!StillFlying(shot)) continue;
+        if (shot.sideSpeed < 30) {
+            shot.sideSpeed += 5;
+            shot.x += side * shot.sideSpeed;
+            shot.angle = side * 70;
+        } else {
+            shot.angle = 0;
             shot.y -= 18;
-            DrawSpriteRotated(ImageList2, 0, shot.x - 10, shot.y - 20, 4, 20, 0, 255);
-            DrawSpriteRotated(ImageList2, 0, shot.x + 10, shot.y - 20, 4, 20, 0, 255);
         }
+        DrawSpriteRotated(ImageList2, 1, shot.x, shot.y, 15, 24, shot.angle, 255);
     }
 }
 
-// A missile swerves left for six frames by 5, 10 ... 30 pixels (105 in all),
-// drawn turned by -70, then climbs straight up at 18 a frame. The missile
-// ready under the ship is drawn at shipX - 18, three pixels further out than
-// the launch point at shipX - 15: a quirk of the original, kept.
-void MoveLeftMissiles() {
-    if (game.shipLife > 10 && game.level > 2)
-        DrawSpriteRotated(ImageList2, 1, game.shipX - 18, game.shipY + 10, 15, 24, 0, 255);
-    for (TShot& shot : leftMissiles) {
-        if (shot.y < 30) {
-            shot.free = 1;
-            shot.x = -100;
-        }
-        if (shot.free == 0) {
-            if (shot.sideSpeed < 30) {
-                shot.sideSpeed += 5;
-                shot.x -= shot.sideSpeed;
-                shot.angle = -70;
-            } else {
-                shot.angle = 0;
-                shot.y -= 18;
-            }
-            DrawSpriteRotated(ImageList2, 1, shot.x, shot.y, 15, 24, shot.angle, 255);
-        }
+}  // namespace
+
+// The cannon's launch sound is heard on levels 1 to 4 only; the level script
+// calls the cannon from level 2 on. A new shot makes its first step and is
+// drawn in the frame of its launch.
+void FireCannon() {
+    LaunchInTurn(cannonTrigger, cannonPhase, cannonNext, cannonShots, [](TShot& shot) {
+        if (game.level >= 1 && game.level <= 4) PlaySound(cerv);
+        shot.x = game.shipX;
+        shot.y = game.shipY;
+    });
+    MoveCannonShots();
+    EndTurn(cannonTrigger, cannonNext, cannonPhase);
+}
+
+// The left missiles launch without a sound.
+void FireLeftMissiles() {
+    LaunchInTurn(leftMissileTrigger, leftMissilePhase, leftMissileNext, leftMissiles,
+                 [](TShot& shot) {
+                     shot.x = game.shipX - 15;
+                     shot.y = game.shipY + 10;
+                     shot.sideSpeed = 0;
+                 });
+    MoveLeftMissiles();
+    EndTurn(leftMissileTrigger, leftMissileNext, leftMissilePhase);
+}
+
+// Every right-missile launch plays its sound.
+void FireRightMissiles() {
+    LaunchInTurn(rightMissileTrigger, rightMissilePhase, rightMissileNext, rightMissiles,
+                 [](TShot& shot) {
+                     PlaySound(vos);
+                     shot.x = game.shipX + 15;
+                     shot.y = game.shipY + 10;
+                     shot.sideSpeed = 0;
+                 });
+    MoveRightMissiles();
+    EndTurn(rightMissileTrigger, rightMissileNext, rightMissilePhase);
+}
+
+// A shot in flight climbs 18 a frame as two bolts, 10 to either side of it
+// and 20 above it.
+void MoveCannonShots() {
+    for (TShot& shot : cannonShots) {
+        if (!StillFlying(shot)) continue;
+        shot.y -= 18;
+        DrawSpriteRotated(ImageList2, 0, shot.x - 10, shot.y - 20, 4, 20, 0, 255);
+        DrawSpriteRotated(ImageList2, 0, shot.x + 10, shot.y - 20, 4, 20, 0, 255);
     }
+}
+
+// The missile ready under the ship is drawn at shipX - 18, three pixels
+// further out than the launch point at shipX - 15: a quirk of the original,
+// kept.
+void MoveLeftMissiles() {
+    MoveMissiles(leftMissiles, -1, game.shipX - 18);
 }
 
 // The right missile is the left one mirrored, its ready missile at
 // shipX + 15.
 void MoveRightMissiles() {
-    if (game.shipLife > 10 && game.level > 2)
-        DrawSpriteRotated(ImageList2, 1, game.shipX + 15, game.shipY + 10, 15, 24, 0, 255);
-    for (TShot& shot : rightMissiles) {
-        if (shot.y < 30) {
-            shot.free = 1;
-            shot.x = -100;
-        }
-        if (shot.free == 0) {
-            if (shot.sideSpeed < 30) {
-                shot.sideSpeed += 5;
-                shot.x += shot.sideSpeed;
-                shot.angle = 70;
-            } else {
-                shot.angle = 0;
-                shot.y -= 18;
-            }
-            DrawSpriteRotated(ImageList2, 1, shot.x, shot.y, 15, 24, shot.angle, 255);
-        }
-    }
+    MoveMissiles(rightMissiles, 1, game.shipX + 15);
 }
