@@ -45,7 +45,6 @@ class Backend {
     virtual double MonotonicMs() = 0;
     // True when ticks may run back to back (headless).
     virtual bool RunsFlatOut() const = 0;
-    virtual bool HasFocus() = 0;
 
     virtual void SetCursor(bool crossHair) = 0;
     // The window icon, BMP bytes (32-bit with alpha or 24-bit); called before Open.

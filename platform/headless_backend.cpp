@@ -27,7 +27,6 @@ class HeadlessBackend : public Backend {
         return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
     }
     bool RunsFlatOut() const override { return true; }
-    bool HasFocus() override { return true; }
     void SetCursor(bool) override {}
     void SetIcon(const unsigned char*, size_t) override {}
     void ShowError(const std::string&) override {}

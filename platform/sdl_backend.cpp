@@ -96,7 +96,6 @@ class SdlBackend final : public Backend {
         return static_cast<double>(elapsed) * 1000.0 / counterFrequency_;
     }
     bool RunsFlatOut() const override { return false; }
-    bool HasFocus() override { return focus_; }
 
     void SetCursor(bool crossHair) override;
     void SetIcon(const unsigned char* bmp, size_t size) override;
