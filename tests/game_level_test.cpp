@@ -83,7 +83,8 @@ TEST_F(LevelScript, SchedulesAndLaunchersByLevelAndCountdown) {
         game.attackTime = c.attackTime;
         game.wave1On = game.wave2On = game.wave3On = true;
         game.rocksOn = (c.on & R) == 0;  // the schedule sets it either way
-        const int cannon = cannonPhase, left = leftMissilePhase, right = rightMissilePhase;
+        const int cannonWas = cannon.phase, leftWas = leftMissile.phase,
+                  rightWas = rightMissile.phase;
         RunLevelScript();
         const std::string where = std::to_string(c.level) + " at " + std::to_string(c.attackTime);
         EXPECT_EQ(game.wave1On, (c.on & W1) != 0) << where;
@@ -91,9 +92,9 @@ TEST_F(LevelScript, SchedulesAndLaunchersByLevelAndCountdown) {
         EXPECT_EQ(game.wave3On, (c.on & W3) != 0) << where;
         EXPECT_EQ(game.rocksOn, (c.on & R) != 0) << where;
         // A launcher that was called has moved its phase on.
-        EXPECT_EQ(cannonPhase != cannon, c.calls != kNone) << where;
-        EXPECT_EQ(leftMissilePhase != left, c.calls == kAll) << where;
-        EXPECT_EQ(rightMissilePhase != right, c.calls == kAll) << where;
+        EXPECT_EQ(cannon.phase != cannonWas, c.calls != kNone) << where;
+        EXPECT_EQ(leftMissile.phase != leftWas, c.calls == kAll) << where;
+        EXPECT_EQ(rightMissile.phase != rightWas, c.calls == kAll) << where;
     }
 }
 
@@ -108,7 +109,7 @@ TEST_F(LevelScript, TheEndScreenOnlyClearsTheWavesAndLeavesTheRocks) {
     EXPECT_TRUE(game.rocksOn);
     EXPECT_FALSE(game.advanceOnTimeout);
     EXPECT_FALSE(game.bombPickupOn);
-    EXPECT_EQ(cannonPhase, 0);
+    EXPECT_EQ(cannon.phase, 0);
 }
 
 TEST_F(LevelScript, EndRule) {

@@ -27,18 +27,16 @@ std::vector<int> InFlight(const TShot* pool) {
     return out;
 }
 
-struct Launcher {
+struct LauncherCase {
     const char* name;
     void (*fire)();
-    uint8_t* trigger;
-    TShot* pool;
-    uint8_t* next;
+    Launcher* launcher;
 };
 
-const Launcher kLaunchers[] = {
-    {"cannon", FireCannon, &cannonTrigger, cannonShots, &cannonNext},
-    {"left", FireLeftMissiles, &leftMissileTrigger, leftMissiles, &leftMissileNext},
-    {"right", FireRightMissiles, &rightMissileTrigger, rightMissiles, &rightMissileNext},
+const LauncherCase kLaunchers[] = {
+    {"cannon", FireCannon, &cannon},
+    {"left", FireLeftMissiles, &leftMissile},
+    {"right", FireRightMissiles, &rightMissile},
 };
 
 }  // namespace
@@ -58,27 +56,27 @@ class Weapons : public GameTest {
 };
 
 TEST_F(Weapons, EveryRecordStartsFreeAndParkedOutOfEveryTarget) {
-    for (const Launcher& l : kLaunchers) {
-        EXPECT_EQ(*l.next, 1) << l.name;
+    for (const LauncherCase& l : kLaunchers) {
+        EXPECT_EQ(l.launcher->next, 1) << l.name;
         for (int i = 0; i < kShotCount; ++i) {
-            EXPECT_EQ(l.pool[i].free, 1) << l.name;
-            EXPECT_EQ(l.pool[i].x, -100) << l.name;
-            EXPECT_EQ(l.pool[i].sideSpeed, 1) << l.name;
+            EXPECT_EQ(l.launcher->shots[i].free, 1) << l.name;
+            EXPECT_EQ(l.launcher->shots[i].x, -100) << l.name;
+            EXPECT_EQ(l.launcher->shots[i].sideSpeed, 1) << l.name;
         }
     }
-    EXPECT_EQ(cannonPhase + leftMissilePhase + rightMissilePhase, 0);
+    EXPECT_EQ(cannon.phase + leftMissile.phase + rightMissile.phase, 0);
 }
 
 TEST_F(Weapons, HeldFireLaunchesOnEveryThirdCallWithRecordsInTurn) {
-    for (const Launcher& l : kLaunchers) {
+    for (const LauncherCase& l : kLaunchers) {
         std::vector<std::pair<int, int>> launches;  // (call, record number)
         for (int call = 1; call <= 48; ++call) {
-            int next = *l.next;
-            bool wasFree = l.pool[next - 1].free == 1;
-            *l.trigger = 1;
+            int next = l.launcher->next;
+            bool wasFree = l.launcher->shots[next - 1].free == 1;
+            l.launcher->trigger = 1;
             l.fire();
-            EXPECT_EQ(*l.trigger, 0);
-            if (wasFree && l.pool[next - 1].free == 0) launches.push_back({call, next});
+            EXPECT_EQ(l.launcher->trigger, 0);
+            if (wasFree && l.launcher->shots[next - 1].free == 0) launches.push_back({call, next});
         }
         // Calls 3, 6 ... 48 with records 1 ... 15, and the 16th launch takes
         // record 1 again, long since back from the top.
@@ -91,27 +89,27 @@ TEST_F(Weapons, HeldFireLaunchesOnEveryThirdCallWithRecordsInTurn) {
 TEST_F(Weapons, RequestsOutOfPhaseAreDroppedAndABusyRecordUsesUpItsTurn) {
     // Phases 0 and 1: the trigger is cleared, nothing is launched.
     for (int call = 1; call <= 2; ++call) {
-        cannonTrigger = 1;
+        cannon.trigger = 1;
         FireCannon();
-        EXPECT_EQ(cannonNext, 1);
-        EXPECT_TRUE(InFlight(cannonShots).empty());
+        EXPECT_EQ(cannon.next, 1);
+        EXPECT_TRUE(InFlight(cannon.shots).empty());
     }
     // Phase 2 with record 1 still in flight: its turn passes, no launch, no sound.
     game.level = 2;
-    cannonShots[0] = {0, 300, 400, 0, 0};
+    cannon.shots[0] = {0, 300, 400, 0, 0};
     TakeSounds();
-    cannonTrigger = 1;
+    cannon.trigger = 1;
     FireCannon();
-    EXPECT_EQ(cannonNext, 2);
-    EXPECT_EQ(InFlight(cannonShots), std::vector<int>{1});
-    EXPECT_EQ(cannonShots[0].x, 300);
+    EXPECT_EQ(cannon.next, 2);
+    EXPECT_EQ(InFlight(cannon.shots), std::vector<int>{1});
+    EXPECT_EQ(cannon.shots[0].x, 300);
     EXPECT_EQ(TakeSounds(), "");
     // The phase has come round: the next launch is three calls on, record 2.
     for (int call = 1; call <= 3; ++call) {
-        cannonTrigger = 1;
+        cannon.trigger = 1;
         FireCannon();
     }
-    EXPECT_EQ(InFlight(cannonShots), (std::vector<int>{1, 2}));
+    EXPECT_EQ(InFlight(cannon.shots), (std::vector<int>{1, 2}));
     EXPECT_EQ(TakeSounds(), "2");
 }
 
@@ -125,8 +123,8 @@ TEST_F(Weapons, LaunchSoundsByLevel) {
         InitWeapons();
         game.level = static_cast<u8>(c.level);
         for (int call = 1; call <= 3; ++call) {
-            for (const Launcher& l : kLaunchers) {
-                *l.trigger = 1;
+            for (const LauncherCase& l : kLaunchers) {
+                l.launcher->trigger = 1;
                 l.fire();
             }
         }
@@ -135,20 +133,20 @@ TEST_F(Weapons, LaunchSoundsByLevel) {
 }
 
 TEST_F(Weapons, CannonBoltsClimb18AFrameAndRetireNearTheTop) {
-    cannonShots[0] = {0, 200, 350, 0, 0};
+    cannon.shots[0] = {0, 200, 350, 0, 0};
     MoveCannonShots();
     // Two bolts 10 to either side and 20 above the shot, 4 x 20.
     EXPECT_EQ(Drawn(TakeCalls(), 0),
               (std::vector<std::vector<long long>>{{190, 312, 4, 20, 0}, {210, 312, 4, 20, 0}}));
     int moves = 1;
-    while (cannonShots[0].free == 0 && moves < 50) {
+    while (cannon.shots[0].free == 0 && moves < 50) {
         MoveCannonShots();
         ++moves;
     }
     // 350 - 18 x 18 = 26 is the last place drawn; the 19th move frees it.
     EXPECT_EQ(moves, 19);
-    EXPECT_EQ(cannonShots[0].x, -100);
-    EXPECT_EQ(cannonShots[0].y, 26);
+    EXPECT_EQ(cannon.shots[0].x, -100);
+    EXPECT_EQ(cannon.shots[0].y, 26);
 }
 
 TEST_F(Weapons, MissilesSwerve105PixelsTurnedThenClimbUpright) {
@@ -159,8 +157,9 @@ TEST_F(Weapons, MissilesSwerve105PixelsTurnedThenClimbUpright) {
         TShot* pool;
         int dx;  // sideways direction
     };
-    const Case cases[] = {{"left", FireLeftMissiles, &leftMissileTrigger, leftMissiles, -1},
-                          {"right", FireRightMissiles, &rightMissileTrigger, rightMissiles, 1}};
+    const Case cases[] = {
+        {"left", FireLeftMissiles, &leftMissile.trigger, leftMissile.shots, -1},
+        {"right", FireRightMissiles, &rightMissile.trigger, rightMissile.shots, 1}};
     const int swerve[] = {5, 15, 30, 50, 75, 105, 105, 105};
     for (const Case& c : cases) {
         for (int call = 1; call <= 2; ++call) c.fire();
@@ -204,13 +203,14 @@ TEST_F(Weapons, ReadyMissilesUnderTheShip) {
 }
 
 TEST_F(Weapons, AShotThatHitIsFreedAndParkedOnItsNextMoveWithoutBeingDrawn) {
-    for (TShot* pool : {cannonShots, leftMissiles, rightMissiles}) pool[4] = {0, 150, -100, 30, 0};
+    for (TShot* pool : {cannon.shots, leftMissile.shots, rightMissile.shots})
+        pool[4] = {0, 150, -100, 30, 0};
     game.shipLife = 0;  // no ready missiles
     MoveCannonShots();
     MoveLeftMissiles();
     MoveRightMissiles();
     EXPECT_EQ(TakeCalls().size(), 0u);
-    for (TShot* pool : {cannonShots, leftMissiles, rightMissiles}) {
+    for (TShot* pool : {cannon.shots, leftMissile.shots, rightMissile.shots}) {
         EXPECT_EQ(pool[4].free, 1);
         EXPECT_EQ(pool[4].x, -100);
     }

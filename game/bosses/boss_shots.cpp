@@ -3,7 +3,7 @@
 #include "game/state/state.h"
 #include "platform/platform.h"
 
-int32_t bossHealth;
+OBRANA_DEFINE_GLOBALS(OBRANA_BOSS_UNIT)
 
 void InitBoss() {}
 

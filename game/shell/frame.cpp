@@ -54,9 +54,9 @@ void HandleFire() {
             game.weaponOverheat = true;
             game.energyRegen = 5;
         }
-        cannonTrigger = 1;
-        leftMissileTrigger = 1;
-        rightMissileTrigger = 1;
+        cannon.trigger = 1;
+        leftMissile.trigger = 1;
+        rightMissile.trigger = 1;
         game.fireCycle = static_cast<u8>(game.fireCycle + 1);
         if (game.fireCycle > 9) game.fireCycle = 1;
     }

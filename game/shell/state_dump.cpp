@@ -1,10 +1,17 @@
-// The state dump: every game-state variable under its own name, flags as 0
-// or 1, records as objects with their field names, then what the platform
-// saw during the frame.
+// The state dump: every game-state variable, launcher, alien and boss
+// variable under its own name, from the records' field lists: flags as 0 or
+// 1, records as objects with their field names, arrays record 1 first; then
+// what the platform saw during the frame.
 #include "game/shell/state_dump.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <type_traits>
 
+#include "game/aliens/aliens.h"
+#include "game/bosses/bosses.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
 #include "platform/platform.h"
@@ -14,116 +21,70 @@ namespace {
 FILE* dumpFile = nullptr;
 std::string out;
 
+// A record whose fields are listed (it has VisitFields).
+template <class T>
+concept Listed = requires(const T& record) {
+    VisitFields(record, [](const char*, const auto&) {});
+};
+
 void Key(const char* name) {
     out += ",\"";
     out += name;
     out += "\":";
 }
 
-void Field(const char* name, long long value) {
-    Key(name);
-    out += std::to_string(value);
-}
-
-void GameStateFields() {
-    const GameState& g = game;
-    Field("shipBankLeft", g.shipBankLeft);
-    Field("shipBankRight", g.shipBankRight);
-    Field("shipLevel", g.shipLevel);
-    Field("firing", g.firing);
-    Field("shipHit", g.shipHit);
-    Field("weaponOverheat", g.weaponOverheat);
-    Field("advanceOnTimeout", g.advanceOnTimeout);
-    Field("shipX", g.shipX);
-    Field("shipY", g.shipY);
-    Field("mouseX", g.mouseX);
-    Field("mouseY", g.mouseY);
-    Field("hitFlashSize", g.hitFlashSize);
-    Field("shipLife", g.shipLife);
-    Field("weaponEnergy", g.weaponEnergy);
-    Field("gateHitFlash", g.gateHitFlash);
-    Field("introAlpha", g.introAlpha);
-    Field("introAlphaStep", g.introAlphaStep);
-    Field("gateStrength", g.gateStrength);
-    Field("attackTime", g.attackTime);
-    Field("pauseFade", g.pauseFade);
-    Field("bannerAlpha", g.bannerAlpha);
-    Field("bannerAlphaStep", g.bannerAlphaStep);
-    Field("bombPickupX", g.bombPickupX);
-    Field("bombPickupY", g.bombPickupY);
-    Field("repairPickupX", g.repairPickupX);
-    Field("repairPickupY", g.repairPickupY);
-    Field("spinAngle", g.spinAngle);
-    Field("level", g.level);
-    Field("energyRegen", g.energyRegen);
-    Field("menuChoice", g.menuChoice);
-    Field("deathCounter", g.deathCounter);
-    Field("bannerImage", g.bannerImage);
-    Field("fireCycle", g.fireCycle);
-    Field("bombs", g.bombs);
-    Field("bombBlast", g.bombBlast);
-    Field("shotSoundDelay", g.shotSoundDelay);
-    Field("gateRepairFlash", g.gateRepairFlash);
-    Field("modeToggleDelay", g.modeToggleDelay);
-    Key("starField");
-    out += '[';
-    for (int i = 0; i < kStarCount; ++i) {
-        const TStar& s = g.starField[i];
-        char b[96];
-        std::snprintf(b, sizeof b, "%s{\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d,\"speed\":%d}",
-                      i ? "," : "", s.x, s.y, s.width, s.height, s.speed);
-        out += b;
-    }
-    out += ']';
-    Field("wave1On", g.wave1On);
-    Field("wave2On", g.wave2On);
-    Field("wave3On", g.wave3On);
-    Field("rocksOn", g.rocksOn);
-    Field("introActive", g.introActive);
-    Field("menuActive", g.menuActive);
-    Field("menuSetupPending", g.menuSetupPending);
-    Field("paused", g.paused);
-    Field("levelLost", g.levelLost);
-    Field("levelLoadPending", g.levelLoadPending);
-    Field("flameShown", g.flameShown);
-    Field("bombRequested", g.bombRequested);
-    Field("bombFlying", g.bombFlying);
-    Field("bombPickupOn", g.bombPickupOn);
-    Field("repairPickupOn", g.repairPickupOn);
-    Field("mouseMode", g.mouseMode);
-    Field("mouseFire", g.mouseFire);
-}
-
-void WeaponFields() {
-    Field("cannonTrigger", cannonTrigger);
-    Field("leftMissileTrigger", leftMissileTrigger);
-    Field("rightMissileTrigger", rightMissileTrigger);
-    // The pools, record 1 first.
-    const struct {
-        const char* name;
-        const TShot* pool;
-    } pools[] = {{"cannonShots", cannonShots},
-                 {"leftMissiles", leftMissiles},
-                 {"rightMissiles", rightMissiles}};
-    for (const auto& p : pools) {
-        Key(p.name);
+template <class T>
+void Value(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += value ? '1' : '0';
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        // Whole numbers as they are, reals in their shortest exact form.
+        char b[32];
+        auto end = std::to_chars(b, b + sizeof b, value).ptr;
+        out.append(b, end);
+    } else if constexpr (std::is_array_v<T>) {
         out += '[';
-        for (int i = 0; i < kShotCount; ++i) {
-            const TShot& s = p.pool[i];
-            char b[112];
-            std::snprintf(b, sizeof b,
-                          "%s{\"free\":%d,\"x\":%d,\"y\":%d,\"sideSpeed\":%d,\"angle\":%d}",
-                          i ? "," : "", s.free ? 1 : 0, s.x, s.y, s.sideSpeed, s.angle);
-            out += b;
+        for (size_t i = 0; i < std::extent_v<T>; ++i) {
+            if (i) out += ',';
+            Value(value[i]);
         }
         out += ']';
+    } else {
+        static_assert(Listed<T>, "a record in the dump needs its field list");
+        out += '{';
+        bool first = true;
+        VisitFields(value, [&first](const char* name, const auto& field) {
+            if (!first) out += ',';
+            first = false;
+            out += '"';
+            out += name;
+            out += "\":";
+            Value(field);
+        });
+        out += '}';
     }
-    Field("cannonNext", cannonNext);
-    Field("leftMissileNext", leftMissileNext);
-    Field("rightMissileNext", rightMissileNext);
-    Field("cannonPhase", cannonPhase);
-    Field("leftMissilePhase", leftMissilePhase);
-    Field("rightMissilePhase", rightMissilePhase);
+}
+
+// Writes one named variable.
+void Named(const char* name, const auto& value) {
+    Key(name);
+    Value(value);
+}
+
+// A launcher's fields under the launcher's own names: cannonTrigger,
+// cannonNext, ... and its pool under the pool's name (cannonShots,
+// leftMissiles, rightMissiles).
+void LauncherFields(const Launcher& launcher, const char* prefix, const char* poolName) {
+    VisitFields(launcher, [&](const char* name, const auto& field) {
+        if (std::string_view(name) == "shots") {
+            Named(poolName, field);
+            return;
+        }
+        std::string key = prefix;
+        key += static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        key += name + 1;
+        Named(key.c_str(), field);
+    });
 }
 
 }  // namespace
@@ -132,8 +93,12 @@ std::string StateJson(long frame) {
     out.clear();
     out += "{\"frame\":";
     out += std::to_string(frame);
-    GameStateFields();
-    WeaponFields();
+    VisitFields(game, [](const char* name, const auto& field) { Named(name, field); });
+    LauncherFields(cannon, "cannon", "cannonShots");
+    LauncherFields(leftMissile, "leftMissile", "leftMissiles");
+    LauncherFields(rightMissile, "rightMissile", "rightMissiles");
+    VisitAlienUnit([](const char* name, const auto& field) { Named(name, field); });
+    VisitBossUnit([](const char* name, const auto& field) { Named(name, field); });
     return out;
 }
 
@@ -152,7 +117,7 @@ void WriteStateDump(long frame) {
     if (!dumpFile) return;
     StateJson(frame);
     out += ",\"sounds\":[" + TakeSounds() + "]";
-    Field("timerInterval", CurrentTimerInterval());
+    Named("timerInterval", CurrentTimerInterval());
     int left, top, width, height;
     CurrentPlayArea(left, top, width, height);
     char b[96];

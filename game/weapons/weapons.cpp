@@ -12,46 +12,29 @@
 #include <initializer_list>
 
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
 
-uint8_t cannonTrigger;
-uint8_t leftMissileTrigger;
-uint8_t rightMissileTrigger;
-
-TShot cannonShots[kShotCount];
-TShot leftMissiles[kShotCount];
-TShot rightMissiles[kShotCount];
-
-uint8_t cannonNext;
-uint8_t leftMissileNext;
-uint8_t rightMissileNext;
-
-uint8_t cannonPhase;
-uint8_t leftMissilePhase;
-uint8_t rightMissilePhase;
+Launcher cannon;
+Launcher leftMissile;
+Launcher rightMissile;
 
 // Called once at program start, never at a level start: the pools and their
 // counters carry over from level to level.
 void InitWeapons() {
-    cannonTrigger = 0;
-    leftMissileTrigger = 0;
-    rightMissileTrigger = 0;
-    cannonNext = 1;
-    leftMissileNext = 1;
-    rightMissileNext = 1;
-    cannonPhase = 0;
-    leftMissilePhase = 0;
-    rightMissilePhase = 0;
     // Every record starts free and parked at x = -100, like a retired shot.
     // The hit tests look at every record by position alone, so a record left
     // at (0, 0) until its pool first moves would hit any target over that
     // corner (on level 1 the pools never move at all).
-    for (TShot* pool : {cannonShots, leftMissiles, rightMissiles}) {
-        for (int i = 0; i < kShotCount; ++i) {
-            pool[i].free = 1;
-            pool[i].sideSpeed = 1;
-            pool[i].x = -100;
+    for (Launcher* launcher : {&cannon, &leftMissile, &rightMissile}) {
+        launcher->trigger = 0;
+        launcher->next = 1;
+        launcher->phase = 0;
+        for (TShot& shot : launcher->shots) {
+            shot.free = 1;
+            shot.sideSpeed = 1;
+            shot.x = -100;
         }
     }
 }
@@ -62,23 +45,23 @@ namespace {
 // the turn on, also when that record is still in flight: a busy record uses
 // up its turn. `place` puts the new shot at its starting point.
 template <class Place>
-void LaunchInTurn(uint8_t trigger, uint8_t& phase, uint8_t& next, TShot* pool, Place place) {
-    if (trigger == 1 && phase > 1) {
-        TShot& shot = pool[next - 1];
+void LaunchInTurn(Launcher& launcher, Place place) {
+    if (launcher.trigger == 1 && launcher.phase > 1) {
+        TShot& shot = launcher.shots[launcher.next - 1];
         if (shot.free == 1) {
             place(shot);
             shot.free = 0;
         }
-        ++next;
+        ++launcher.next;
     }
-    ++phase;
+    ++launcher.phase;
 }
 
 // After the pool has moved: the request is used up and both counters wrap.
-void EndTurn(uint8_t& trigger, uint8_t& next, uint8_t& phase) {
-    trigger = 0;
-    if (next > kShotCount) next = 1;
-    if (phase > 2) phase = 0;
+void EndTurn(Launcher& launcher) {
+    launcher.trigger = 0;
+    if (launcher.next > kShotCount) launcher.next = 1;
+    if (launcher.phase > 2) launcher.phase = 0;
 }
 
 // A shot whose y is below 30, whether it climbed there or a hit test moved
@@ -98,7 +81,7 @@ bool StillFlying(TShot& shot) {
 // missile ready under the ship is drawn at readyX.
 void MoveMissiles(TShot* pool, int side, int readyX) {
     if (game.shipLife > 10 && game.level > 2)
-        DrawSpriteRotated(ImageList2, 1, readyX, game.shipY + 10, 15, 24, 0, 255);
+        DrawSpriteRotated(ImageList2, slotMissile, readyX, game.shipY + 10, 15, 24, 0, 255);
     for (int i = 0; i < kShotCount; ++i) {
         TShot& shot = pool[i];
         if (!StillFlying(shot)) continue;
@@ -110,7 +93,7 @@ void MoveMissiles(TShot* pool, int side, int readyX) {
             shot.angle = 0;
             shot.y -= 18;
         }
-        DrawSpriteRotated(ImageList2, 1, shot.x, shot.y, 15, 24, shot.angle, 255);
+        DrawSpriteRotated(ImageList2, slotMissile, shot.x, shot.y, 15, 24, shot.angle, 255);
     }
 }
 
@@ -120,48 +103,46 @@ void MoveMissiles(TShot* pool, int side, int readyX) {
 // calls the cannon from level 2 on. A new shot makes its first step and is
 // drawn in the frame of its launch.
 void FireCannon() {
-    LaunchInTurn(cannonTrigger, cannonPhase, cannonNext, cannonShots, [](TShot& shot) {
+    LaunchInTurn(cannon, [](TShot& shot) {
         if (game.level >= 1 && game.level <= 4) PlaySound(cerv);
         shot.x = game.shipX;
         shot.y = game.shipY;
     });
     MoveCannonShots();
-    EndTurn(cannonTrigger, cannonNext, cannonPhase);
+    EndTurn(cannon);
 }
 
 // The left missiles launch without a sound.
 void FireLeftMissiles() {
-    LaunchInTurn(leftMissileTrigger, leftMissilePhase, leftMissileNext, leftMissiles,
-                 [](TShot& shot) {
-                     shot.x = game.shipX - 15;
-                     shot.y = game.shipY + 10;
-                     shot.sideSpeed = 0;
-                 });
+    LaunchInTurn(leftMissile, [](TShot& shot) {
+        shot.x = game.shipX - 15;
+        shot.y = game.shipY + 10;
+        shot.sideSpeed = 0;
+    });
     MoveLeftMissiles();
-    EndTurn(leftMissileTrigger, leftMissileNext, leftMissilePhase);
+    EndTurn(leftMissile);
 }
 
 // Every right-missile launch plays its sound.
 void FireRightMissiles() {
-    LaunchInTurn(rightMissileTrigger, rightMissilePhase, rightMissileNext, rightMissiles,
-                 [](TShot& shot) {
-                     PlaySound(vos);
-                     shot.x = game.shipX + 15;
-                     shot.y = game.shipY + 10;
-                     shot.sideSpeed = 0;
-                 });
+    LaunchInTurn(rightMissile, [](TShot& shot) {
+        PlaySound(vos);
+        shot.x = game.shipX + 15;
+        shot.y = game.shipY + 10;
+        shot.sideSpeed = 0;
+    });
     MoveRightMissiles();
-    EndTurn(rightMissileTrigger, rightMissileNext, rightMissilePhase);
+    EndTurn(rightMissile);
 }
 
 // A shot in flight climbs 18 a frame as two bolts, 10 to either side of it
 // and 20 above it.
 void MoveCannonShots() {
-    for (TShot& shot : cannonShots) {
+    for (TShot& shot : cannon.shots) {
         if (!StillFlying(shot)) continue;
         shot.y -= 18;
-        DrawSpriteRotated(ImageList2, 0, shot.x - 10, shot.y - 20, 4, 20, 0, 255);
-        DrawSpriteRotated(ImageList2, 0, shot.x + 10, shot.y - 20, 4, 20, 0, 255);
+        DrawSpriteRotated(ImageList2, slotCannonShot, shot.x - 10, shot.y - 20, 4, 20, 0, 255);
+        DrawSpriteRotated(ImageList2, slotCannonShot, shot.x + 10, shot.y - 20, 4, 20, 0, 255);
     }
 }
 
@@ -169,11 +150,11 @@ void MoveCannonShots() {
 // further out than the launch point at shipX - 15: a quirk of the original,
 // kept.
 void MoveLeftMissiles() {
-    MoveMissiles(leftMissiles, -1, game.shipX - 18);
+    MoveMissiles(leftMissile.shots, -1, game.shipX - 18);
 }
 
 // The right missile is the left one mirrored, its ready missile at
 // shipX + 15.
 void MoveRightMissiles() {
-    MoveMissiles(rightMissiles, 1, game.shipX + 15);
+    MoveMissiles(rightMissile.shots, 1, game.shipX + 15);
 }

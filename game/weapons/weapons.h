@@ -3,42 +3,42 @@
 
 #include <cstdint>
 
+#include "game/state/fields.h"
+
 // One shot of a pool. A free record is parked at x = -100, out of every
 // target's box; a shot in flight moves on every call of its pool's move
 // procedure.
-struct TShot {
-    uint8_t free;  // 1: available; 0: in flight
-    int32_t x;     // reference point of the shot
-    int32_t y;
-    int32_t sideSpeed;  // missiles: sideways speed of the swerve, 5 more each frame
-    int32_t angle;      // missiles: drawing angle, -70 or +70 while swerving, then 0
-};
+#define OBRANA_SHOT(FIELD, ARRAY)                                                      \
+    FIELD(uint8_t, free) /* 1: available; 0: in flight */                              \
+    FIELD(int32_t, x)    /* reference point of the shot */                             \
+    FIELD(int32_t, y)                                                                  \
+    FIELD(int32_t, sideSpeed) /* missiles: sideways speed of the swerve, +5 a frame */ \
+    FIELD(int32_t, angle)     /* missiles: drawing angle, -70 or +70 while swerving, then 0 */
+
+OBRANA_RECORD(TShot, OBRANA_SHOT)
 
 // The records are numbered 1 to 15 in the game's terms: record n is element
 // n - 1 here.
 constexpr int kShotCount = 15;
 
-// Fire requests of this frame, set by the frame procedure when it accepts
-// fire and cleared by every call of the launcher's fire procedure.
-extern uint8_t cannonTrigger;
-extern uint8_t leftMissileTrigger;
-extern uint8_t rightMissileTrigger;
+// One launcher: its fire request, its pool of shots and its turn-taking.
+#define OBRANA_LAUNCHER(FIELD, ARRAY)                                                   \
+    /* Fire request of this frame, set by the frame procedure when it accepts fire and  \
+       cleared by every call of the launcher's fire procedure. */                       \
+    FIELD(uint8_t, trigger)                                                             \
+    /* The pool, shared with the hit tests, which move a shot that hit to y = -100; the \
+       pool frees it at its next move. */                                               \
+    ARRAY(TShot, shots, kShotCount)                                                     \
+    FIELD(uint8_t, next)  /* number 1..15 of the record that the next launch uses */    \
+    FIELD(uint8_t, phase) /* frame phase 0..2; a launch can happen only in phase 2 */
 
-// The pools, shared with the hit tests, which move a shot that hit to
-// y = -100; its pool frees it at its next move.
-extern TShot cannonShots[kShotCount];
-extern TShot leftMissiles[kShotCount];
-extern TShot rightMissiles[kShotCount];
+OBRANA_RECORD(Launcher, OBRANA_LAUNCHER)
 
-// Number 1..15 of the record that the launcher's next launch uses.
-extern uint8_t cannonNext;
-extern uint8_t leftMissileNext;
-extern uint8_t rightMissileNext;
-
-// Frame phase 0..2 of the launcher; a launch can happen only in phase 2.
-extern uint8_t cannonPhase;
-extern uint8_t leftMissilePhase;
-extern uint8_t rightMissilePhase;
+// The three launchers. The state dump names their fields cannonTrigger,
+// cannonShots, cannonNext, cannonPhase, leftMissileTrigger, leftMissiles, ...
+extern Launcher cannon;
+extern Launcher leftMissile;
+extern Launcher rightMissile;
 
 void InitWeapons();
 void FireCannon();
