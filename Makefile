@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-           libfontconfig-dev fonts-dejavu-core fonts-liberation timgm6mb-soundfont libpng-dev libgtest-dev \
+           libfontconfig-dev fonts-dejavu-core fonts-liberation timgm6mb-soundfont libpng-dev libgtest-dev nlohmann-json3-dev \
            xvfb xauth
 
 .PHONY: play test deps build build-sanitize

@@ -12,14 +12,14 @@ namespace {
 
 // True when the frame's calls include one of this kind.
 bool HasCall(const Json& frame, const std::string& kind) {
-    for (const Json& call : frame["calls"].items)
-        if (call[0].text == kind) return true;
+    for (const Json& call : frame["calls"])
+        if (call[0] == kind) return true;
     return false;
 }
 
 const Json* FirstCall(const Json& frame, const std::string& kind) {
-    for (const Json& call : frame["calls"].items)
-        if (call[0].text == kind) return &call;
+    for (const Json& call : frame["calls"])
+        if (call[0] == kind) return &call;
     return nullptr;
 }
 
@@ -38,19 +38,19 @@ TEST(Startup, StartUpStateAndTheThirteenIntroAlphas) {
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.frames.size(), 15u);
     const Json& start = run.frames[0];
-    EXPECT_EQ(start["frame"].Int(), 0);
-    EXPECT_EQ(start["shipX"].Int(), 200);
-    EXPECT_EQ(start["shipY"].Int(), 350);
-    EXPECT_EQ(start["level"].Int(), 1);
-    EXPECT_EQ(start["bombs"].Int(), 4);
-    EXPECT_EQ(start["menuChoice"].Int(), 13);
-    EXPECT_EQ(start["shipLife"].Int(), 0);
-    EXPECT_EQ(start["attackTime"].Int(), 0);
-    EXPECT_EQ(start["timerInterval"].Int(), 10);
+    EXPECT_EQ(start["frame"].get<long long>(), 0);
+    EXPECT_EQ(start["shipX"].get<long long>(), 200);
+    EXPECT_EQ(start["shipY"].get<long long>(), 350);
+    EXPECT_EQ(start["level"].get<long long>(), 1);
+    EXPECT_EQ(start["bombs"].get<long long>(), 4);
+    EXPECT_EQ(start["menuChoice"].get<long long>(), 13);
+    EXPECT_EQ(start["shipLife"].get<long long>(), 0);
+    EXPECT_EQ(start["attackTime"].get<long long>(), 0);
+    EXPECT_EQ(start["timerInterval"].get<long long>(), 10);
     EXPECT_EQ(start["starField"].size(), 30u);
     // Start-up loads the logo, sets the timer and starts the music, in order.
     std::vector<std::string> kinds;
-    for (const Json& call : start["calls"].items) kinds.push_back(call[0].text);
+    for (const Json& call : start["calls"]) kinds.push_back(call[0].get<std::string>());
     const std::vector<std::string> expected = {"playArea", "cursor", "load", "random"};
     ASSERT_GE(kinds.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 4), expected);
@@ -60,18 +60,19 @@ TEST(Startup, StartUpStateAndTheThirteenIntroAlphas) {
     for (int f = 0; f <= 12; ++f) {
         const Json* draw = FirstCall(run.frames[f], "rotated");
         ASSERT_NE(draw, nullptr) << "frame " << f;
-        EXPECT_EQ((*draw)[8].Int(), alphas[f]) << "frame " << f;
-        EXPECT_EQ(run.frames[f]["introActive"].Int(), f < 12 ? 1 : 0);
+        EXPECT_EQ((*draw)[8].get<long long>(), alphas[f]) << "frame " << f;
+        EXPECT_EQ(run.frames[f]["introActive"].get<long long>(), f < 12 ? 1 : 0);
     }
     // The menu is set up in the first frame after the intro.
-    EXPECT_EQ(run.frames[12]["menuSetupPending"].Int(), 1);
-    EXPECT_EQ(run.frames[13]["menuSetupPending"].Int(), 0);
-    EXPECT_EQ(run.frames[13]["timerInterval"].Int(), 30);
-    EXPECT_EQ(run.frames[13]["attackTime"].Int(), 5000);
+    EXPECT_EQ(run.frames[12]["menuSetupPending"].get<long long>(), 1);
+    EXPECT_EQ(run.frames[13]["menuSetupPending"].get<long long>(), 0);
+    EXPECT_EQ(run.frames[13]["timerInterval"].get<long long>(), 30);
+    EXPECT_EQ(run.frames[13]["attackTime"].get<long long>(), 5000);
     // The star field comes from the fixed start seed: the same on every run.
     ProgramRun again = RunProgram("", 1);
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(start["starField"][i]["x"].Int(), again.frames[0]["starField"][i]["x"].Int());
+        EXPECT_EQ(start["starField"][i]["x"].get<long long>(),
+                  again.frames[0]["starField"][i]["x"].get<long long>());
 }
 
 TEST(Menu, SelectionConfirmationAndQuit) {
@@ -84,19 +85,19 @@ TEST(Menu, SelectionConfirmationAndQuit) {
         "20 hold\n",
         21, "--trace");
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.frames[15]["menuChoice"].Int(), 14);
-    EXPECT_EQ(run.frames[16]["menuChoice"].Int(), 14);
-    EXPECT_EQ(run.frames[17]["menuChoice"].Int(), 13);
+    EXPECT_EQ(run.frames[15]["menuChoice"].get<long long>(), 14);
+    EXPECT_EQ(run.frames[16]["menuChoice"].get<long long>(), 14);
+    EXPECT_EQ(run.frames[17]["menuChoice"].get<long long>(), 13);
     // The selected entry is drawn large, the other small.
     const Json& menu = run.frames[17];
     int large = 0;
-    for (const Json& call : menu["calls"].items)
-        if (call[0].text == "rotated" && call[5].Int() == 250)
-            large = static_cast<int>(call[2].Int());
+    for (const Json& call : menu["calls"])
+        if (call[0] == "rotated" && call[5].get<long long>() == 250)
+            large = static_cast<int>(call[2].get<long long>());
     EXPECT_EQ(large, 13);
     // Confirming draws and presents nothing; the level starts in the next frame.
-    EXPECT_EQ(run.frames[19]["menuActive"].Int(), 0);
-    EXPECT_EQ(run.frames[19]["bannerAlpha"].Int(), 1);
+    EXPECT_EQ(run.frames[19]["menuActive"].get<long long>(), 0);
+    EXPECT_EQ(run.frames[19]["bannerAlpha"].get<long long>(), 1);
     EXPECT_FALSE(HasCall(run.frames[19], "flip"));
     EXPECT_FALSE(HasCall(run.frames[19], "close"));
 
@@ -112,21 +113,21 @@ TEST(Escape, DuringTheIntroTheIntroRunsOn) {
     const Json& f3 = run.frames[3];
     // The key handler's menu frame comes first in frame 3's calls: music
     // stop, set-up at 30 ms, and the menu presented.
-    EXPECT_EQ(f3["calls"][0][0].text, "music");
-    EXPECT_EQ(f3["calls"][0][1].text, "stop");
-    EXPECT_EQ(f3["timerInterval"].Int(), 30);
-    EXPECT_EQ(f3["menuActive"].Int(), 1);
-    EXPECT_EQ(f3["menuSetupPending"].Int(), 0);
+    EXPECT_EQ(f3["calls"][0][0].get<std::string>(), "music");
+    EXPECT_EQ(f3["calls"][0][1].get<std::string>(), "stop");
+    EXPECT_EQ(f3["timerInterval"].get<long long>(), 30);
+    EXPECT_EQ(f3["menuActive"].get<long long>(), 1);
+    EXPECT_EQ(f3["menuSetupPending"].get<long long>(), 0);
     // The music's notify plays on after the stop.
     bool played = false;
-    for (const Json& call : f3["calls"].items)
-        played = played || (call[0].text == "music" && call[1].text == "play");
+    for (const Json& call : f3["calls"])
+        played = played || (call[0] == "music" && call[1] == "play");
     EXPECT_TRUE(played);
     // The intro goes on to its end; its end asks for the menu set-up again,
     // so the menu follows as after any intro.
-    EXPECT_EQ(f3["introActive"].Int(), 1);
-    EXPECT_EQ(run.frames[11]["introActive"].Int(), 1);
-    EXPECT_EQ(run.frames[12]["introActive"].Int(), 0);
+    EXPECT_EQ(f3["introActive"].get<long long>(), 1);
+    EXPECT_EQ(run.frames[11]["introActive"].get<long long>(), 1);
+    EXPECT_EQ(run.frames[12]["introActive"].get<long long>(), 0);
     EXPECT_TRUE(HasCall(run.frames[13], "load"));
     EXPECT_TRUE(HasCall(run.frames[13], "flip"));
 }
@@ -134,7 +135,7 @@ TEST(Escape, DuringTheIntroTheIntroRunsOn) {
 TEST(Escape, InTheMenuDoesNothing) {
     ProgramRun run = RunProgram("15 key escape\n", 15, "--trace");
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const Json& call : run.frames[15]["calls"].items) EXPECT_NE(call[0].text, "music");
+    for (const Json& call : run.frames[15]["calls"]) EXPECT_NE(call[0].get<std::string>(), "music");
 }
 
 TEST(CommandLine, HelpVersionAndRefusals) {
@@ -203,7 +204,7 @@ TEST(Harness, ARecordingReplaysTheSameGame) {
     ASSERT_EQ(replayed.status, 0) << replayed.errors;
     ASSERT_EQ(replayed.frames.size(), played.frames.size());
     for (size_t f = 0; f < played.frames.size(); ++f)
-        EXPECT_EQ(played.frames[f].Dump(), replayed.frames[f].Dump()) << "frame " << f;
+        EXPECT_EQ(played.frames[f].dump(), replayed.frames[f].dump()) << "frame " << f;
 }
 
 TEST(Harness, Screenshots) {
@@ -227,29 +228,29 @@ TEST(Escape, DuringALevelKeepsTheLevelAndPlayReloadsIt) {
         "31 hold bomb\n32 hold\n",
         33, "--level 3 --trace");
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.frames[21]["mouseMode"].Int(), 1);
+    EXPECT_EQ(run.frames[21]["mouseMode"].get<long long>(), 1);
     const Json& esc = run.frames[30];
-    EXPECT_EQ(esc["level"].Int(), 3);
-    EXPECT_EQ(esc["menuActive"].Int(), 1);
-    EXPECT_EQ(esc["mouseMode"].Int(), 0);
-    EXPECT_EQ(esc["levelLoadPending"].Int(), 1);
-    EXPECT_EQ(esc["timerInterval"].Int(), 30);
-    EXPECT_EQ(esc["playArea"].Dump(), "[0,0,640,480]");
-    EXPECT_EQ(esc["attackTime"].Int(), 5000);
+    EXPECT_EQ(esc["level"].get<long long>(), 3);
+    EXPECT_EQ(esc["menuActive"].get<long long>(), 1);
+    EXPECT_EQ(esc["mouseMode"].get<long long>(), 0);
+    EXPECT_EQ(esc["levelLoadPending"].get<long long>(), 1);
+    EXPECT_EQ(esc["timerInterval"].get<long long>(), 30);
+    EXPECT_EQ(esc["playArea"].dump(), "[0,0,640,480]");
+    EXPECT_EQ(esc["attackTime"].get<long long>(), 5000);
     // The menu frame comes first among the calls: the cursor hidden, then
     // the set-up.
     bool hidden = false;
-    for (const Json& call : esc["calls"].items)
-        hidden = hidden || (call[0].text == "cursor" && call[1].text == "none");
+    for (const Json& call : esc["calls"])
+        hidden = hidden || (call[0] == "cursor" && call[1] == "none");
     EXPECT_TRUE(hidden);
     // Confirmed in frame 31; frame 32 restarts level 3 with the level load.
     const Json& again = run.frames[32];
-    EXPECT_EQ(again["level"].Int(), 3);
-    EXPECT_EQ(again["attackTime"].Int(), 4999);
-    EXPECT_EQ(again["playArea"].Dump(), "[85,1,470,470]");
-    EXPECT_EQ(again["levelLoadPending"].Int(), 0);
+    EXPECT_EQ(again["level"].get<long long>(), 3);
+    EXPECT_EQ(again["attackTime"].get<long long>(), 4999);
+    EXPECT_EQ(again["playArea"].dump(), "[85,1,470,470]");
+    EXPECT_EQ(again["levelLoadPending"].get<long long>(), 0);
     int loads = 0;
-    for (const Json& call : again["calls"].items)
-        if (call[0].text == "load") ++loads;
+    for (const Json& call : again["calls"])
+        if (call[0] == "load") ++loads;
     EXPECT_EQ(loads, 3 + 5 + 1 + 15);
 }

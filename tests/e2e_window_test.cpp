@@ -40,10 +40,10 @@ TEST(Window, OpensRunsAndReplaysHeadlessToTheSameStates) {
     size_t frame = 0;
     for (std::string line; std::getline(live, line); ++frame) {
         ASSERT_LT(frame, replay.frames.size());
-        EXPECT_EQ(Json::Parse(line).Dump(), replay.frames[frame].Dump()) << "frame " << frame;
+        EXPECT_EQ(Json::parse(line).dump(), replay.frames[frame].dump()) << "frame " << frame;
     }
     EXPECT_EQ(frame, 41u);
-    EXPECT_EQ(replay.frames[40]["timerInterval"].Int(), 30);  // the menu runs
+    EXPECT_EQ(replay.frames[40]["timerInterval"].get<long long>(), 30);  // the menu runs
 }
 
 TEST(Window, NoDisplayEndsWithTheDisplayMessage) {

@@ -14,7 +14,7 @@
 
 // The platform calls since the last look, as parsed JSON arrays.
 inline Json TakeCalls() {
-    return Json::ParseArrayBody(TakeTrace());
+    return Json::parse("[" + TakeTrace() + "]");
 }
 
 class GameTest : public ::testing::Test {

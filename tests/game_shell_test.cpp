@@ -32,8 +32,8 @@ TEST_F(GameStart, StarFieldDrawsXYSpeedWidthHeightPerRecord) {
     TakeTrace();
     InitGame();
     std::vector<std::pair<long long, long long>> draws;  // (n, result)
-    for (const Json& c : TakeCalls().items)
-        if (c[0].text == "random") draws.emplace_back(c[1].Int(), c[2].Int());
+    for (const Json& c : TakeCalls())
+        if (c[0] == "random") draws.emplace_back(c[1].get<long long>(), c[2].get<long long>());
     ASSERT_EQ(draws.size(), 5u * kStarCount);
     for (int i = 0; i < kStarCount; ++i) {
         const auto* d = &draws[5 * i];
@@ -238,7 +238,7 @@ TEST_F(Status, EveryTextInOrderWithItsPlaceSizeAndColour) {
     Json calls = TakeCalls();
     ASSERT_EQ(calls.size(), std::size(expected));
     for (size_t i = 0; i < calls.size(); ++i)
-        EXPECT_EQ(calls[i].Dump(), Json::Parse(expected[i]).Dump()) << i;
+        EXPECT_EQ(calls[i].dump(), Json::parse(expected[i]).dump()) << i;
     // The boss's strength only shows on levels 6 and 12 below 100.
     for (int level : {5, 12}) {
         game.level = static_cast<u8>(level);
@@ -318,11 +318,12 @@ TEST_F(FrameLoop, DeathExplodes48FramesThenRestartsWithAHitFlash) {
         const std::string sounds = TakeSounds();
         Json calls = TakeCalls();
         bool shipDrawn = false;
-        for (const Json& c : calls.items) {
-            if (c[0].text == "rotated" && c[1].Int() == ImageList && c[2].Int() == 3)
+        for (const Json& c : calls) {
+            if (c[0] == "rotated" && c[1].get<long long>() == ImageList &&
+                c[2].get<long long>() == 3)
                 shipDrawn = true;
-            if (c[0].text == "sprite" && c[1].Int() == ImageList && c[2].Int() >= 7 &&
-                c[2].Int() <= 12)
+            if (c[0] == "sprite" && c[1].get<long long>() == ImageList &&
+                c[2].get<long long>() >= 7 && c[2].get<long long>() <= 12)
                 kinds.push_back(frame);
         }
         EXPECT_EQ(shipDrawn, alive) << frame;

@@ -11,8 +11,9 @@ namespace {
 // The calls of one kind ("rotated", "sprite") for a list and slot.
 std::vector<Json> Of(const Json& calls, const char* kind, int list, int slot) {
     std::vector<Json> out;
-    for (const Json& c : calls.items)
-        if (c[0].text == kind && c[1].Int() == list && c[2].Int() == slot) out.push_back(c);
+    for (const Json& c : calls)
+        if (c[0] == kind && c[1].get<long long>() == list && c[2].get<long long>() == slot)
+            out.push_back(c);
     return out;
 }
 
@@ -35,10 +36,10 @@ TEST_F(Ship, HitFlashRunsSevenFramesSoundOnTheFirstLifeLossOnTheLast) {
     for (int frame = 1; frame <= 7; ++frame) {
         DrawShip();
         for (const Json& c : Of(TakeCalls(), "rotated", ImageList, 35)) {
-            EXPECT_EQ(c[5].Int(), c[6].Int());  // square
-            sizes.push_back(c[5].Int());
-            angles.push_back(c[7].Int());
-            alphas.push_back(c[8].Int());
+            EXPECT_EQ(c[5].get<long long>(), c[6].get<long long>());  // square
+            sizes.push_back(c[5].get<long long>());
+            angles.push_back(c[7].get<long long>());
+            alphas.push_back(c[8].get<long long>());
         }
         EXPECT_EQ(TakeSounds(), frame == 1 ? "0" : "") << frame;
         if (frame < 7) {
@@ -98,24 +99,24 @@ TEST_F(Ship, ClampedPosePictureAndMuzzleFlashes) {
         Json calls = TakeCalls();
         std::vector<Json> ship = Of(calls, "rotated", ImageList, c.slot);
         ASSERT_EQ(ship.size(), 1u);
-        EXPECT_EQ(ship[0][3].Int(), c.drawnX);
-        EXPECT_EQ(ship[0][4].Int(), c.drawnY);
-        EXPECT_EQ(ship[0][5].Int(), 70);
-        EXPECT_EQ(ship[0][6].Int(), 60);
+        EXPECT_EQ(ship[0][3].get<long long>(), c.drawnX);
+        EXPECT_EQ(ship[0][4].get<long long>(), c.drawnY);
+        EXPECT_EQ(ship[0][5].get<long long>(), 70);
+        EXPECT_EQ(ship[0][6].get<long long>(), 60);
         // Two flashes of random size: width 0..9, height 0..39, taken in the
         // order width, height of the first, then of the second.
         std::vector<Json> flashes = Of(calls, "rotated", ImageList, 6);
         ASSERT_EQ(flashes.size(), 2u);
-        EXPECT_EQ(flashes[0][3].Int(), c.firstFlashX);
-        EXPECT_EQ(flashes[1][3].Int(), c.secondFlashX);
+        EXPECT_EQ(flashes[0][3].get<long long>(), c.firstFlashX);
+        EXPECT_EQ(flashes[1][3].get<long long>(), c.secondFlashX);
         std::vector<long long> randoms;
-        for (const Json& call : calls.items)
-            if (call[0].text == "random") randoms.push_back(call[1].Int());
+        for (const Json& call : calls)
+            if (call[0] == "random") randoms.push_back(call[1].get<long long>());
         EXPECT_EQ(randoms, (std::vector<long long>{10, 40, 10, 40}));
         for (const Json& f : flashes) {
-            EXPECT_EQ(f[4].Int(), c.flashY);
-            EXPECT_LT(f[5].Int(), 10);
-            EXPECT_LT(f[6].Int(), 40);
+            EXPECT_EQ(f[4].get<long long>(), c.flashY);
+            EXPECT_LT(f[5].get<long long>(), 10);
+            EXPECT_LT(f[6].get<long long>(), 40);
         }
         EXPECT_FALSE(game.firing);
     }
@@ -141,10 +142,10 @@ TEST_F(Ship, FlameOnLateLevelsAtFireCycles259PlacedBeforeTheClamp) {
         EXPECT_EQ(game.fireCycle, c.fireCycle + (c.flame ? 1 : 0));
         ASSERT_EQ(flame.size(), c.flame ? 1u : 0u);
         if (!c.flame) continue;
-        EXPECT_EQ(flame[0][3].Int(), 480);
-        EXPECT_EQ(flame[0][4].Int(), 180);
-        EXPECT_EQ(flame[0][5].Int(), width - 40);
-        EXPECT_EQ(flame[0][6].Int(), height);
+        EXPECT_EQ(flame[0][3].get<long long>(), 480);
+        EXPECT_EQ(flame[0][4].get<long long>(), 180);
+        EXPECT_EQ(flame[0][5].get<long long>(), width - 40);
+        EXPECT_EQ(flame[0][6].get<long long>(), height);
     }
 }
 
@@ -162,10 +163,10 @@ TEST_F(Explosion, SixPicturesOverFifteenFramesSoundOnTheFirst) {
             EXPECT_EQ(calls.size(), 0u) << kind;
         } else {
             ASSERT_EQ(calls.size(), kind == 1 ? 2u : 1u) << kind;
-            EXPECT_EQ(calls[0].Dump(), Json::Parse("[\"sprite\",1," + std::to_string(slots[kind]) +
+            EXPECT_EQ(calls[0].dump(), Json::parse("[\"sprite\",1," + std::to_string(slots[kind]) +
                                                    "," + std::to_string(300 - halfW) + "," +
                                                    std::to_string(200 - halfH) + "]")
-                                           .Dump());
+                                           .dump());
         }
         EXPECT_EQ(TakeSounds(), kind == 1 ? "0" : "") << kind;
     }
@@ -214,7 +215,7 @@ TEST_F(Ambient, GatePictureFlashTimersAndCountdown) {
         DrawGate();
         Json calls = TakeCalls();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0][2].Int(), s.slot);
+        EXPECT_EQ(calls[0][2].get<long long>(), s.slot);
         EXPECT_EQ(game.gateHitFlash, s.hitFlash);
         EXPECT_EQ(game.gateRepairFlash, s.repairFlash);
     }
@@ -223,7 +224,7 @@ TEST_F(Ambient, GatePictureFlashTimersAndCountdown) {
     std::vector<long long> slots;
     for (int i = 0; i < 4; ++i) {
         DrawGate();
-        slots.push_back(TakeCalls()[0][2].Int());
+        slots.push_back(TakeCalls()[0][2].get<long long>());
     }
     EXPECT_EQ(slots, (std::vector<long long>{2, 2, 2, 0}));
 }
@@ -236,7 +237,7 @@ TEST_F(Ambient, AParticleLandingOn480IsDrawnOnceMoreThenRecycled) {
     EXPECT_EQ(game.starField[3].y, 480);
     std::vector<Json> drawn = Of(TakeCalls(), "rotated", ImageList2, 2);
     ASSERT_EQ(drawn.size(), 30u);
-    EXPECT_EQ(drawn[3].Dump(), "[\"rotated\",2,2,100,470,2,3,200,255,0.5,0.5]");
+    EXPECT_EQ(drawn[3].dump(), "[\"rotated\",2,2,100,470,2,3,200,255,0.5,0.5]");
     DrawStarField();
     EXPECT_EQ(game.starField[3].y, -50);
     EXPECT_GE(game.starField[3].speed, 2);
@@ -253,7 +254,7 @@ TEST_F(Ambient, BannerFadesInAndOutOver102Frames) {
     for (int i = 0; i < 150; ++i) {
         DrawBanner();
         for (const Json& c : Of(TakeCalls(), "rotated", ImageList2, 5))
-            alphas.push_back(c[8].Int());
+            alphas.push_back(c[8].get<long long>());
     }
     ASSERT_EQ(alphas.size(), 102u);
     EXPECT_EQ(alphas.front(), 15);
@@ -341,9 +342,9 @@ TEST_F(Pickups, BombPickupDrawsFourBombsFallsAndGivesFourBombs) {
     std::vector<Json> bombs = Of(TakeCalls(), "rotated", ImageList2, 7);
     ASSERT_EQ(bombs.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bombs[i][3].Int(), 100 + 5 * i);
-        EXPECT_EQ(bombs[i][4].Int(), 50);  // drawn before it falls
-        EXPECT_EQ(bombs[i][7].Int(), 30);
+        EXPECT_EQ(bombs[i][3].get<long long>(), 100 + 5 * i);
+        EXPECT_EQ(bombs[i][4].get<long long>(), 50);  // drawn before it falls
+        EXPECT_EQ(bombs[i][7].get<long long>(), 30);
     }
     EXPECT_EQ(game.bombPickupY, 52);
     // Caught after the fall, strictly within 30.

@@ -13,9 +13,11 @@ namespace {
 // angle of each.
 std::vector<std::vector<long long>> Drawn(const Json& calls, int slot) {
     std::vector<std::vector<long long>> out;
-    for (const Json& c : calls.items)
-        if (c[0].text == "rotated" && c[1].Int() == ImageList2 && c[2].Int() == slot)
-            out.push_back({c[3].Int(), c[4].Int(), c[5].Int(), c[6].Int(), c[7].Int()});
+    for (const Json& c : calls)
+        if (c[0] == "rotated" && c[1].get<long long>() == ImageList2 &&
+            c[2].get<long long>() == slot)
+            out.push_back({c[3].get<long long>(), c[4].get<long long>(), c[5].get<long long>(),
+                           c[6].get<long long>(), c[7].get<long long>()});
     return out;
 }
 

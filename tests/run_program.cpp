@@ -34,6 +34,6 @@ ProgramRun RunProgram(const std::string& script, long frames, const std::string&
     run.errors = e.str();
     std::ifstream in(dump);
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) run.frames.push_back(Json::Parse(line));
+        if (!line.empty()) run.frames.push_back(Json::parse(line));
     return run;
 }

@@ -12,17 +12,24 @@
 #define OBRANA_DECLARE_ARRAY(type, name, count) type name[count];
 #define OBRANA_VISIT_FIELD(type, name) visit(#name, record.name);
 #define OBRANA_VISIT_ARRAY(type, name, count) visit(#name, record.name);
+#define OBRANA_VISIT_PAIR(type, name) visit(#name, a.name, b.name);
+#define OBRANA_VISIT_PAIR_ARRAY(type, name, count) visit(#name, a.name, b.name);
 
-// Declares struct Type with the fields of LIST, and VisitFields for it (const
-// or not).
-#define OBRANA_RECORD(Type, LIST)                              \
-    struct Type {                                              \
-        LIST(OBRANA_DECLARE_FIELD, OBRANA_DECLARE_ARRAY)       \
-    };                                                         \
-    template <class Record, class Visit>                       \
-    requires std::is_same_v<std::remove_const_t<Record>, Type> \
-    void VisitFields(Record& record, Visit&& visit) {          \
-        LIST(OBRANA_VISIT_FIELD, OBRANA_VISIT_ARRAY)           \
+// Declares struct Type with the fields of LIST, VisitFields for it (const or
+// not), and VisitFieldPairs, which hands the same field of two records
+// together (the tests compare records with it).
+#define OBRANA_RECORD(Type, LIST)                                       \
+    struct Type {                                                       \
+        LIST(OBRANA_DECLARE_FIELD, OBRANA_DECLARE_ARRAY)                \
+    };                                                                  \
+    template <class Record, class Visit>                                \
+    requires std::is_same_v<std::remove_const_t<Record>, Type>          \
+    void VisitFields(Record& record, Visit&& visit) {                   \
+        LIST(OBRANA_VISIT_FIELD, OBRANA_VISIT_ARRAY)                    \
+    }                                                                   \
+    template <class Visit>                                              \
+    void VisitFieldPairs(const Type& a, const Type& b, Visit&& visit) { \
+        LIST(OBRANA_VISIT_PAIR, OBRANA_VISIT_PAIR_ARRAY)                \
     }
 
 // A unit's variables that live as globals: LIST declares them extern in the
