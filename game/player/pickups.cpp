@@ -1,4 +1,5 @@
 // The two falling pickups: gate repair, and bombs on levels 7 to 12.
+#include "game/aliens/aliens.h"
 #include "game/player/player.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
@@ -46,5 +47,7 @@ void RunBombPickup() {
         game.bombPickupY = 600;
         game.bombPickupOn = false;
         game.bombs = 4;
+        // All four bombs are back, whatever was spent.
+        for (TAlien& b : bombSlots) b.hitFlash = 0;
     }
 }

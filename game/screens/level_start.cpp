@@ -44,6 +44,11 @@ void StartLevel() {
     game.advanceOnTimeout = false;
     game.fireCycle = 0;
     game.bombs = 0;
+    // A bomb still in flight ends here. Left as it was, it would wait with its
+    // phase for the next pickup, and a blast already past 20 would go on
+    // destroying every attacker of the new (or restarted) level meanwhile.
+    game.bombFlying = false;
+    game.bombBlast = 1;
     game.bombPickupOn = true;
     game.bombPickupX = 200;
     game.repairPickupX = Random(400) + 50;
