@@ -1,6 +1,7 @@
 # Obrana: the two commands.
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
+#   make bench  frames a second of a busy late-level frame, headless with rendering and texts
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -11,7 +12,7 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl
            libfontconfig-dev fonts-dejavu-core fonts-liberation timgm6mb-soundfont libpng-dev libgtest-dev nlohmann-json3-dev \
            xvfb xauth
 
-.PHONY: play test deps build build-sanitize
+.PHONY: play test bench deps build build-sanitize
 
 play: build
 	./$(BUILD)/obrana $(ARGS)
@@ -19,6 +20,9 @@ play: build
 test: build build-sanitize
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD)/tests/obrana_bench
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \

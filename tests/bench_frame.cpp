@@ -1,0 +1,144 @@
+// How many busy late-level frames a second the game runs headless, with
+// rendering and texts: three full waves, five rocks, every shot pool full, a
+// bomb with its blast disc, explosions and the status texts. The same busy
+// state is put back before every frame, so every frame does the same work.
+//
+//   obrana_bench [FRAMES]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/aliens/aliens.h"
+#include "game/assets/catalogue.h"
+#include "game/screens/screens.h"
+#include "game/shell/shell.h"
+#include "game/state/state.h"
+#include "game/weapons/weapons.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Everything a frame changes, saved once and put back before each frame.
+struct Snapshot {
+    GameState state;
+    TAlien rocks[kRockCount], wave1[kWaveSize], wave2[kWaveSize], wave3[kWaveSize];
+    TAlien bombs[kBombSlotCount];
+    Launcher cannon, leftMissile, rightMissile;
+    uint8_t hitDamage, wave2Pattern, wave3Side;
+};
+
+template <class T, size_t N>
+void Copy(T (&to)[N], const T (&from)[N]) {
+    for (size_t i = 0; i < N; ++i) to[i] = from[i];
+}
+
+void Take(Snapshot& s) {
+    s.state = game;
+    Copy(s.rocks, rocks);
+    Copy(s.wave1, wave1Aliens);
+    Copy(s.wave2, wave2Aliens);
+    Copy(s.wave3, wave3Aliens);
+    Copy(s.bombs, bombSlots);
+    s.cannon = cannon;
+    s.leftMissile = leftMissile;
+    s.rightMissile = rightMissile;
+    s.hitDamage = hitDamage;
+    s.wave2Pattern = wave2Pattern;
+    s.wave3Side = wave3Side;
+}
+
+void PutBack(const Snapshot& s) {
+    game = s.state;
+    Copy(rocks, s.rocks);
+    Copy(wave1Aliens, s.wave1);
+    Copy(wave2Aliens, s.wave2);
+    Copy(wave3Aliens, s.wave3);
+    Copy(bombSlots, s.bombs);
+    cannon = s.cannon;
+    leftMissile = s.leftMissile;
+    rightMissile = s.rightMissile;
+    hitDamage = s.hitDamage;
+    wave2Pattern = s.wave2Pattern;
+    wave3Side = s.wave3Side;
+}
+
+// Level 10 in full swing, after its level start has loaded the pictures.
+void MakeBusy() {
+    for (int n = 0; n < kWaveSize; ++n) {
+        TAlien* kinds[] = {&wave1Aliens[n], &wave2Aliens[n], &wave3Aliens[n]};
+        for (int k = 0; k < 3; ++k) {
+            TAlien& a = *kinds[k];
+            a.x = 40 + 90 * n + 10 * k;
+            a.y = 40 + 60 * k + 20 * n;
+            a.step = n % 2 ? -10 : 10;
+            a.life = a.fullLife = 150;
+            a.alpha = 200;
+            a.dying = n == 4;  // one exploding alien per kind
+            a.explosionFrame = static_cast<uint8_t>(3 + 4 * k);
+            a.shotFlying = 1;
+            a.shotReady = 0;
+            a.shotX = a.x;
+            a.shotY = n == 3 ? 420 : a.y + 80;  // one shot per kind bursting at the gate
+            a.shotBurst = n == 3;
+            a.shotExplosionFrame = static_cast<uint8_t>(n == 3 ? 7 : 1);
+        }
+        TAlien& r = rocks[n];
+        r.x = 60 + 80 * n;
+        r.y = 20 + 70 * n;
+        r.dying = n == 2;
+        r.explosionFrame = 8;
+    }
+    for (Launcher* l : {&cannon, &leftMissile, &rightMissile})
+        for (int i = 0; i < kShotCount; ++i) {
+            l->shots[i].free = 0;
+            l->shots[i].x = 20 + 30 * i;
+            l->shots[i].y = 460 - 25 * i;
+            l->shots[i].sideSpeed = 30;
+        }
+    game.attackTime = 1500;
+    game.bombs = 4;
+    game.bombFlying = true;
+    game.bombBlast = 19;  // the disc is drawn; the blast does not yet destroy
+    bombSlots[3].x = 200;
+    bombSlots[3].y = 250;
+    bombSlots[3].step = -10;
+    game.fireCycle = 4;  // the flame shows this frame
+    game.gateHitFlash = 200;
+    game.bannerImage = 5;
+    game.bannerAlpha = 100;
+    game.bannerAlphaStep = 5;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long frames = argc > 1 ? std::atol(argv[1]) : 20000;
+    Options options;
+    options.dataDir = OBRANA_BENCH_DATA;
+    if (!StartPlatformForTests(RegisterAssets, options)) {
+        std::fprintf(stderr, "obrana_bench: %s\n", LastError().c_str());
+        return 1;
+    }
+    InitGame();
+    InitWeapons();
+    game.introActive = false;
+    game.level = 10;
+    game.attackTime = 5000;
+    SetFirstLevel(10);
+    DXTimerTimer();  // the level start: pictures, formations, the script
+    MakeBusy();
+    Snapshot busy;
+    Take(busy);
+    SetInputForTests(inFire);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (long f = 0; f < frames; ++f) {
+        PutBack(busy);
+        DXTimerTimer();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("obrana_bench: %ld busy late-level frames in %.3f s: %.0f frames a second\n",
+                frames, seconds, frames / seconds);
+    return 0;
+}
