@@ -1,4 +1,4 @@
-# Obrana: the two commands.
+# Obrana: the commands.
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
 #   make bench  frames a second of a busy late-level frame, headless with rendering and texts
