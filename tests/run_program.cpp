@@ -37,3 +37,14 @@ ProgramRun RunProgram(const std::string& script, long frames, const std::string&
         if (!line.empty()) run.frames.push_back(Json::parse(line));
     return run;
 }
+
+std::string BotScript(long frames, const std::string& extra) {
+    std::string script = ScratchPath("bot-script.txt");
+    std::string command = std::string(OBRANA_BOT) + " " + script + " --headless --data " +
+                          OBRANA_TEST_DATA + " --frames " + std::to_string(frames) + " " + extra;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(script);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
