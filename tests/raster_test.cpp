@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 using platform::BlitRotated;
 using platform::Surface565;
 using platform::To565;
@@ -158,4 +162,71 @@ TEST(Raster, ZeroOrNegativeSizeDrawsNothing) {
     BlitRotated(s, empty, 4, 4, 5, 5, 0, 255, 0.5, 0.5, false);
     platform::Blit(s, empty, 4, 4, false);
     EXPECT_EQ(Count(s, Bg), 64);
+}
+
+namespace {
+
+// Every surface pixel tested on its own against the turned picture: the
+// plain form of the drawing rule, which the rasteriser's faster paths
+// (unturned sprites, rows limited to the picture's span) must match exactly.
+void PlainBlitRotated(platform::Surface565& dst, const platform::Surface565& src, int x, int y,
+                      int width, int height, int angle, int alpha, double centreX, double centreY,
+                      bool colourKey) {
+    if (alpha <= 0 || width <= 0 || height <= 0) return;
+    alpha = std::min(alpha, 255);
+    const int a = ((angle % 256) + 256) % 256;
+    double c = std::cos(a * (2.0 * M_PI / 256.0)), s = std::sin(a * (2.0 * M_PI / 256.0));
+    if (a % 64 == 0) c = a == 0 ? 1 : a == 128 ? -1 : 0, s = a == 64 ? 1 : a == 192 ? -1 : 0;
+    const double px = std::floor(width * centreX) + 0.5, py = std::floor(height * centreY) + 0.5;
+    const double scaleX = double(src.width) / width, scaleY = double(src.height) / height;
+    for (int dy = 0; dy < dst.height; ++dy)
+        for (int dx = 0; dx < dst.width; ++dx) {
+            const double rx = dx - x, ry = dy - y;
+            const double u = rx * c + ry * s + px, v = -rx * s + ry * c + py;
+            if (u < 0 || v < 0 || u >= width || v >= height) continue;
+            const int sx = std::min(src.width - 1, static_cast<int>(u * scaleX));
+            const int sy = std::min(src.height - 1, static_cast<int>(v * scaleY));
+            const uint16_t p = src.At(sx, sy);
+            if (colourKey && p == 0) continue;
+            uint16_t& d = dst.pixels[static_cast<size_t>(dy) * dst.width + dx];
+            if (alpha >= 255) {
+                d = p;
+                continue;
+            }
+            const int inv = 255 - alpha;
+            const int r = (((p >> 11) & 31) * alpha + ((d >> 11) & 31) * inv) / 255;
+            const int g = (((p >> 5) & 63) * alpha + ((d >> 5) & 63) * inv) / 255;
+            const int b = ((p & 31) * alpha + (d & 31) * inv) / 255;
+            d = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+        }
+}
+
+}  // namespace
+
+TEST(Raster, FastPathsDrawThePixelsOfThePlainRule) {
+    // A picture with black holes for the colour key and no two pixels alike.
+    platform::Surface565 src;
+    src.Resize(13, 9);
+    for (int i = 0; i < 13 * 9; ++i)
+        src.pixels[i] = i % 7 == 0 ? 0 : static_cast<uint16_t>(i * 523);
+    std::mt19937 random(5);
+    for (int n = 0; n < 400; ++n) {
+        const int angle = n % 4 == 0   ? 0
+                          : n % 4 == 1 ? 64 * (n / 4 % 4)
+                                       : int(random() % 600) - 300;
+        const int width = 1 + random() % 40, height = 1 + random() % 40;
+        const int x = int(random() % 90) - 20, y = int(random() % 70) - 20;
+        const int alpha = n % 3 == 0 ? 255 : int(random() % 300);
+        const double centreX = n % 5 == 0 ? 0.7 : 0.5, centreY = n % 5 == 0 ? 0.8 : 0.5;
+        const bool key = n % 2 == 0;
+        platform::Surface565 fast, plain;
+        fast.Resize(50, 30);
+        for (size_t i = 0; i < fast.pixels.size(); ++i)
+            fast.pixels[i] = static_cast<uint16_t>(i * 97);
+        plain = fast;
+        platform::BlitRotated(fast, src, x, y, width, height, angle, alpha, centreX, centreY, key);
+        PlainBlitRotated(plain, src, x, y, width, height, angle, alpha, centreX, centreY, key);
+        ASSERT_EQ(fast.pixels, plain.pixels) << "case " << n << ": angle " << angle << ", " << width
+                                             << " x " << height << " at " << x << ", " << y;
+    }
 }
