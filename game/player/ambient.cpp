@@ -1,5 +1,6 @@
 // The gate background with its flash pictures and the countdown, the star
 // field and the centre banner.
+#include "game/assets/slots.h"
 #include "game/player/player.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
@@ -9,12 +10,12 @@
 // after a repair (gateRepairFlash 1 to 3), else the normal gate. The repair
 // frames count down even while the struck gate hides them.
 void DrawGate() {
-    if (game.gateHitFlash == 0 && game.gateRepairFlash > 3) DrawSprite(ImageList, 0, 0, 0);
+    if (game.gateHitFlash == 0 && game.gateRepairFlash > 3) DrawSprite(ImageList, slotGate, 0, 0);
     if (game.gateRepairFlash >= 1 && game.gateRepairFlash <= 3 && game.gateHitFlash == 0)
-        DrawSprite(ImageList, 2, 0, 0);
+        DrawSprite(ImageList, slotGateRepaired, 0, 0);
     if (game.gateRepairFlash < 4) ++game.gateRepairFlash;
     if (game.gateHitFlash > 0) {
-        DrawSprite(ImageList, 1, 0, 0);
+        DrawSprite(ImageList, slotGateStruck, 0, 0);
         game.gateHitFlash -= 100;
         if (game.gateHitFlash < 0) game.gateHitFlash = 0;
     }
@@ -27,7 +28,7 @@ void DrawGate() {
 // lands exactly on 480 is drawn once more first.
 void DrawStarField() {
     for (TStar& star : game.starField) {
-        DrawSpriteRotated(ImageList2, 2, star.x, star.y, star.width, star.height,
+        DrawSpriteRotated(ImageList2, slotStar, star.x, star.y, star.width, star.height,
                           2 * game.spinAngle, 255);
         star.y += star.speed;
         if (star.y > 480) {

@@ -1,6 +1,7 @@
 // Explosions: six pictures over fifteen frames, and the test that an
 // explosion at the ship hits it.
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/player/player.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
@@ -14,12 +15,12 @@ constexpr int kNoPicture = -1;
 // clang-format off
 constexpr int kExplosionSlots[16] = {
     kNoPicture,  // frame 0
-    7, 7,        // frames 1 and 2: "vy1"
-    8, 8,        // 3, 4: "v2"
-    9, 9,        // 5, 6: "v3"
-    10, 10, 10,  // 7 to 9: "v4"
-    11, 11, 11,  // 10 to 12: "v5"
-    12, 12, 12,  // 13 to 15: "v6"
+    slotExplosion1, slotExplosion1,                  // frames 1 and 2
+    slotExplosion2, slotExplosion2,                  // 3, 4
+    slotExplosion3, slotExplosion3,                  // 5, 6
+    slotExplosion4, slotExplosion4, slotExplosion4,  // 7 to 9
+    slotExplosion5, slotExplosion5, slotExplosion5,  // 10 to 12
+    slotExplosion6, slotExplosion6, slotExplosion6,  // 13 to 15
 };
 // clang-format on
 
@@ -27,8 +28,8 @@ constexpr int kExplosionSlots[16] = {
 
 void DrawExplosion(uint8_t kind, int32_t x, int32_t y) {
     // The first picture's size places every frame and sizes the hit box.
-    const int halfWidth = SpriteWidth(ImageList, 7) / 2;
-    const int halfHeight = SpriteHeight(ImageList, 7) / 2;
+    const int halfWidth = SpriteWidth(ImageList, slotExplosion1) / 2;
+    const int halfHeight = SpriteHeight(ImageList, slotExplosion1) / 2;
     const int slot = kind < 16 ? kExplosionSlots[kind] : kNoPicture;
     if (slot != kNoPicture) DrawSprite(ImageList, slot, x - halfWidth, y - halfHeight);
     if (kind == 1) PlaySound(vybuch);

@@ -1,5 +1,6 @@
 // The two falling pickups: gate repair, and bombs on levels 7 to 12.
 #include "game/aliens/aliens.h"
+#include "game/assets/slots.h"
 #include "game/player/player.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
@@ -20,7 +21,7 @@ void RunRepairPickup() {
         game.repairPickupY = -100;
         game.repairPickupX = Random(400) + 50;
     }
-    DrawSpriteRotated(ImageList2, 8, game.repairPickupX, game.repairPickupY, 51, 46,
+    DrawSpriteRotated(ImageList2, slotRepairPickup, game.repairPickupX, game.repairPickupY, 51, 46,
                       2 * game.spinAngle, 255);
     if (game.repairPickupY > 460) {
         game.repairPickupY = -100;
@@ -35,7 +36,7 @@ void RunRepairPickup() {
 void RunBombPickup() {
     if (!game.bombPickupOn) return;
     for (int dx = 0; dx <= 15; dx += 5)
-        DrawSpriteRotated(ImageList2, 7, game.bombPickupX + dx, game.bombPickupY, 26, 35,
+        DrawSpriteRotated(ImageList2, slotBomb, game.bombPickupX + dx, game.bombPickupY, 26, 35,
                           game.spinAngle, 255);
     game.bombPickupY += 2;
     if (game.bombPickupY > 500) {

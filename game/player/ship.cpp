@@ -1,6 +1,7 @@
 // The player's ship: clamped position, bank pictures, muzzle flashes, the
 // late-level flame and the hit flash with its loss of life.
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/player/player.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
@@ -18,9 +19,9 @@ struct ShipPose {
 };
 
 constexpr ShipPose kShipPoses[] = {
-    {&GameState::shipLevel, 3, -32, 29, -23},      // "r1", flying straight
-    {&GameState::shipBankLeft, 4, -25, 25, -21},   // "r2", banking left
-    {&GameState::shipBankRight, 5, -25, 20, -21},  // "r3", banking right
+    {&GameState::shipLevel, slotShipLevel, -32, 29, -23},      // "r1", flying straight
+    {&GameState::shipBankLeft, slotShipLeft, -25, 25, -21},    // "r2", banking left
+    {&GameState::shipBankRight, slotShipRight, -25, 20, -21},  // "r3", banking right
 };
 
 }  // namespace
@@ -32,8 +33,9 @@ void DrawShip() {
     // placed by the position before this frame's clamping, and hits through
     // the hit tests that the waves run in the next frame.
     if ((game.fireCycle == 2 || game.fireCycle == 5 || game.fireCycle == 9) && game.level >= 7) {
-        DrawSpriteRotated(ImageList, 13, game.shipX, game.shipY - 120,
-                          SpriteWidth(ImageList, 13) - 40, SpriteHeight(ImageList, 13), 0, 255);
+        DrawSpriteRotated(ImageList, slotShipFlame, game.shipX, game.shipY - 120,
+                          SpriteWidth(ImageList, slotShipFlame) - 40,
+                          SpriteHeight(ImageList, slotShipFlame), 0, 255);
         ++game.fireCycle;
         game.flameShown = true;
     }
@@ -52,11 +54,11 @@ void DrawShip() {
             // flash, then of the second.
             int width = Random(10);
             int height = Random(40);
-            DrawSpriteRotated(ImageList, 6, game.shipX + pose.firstFlashDx,
+            DrawSpriteRotated(ImageList, slotMuzzleFlash, game.shipX + pose.firstFlashDx,
                               game.shipY + pose.flashDy, width, height, 0, 255);
             width = Random(10);
             height = Random(40);
-            DrawSpriteRotated(ImageList, 6, game.shipX + pose.secondFlashDx,
+            DrawSpriteRotated(ImageList, slotMuzzleFlash, game.shipX + pose.secondFlashDx,
                               game.shipY + pose.flashDy, width, height, 0, 255);
             game.firing = false;
         }
@@ -67,7 +69,7 @@ void DrawShip() {
     // frame and the loss of 30 life at the end of the seventh. Hits that come
     // while it runs only keep shipHit set.
     if (game.shipHit) {
-        DrawSpriteRotated(ImageList, 35, game.shipX, game.shipY, game.hitFlashSize,
+        DrawSpriteRotated(ImageList, slotHitFlash, game.shipX, game.shipY, game.hitFlashSize,
                           game.hitFlashSize, game.hitFlashSize, 2 * game.hitFlashSize);
         game.hitFlashSize += 15;
         if (game.hitFlashSize == 15) PlaySound(vybuch);

@@ -1,6 +1,7 @@
 // The intro fades the logo in and out; the menu shows its background and the
 // two entries, the selected one larger.
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/screens/screens.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
@@ -10,7 +11,7 @@
 // shows anything.
 void RunIntro() {
     FillScreen(0);
-    DrawSpriteRotated(ImageList, 0, 320, 240, 640, 480, 0, game.introAlpha);
+    DrawSpriteRotated(ImageList, slotLogo, 320, 240, 640, 480, 0, game.introAlpha);
     game.introAlpha += game.introAlphaStep;
     if (game.introAlpha > 450) game.introAlphaStep = -60;
     if (game.introAlpha < -10) {
@@ -29,17 +30,17 @@ void RunMenu() {
         SetCursor(Cursor::None);
         game.modeToggleDelay = 0;
         SetPlayArea(0, 0, 640, 480);
-        LoadSpritePicture(ImageList, 1, kMenuBackFile);
-        SetSpriteTransparent(ImageList, 1, false);
-        LoadSpritePicture(ImageList, 13, kMenuPlayFile);
-        LoadSpritePicture(ImageList, 14, kMenuQuitFile);
+        LoadSpritePicture(ImageList, slotMenuBack, kMenuBackFile);
+        SetSpriteTransparent(ImageList, slotMenuBack, false);
+        LoadSpritePicture(ImageList, slotMenuPlay, kMenuPlayFile);
+        LoadSpritePicture(ImageList, slotMenuQuit, kMenuQuitFile);
         RestoreDisplay();
         SetTimerInterval(30);
         game.menuSetupPending = false;
     }
-    DrawSprite(ImageList, 1, 0, 0);
-    for (int slot = 13; slot <= 14; ++slot) {
-        int y = slot == 13 ? 200 : 270;
+    DrawSprite(ImageList, slotMenuBack, 0, 0);
+    for (int slot = slotMenuPlay; slot <= slotMenuQuit; ++slot) {
+        int y = slot == slotMenuPlay ? 200 : 270;
         if (slot == game.menuChoice)
             DrawSpriteRotated(ImageList, slot, 280, y, 250, 50, 0, 255);
         else

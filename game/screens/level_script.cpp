@@ -2,6 +2,7 @@
 // switches, the launchers, the banners and the end rule.
 #include <span>
 
+#include "game/assets/slots.h"
 #include "game/screens/screens.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
@@ -149,7 +150,7 @@ void RunLevelPlan(const LevelPlan& plan) {
     }
     if (plan.advanceOnTimeout && game.attackTime > 10) game.advanceOnTimeout = true;
     if (plan.bossBanner && game.attackTime == 200) {
-        game.bannerImage = 3;
+        game.bannerImage = slotBossBanner;
         game.bannerAlpha = 10;
         game.bannerAlphaStep = 5;
     }
@@ -169,12 +170,12 @@ void RunLevelScript() {
     // The start banner in the second frame of a level: "level" from level 2
     // on, "bohuzel" instead after a lost attempt (also on level 1).
     if (game.attackTime == 4998 && !game.levelLost && game.level > 1) {
-        game.bannerImage = 5;
+        game.bannerImage = slotLevelBanner;
         game.bannerAlpha = 10;
         game.bannerAlphaStep = 5;
     }
     if (game.attackTime == 4998 && game.levelLost) {
-        game.bannerImage = 6;
+        game.bannerImage = slotLostBanner;
         game.bannerAlpha = 10;
         game.bannerAlphaStep = 5;
         game.levelLost = false;

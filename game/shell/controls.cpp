@@ -1,6 +1,7 @@
 // Controls: mouse steering, the bomb request, the pause key with its lock,
 // the keyboard/mouse toggle and keyboard movement, and the mouse handlers.
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/shell/shell.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
@@ -67,7 +68,7 @@ void CountDownToggleLock() {
 // The pause banner fades in over the last game picture, which is not redrawn
 // while paused, from 40 in steps of 10 up to 260 (opaque).
 void DrawPausedFrame() {
-    DrawSpriteRotated(ImageList2, 4, 210, 150, 200, 50, 0, game.pauseFade);
+    DrawSpriteRotated(ImageList2, slotPauseBanner, 210, 150, 200, 50, 0, game.pauseFade);
     FlipFrame();
     if (game.pauseFade < 255) game.pauseFade += 10;
 }

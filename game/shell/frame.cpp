@@ -3,6 +3,7 @@
 // order, back to front. "End the frame" means return without presenting.
 #include "game/aliens/aliens.h"
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/bosses/bosses.h"
 #include "game/player/player.h"
 #include "game/screens/screens.h"
@@ -19,14 +20,14 @@ bool FireHeld() {
 
 // The menu's own frame; the frame procedure always ends after it.
 void RunMenuFrame() {
-    if (InputOn(inUp)) game.menuChoice = 13;
-    if (InputOn(inDown)) game.menuChoice = 14;  // with both held, quit wins
+    if (InputOn(inUp)) game.menuChoice = slotMenuPlay;
+    if (InputOn(inDown)) game.menuChoice = slotMenuQuit;  // with both held, quit wins
     if (InputOn(inBomb)) {
         // Confirming draws nothing; the level starts in the next frame.
         game.menuActive = false;
         game.levelLost = false;
         game.bannerAlpha = 1;
-        if (game.menuChoice == 14) CloseMainWindow();
+        if (game.menuChoice == slotMenuQuit) CloseMainWindow();
         return;
     }
     RunMenu();

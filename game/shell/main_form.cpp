@@ -1,5 +1,6 @@
 // The main window: start-up, the Escape key and the looping music.
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/screens/screens.h"
 #include "game/shell/shell.h"
 #include "game/state/state.h"
@@ -12,7 +13,7 @@ void FormCreate() {
     // full screen or scaled in a window.
     SetPlayArea(0, 0, 640, 480);
     SetCursor(Cursor::None);
-    LoadSpritePicture(ImageList, 0, kLogoFile);
+    LoadSpritePicture(ImageList, slotLogo, kLogoFile);
     InitGame();
     InitWeapons();
     SetTimerInterval(10);

@@ -4,6 +4,7 @@
 // next, as on the original canvas.
 #include <cstdio>
 
+#include "game/assets/slots.h"
 #include "game/bosses/bosses.h"
 #include "game/shell/shell.h"
 #include "game/state/state.h"
@@ -43,13 +44,13 @@ void Shadowed(int x, int y, const char* text, Colour colour) {
 }  // namespace
 
 void DrawBossGauge() {
-    DrawSpriteRotated(ImageList, 40, 230, 50, 158, 56, 0, bossHealth);
+    DrawSpriteRotated(ImageList, slotBossGauge, 230, 50, 158, 56, 0, bossHealth);
 }
 
 void DrawGauges() {
-    DrawSpriteRotated(ImageList, 37, 400, 50, 89, 48, 0, game.shipLife);
-    DrawSpriteRotated(ImageList, 38, 50, 50, 82, 44, 0, game.weaponEnergy);
-    DrawSpriteRotated(ImageList, 39, 230, 450, 175, 48, 0, game.gateStrength);
+    DrawSpriteRotated(ImageList, slotLifeGauge, 400, 50, 89, 48, 0, game.shipLife);
+    DrawSpriteRotated(ImageList, slotWeaponGauge, 50, 50, 82, 44, 0, game.weaponEnergy);
+    DrawSpriteRotated(ImageList, slotGateGauge, 230, 450, 175, 48, 0, game.gateStrength);
 }
 
 void DrawTexts() {

@@ -1,5 +1,6 @@
 #include "game/state/state.h"
 
+#include "game/assets/slots.h"
 #include "platform/platform.h"
 
 GameState game;
@@ -21,7 +22,7 @@ void InitGame() {
     game.introActive = true;
     game.menuActive = false;
     game.menuSetupPending = false;
-    game.menuChoice = 13;
+    game.menuChoice = slotMenuPlay;
     game.deathCounter = 100;
     game.levelLost = false;
     // The first star field comes from the generator's fixed start seed, before
