@@ -3,21 +3,26 @@
 #include <cstdio>
 
 #include "game/assets/catalogue.h"
+#include "game/assets/slots.h"
 #include "game/screens/screens.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
 
 namespace {
 
-// The level that the run's first level start goes to (--level N); 0 once it
-// has been used, or when the run starts at level 1 as usual.
-int firstLevel = 0;
+// Loads "aliens\" + prefix + n + ".bmp" for n = 1 to 5 into the five slots
+// from `first` on.
+void LoadFivePictures(const char* prefix, int first) {
+    char name[64];
+    for (int n = 1; n <= 5; ++n) {
+        std::snprintf(name, sizeof name, "aliens\\%s%d.bmp", prefix, n);
+        LoadSpritePicture(ImageList, first + n - 1, name);
+    }
+}
 
 }  // namespace
 
-void SetFirstLevel(int level) {
-    firstLevel = level;
-}
+void (*beforeLevelPictures)() = nullptr;
 
 void StartLevel() {
     game.wave1On = false;
@@ -61,25 +66,14 @@ void StartLevel() {
     SetPlayArea(85, 1, 470, 470);
     game.attackTime = 5000;
     SetTimerInterval(50);
-    LoadSpritePicture(ImageList, 0, kGateFile);
-    LoadSpritePicture(ImageList, 1, kGateHitFile);
-    // Slot 1 is designed transparent, but the struck gate is drawn opaque,
-    // black included.
-    SetSpriteTransparent(ImageList, 1, false);
-    LoadSpritePicture(ImageList, 2, kGateRepairFile);
+    LoadSpritePicture(ImageList, slotGate, kGateFile);
+    LoadSpritePicture(ImageList, slotGateStruck, kGateHitFile);
+    // The struck gate's slot is designed transparent, but the struck gate is
+    // drawn opaque, black included.
+    SetSpriteTransparent(ImageList, slotGateStruck, false);
+    LoadSpritePicture(ImageList, slotGateRepaired, kGateRepairFile);
     game.introActive = false;
-
-    // --level N. A late level is reached only through level 6 in play, and
-    // its loads leave most alien slots alone (slot 22 is still drawn by the
-    // late waves), so the level 1-6 pictures go in first.
-    if (firstLevel != 0) {
-        game.level = static_cast<u8>(firstLevel);
-        firstLevel = 0;
-        if (game.level >= 7) {
-            LoadAlienSet4("vr", "ohen");
-            LoadAlienSets("vos", "fig", "ta");
-        }
-    }
+    if (beforeLevelPictures) beforeLevelPictures();
 
     if (game.level >= 1 && game.level <= 6) {
         LoadAlienSet4("vr", "ohen");
@@ -95,42 +89,30 @@ void StartLevel() {
     RestoreDisplay();
 }
 
-// Five pictures per prefix, "aliens\" + prefix + n + ".bmp" for n = 1 to 5:
-// the first kind into slots 13 to 17, the second into 18 to 22, the third
-// into 23 to 27.
+// Five pictures per prefix: the first kind into the slots of wave 1 (13 to
+// 17), the second into those of wave 2 (18 to 22), the third into those of
+// wave 3 (23 to 27).
 void LoadAlienSets(const char* first, const char* second, const char* third) {
-    char name[64];
-    for (int n = 1; n <= 5; ++n) {
-        std::snprintf(name, sizeof name, "aliens\\%s%d.bmp", first, n);
-        LoadSpritePicture(ImageList, 12 + n, name);
-    }
-    for (int n = 1; n <= 5; ++n) {
-        std::snprintf(name, sizeof name, "aliens\\%s%d.bmp", second, n);
-        LoadSpritePicture(ImageList, 17 + n, name);
-    }
-    for (int n = 1; n <= 5; ++n) {
-        std::snprintf(name, sizeof name, "aliens\\%s%d.bmp", third, n);
-        LoadSpritePicture(ImageList, 22 + n, name);
-    }
+    LoadFivePictures(first, slotWave1);
+    LoadFivePictures(second, slotWave2);
+    LoadFivePictures(third, slotWave3);
 }
 
 // The boss: four damage stages and its projectile into slots 28 to 32, and
 // its flame beam, "aliens\" + flame + ".bmp", into slot 41.
 void LoadAlienSet4(const char* prefix, const char* flame) {
+    LoadFivePictures(prefix, slotBoss);
     char name[64];
-    for (int n = 1; n <= 5; ++n) {
-        std::snprintf(name, sizeof name, "aliens\\%s%d.bmp", prefix, n);
-        LoadSpritePicture(ImageList, 27 + n, name);
-    }
     std::snprintf(name, sizeof name, "aliens\\%s.bmp", flame);
-    LoadSpritePicture(ImageList, 41, name);
+    LoadSpritePicture(ImageList, slotBossFlame, name);
 }
 
-// Levels 7 to 12: one picture per alien kind, and the ship's flame in slot
-// 13. The other alien slots keep the pictures of the last level 1-6 load.
+// Levels 7 to 12: one picture per alien kind, and the ship's flame in the
+// slot of the first kind-1 picture. The other alien slots keep the pictures
+// of the last level 1-6 load.
 void LoadLateAliens() {
-    LoadSpritePicture(ImageList, 16, "aliens\\c1.bmp");
-    LoadSpritePicture(ImageList, 13, kShipFlameFile);
-    LoadSpritePicture(ImageList, 18, "aliens\\drab1.bmp");
-    LoadSpritePicture(ImageList, 23, "aliens\\taa.bmp");
+    LoadSpritePicture(ImageList, slotLateWave1, "aliens\\c1.bmp");
+    LoadSpritePicture(ImageList, slotShipFlame, kShipFlameFile);
+    LoadSpritePicture(ImageList, slotLateWave2, "aliens\\drab1.bmp");
+    LoadSpritePicture(ImageList, slotLateWave3, "aliens\\taa.bmp");
 }

@@ -10,9 +10,10 @@ void StartLevel();
 void LoadAlienSets(const char* first, const char* second, const char* third);
 void LoadAlienSet4(const char* prefix, const char* flame);
 void LoadLateAliens();
-// Called by the program entry with --level N (1 to 12; 0 when not given): the
-// run's first level start goes to level N.
-void SetFirstLevel(int level);
+// Run by StartLevel when a load is due, once the gate pictures are in and
+// before the level's own pictures load; null in a game started as usual. The
+// program entry points it at its first-level jump (--level N).
+extern void (*beforeLevelPictures)();
 
 // Level script (level_script.cpp).
 void RunLevelScript();
