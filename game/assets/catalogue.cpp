@@ -2,36 +2,10 @@
 
 #include "game/assets/builtin.h"
 
-// ImageList: black is see-through in every slot but 0 and 2; slot 1 is
-// designed transparent, but the game switches that off after each load.
-// clang-format off
-const SlotDesign kImageListDesign[kImageListSlots] = {
-    {"ob0", false}, {"ob1", true}, {"ob2", false}, {"r1", true}, {"r2", true}, {"r3", true},  // 0..5
-    {"kulomet", true}, {"vy1", true}, {"v2", true}, {"v3", true}, {"v4", true}, {"v5", true},  // 6..11
-    {"v6", true}, {"a11", true}, {"a12", true}, {"a13", true}, {"a14", true}, {"a1m", true},  // 12..17
-    {"a21", true}, {"a22", true}, {"a23", true}, {"a24", true}, {"a2m", true}, {"a31", true},  // 18..23
-    {"a32", true}, {"a33", true}, {"a34", true}, {"a3m", true}, {"a41", true}, {"a42", true},  // 24..29
-    {"a43", true}, {"a44", true}, {"a4m", true}, {"kamen1", true}, {"kamen2", true}, {"zasah", true},  // 30..35
-    {"alnaboj", true}, {"zivot", true}, {"zbrane", true}, {"brana", true}, {"booss", true}, {"alzbran1", true},  // 36..41
-};
-// clang-format on
-
-const SlotDesign kImageList2Design[kImageList2Slots] = {
-    {"nab1", true},  {"nab2", true},    {"nab3", true}, {"boss", true},  {"pause", true},
-    {"level", true}, {"bohuzel", true}, {"bomb", true}, {"zivot", true},
-};
+static_assert(kImageSlotCount == kImageListSlots && kImage2SlotCount == kImageList2Slots,
+              "the slot table names every slot of both sprite lists");
 
 const char* const kSoundNames[kSoundSlots] = {"vybuch", "kul", "cerv", "vos", "voskary"};
-
-const char kLogoFile[] = "back\\logo.bmp";
-const char kMenuBackFile[] = "back\\podklad.bmp";
-const char kMenuPlayFile[] = "back\\hra.bmp";
-const char kMenuQuitFile[] = "back\\konec.bmp";
-const char kGateFile[] = "back\\vrata1.bmp";
-const char kGateHitFile[] = "back\\vrata2.bmp";
-const char kGateRepairFile[] = "back\\vrata3.bmp";
-const char kShipFlameFile[] = "back\\ohen.bmp";
-const char kMusicFile[] = "back\\hra.mid";
 
 // Letters H J K L steer like the arrows and the keypad.
 const KeyBinding kKeyTable[kInputStateCount] = {
@@ -46,17 +20,17 @@ const KeyBinding kKeyTable[kInputStateCount] = {
 };
 
 bool RegisterAssets() {
-    for (int slot = 0; slot < kImageListSlots; ++slot) {
+    for (int slot = 0; slot < kImageSlotCount; ++slot) {
         const BuiltinBlob& b = kBuiltinImageList[slot];
-        if (!SetBuiltinPicture(ImageList, slot, b.data, b.size, kImageListDesign[slot].name))
-            return false;
-        SetSpriteTransparent(ImageList, slot, kImageListDesign[slot].transparent);
+        const SlotInfo& info = kImageListSlotTable[slot];
+        if (!SetBuiltinPicture(ImageList, slot, b.data, b.size, info.name)) return false;
+        SetSpriteTransparent(ImageList, slot, info.transparent);
     }
-    for (int slot = 0; slot < kImageList2Slots; ++slot) {
+    for (int slot = 0; slot < kImage2SlotCount; ++slot) {
         const BuiltinBlob& b = kBuiltinImageList2[slot];
-        if (!SetBuiltinPicture(ImageList2, slot, b.data, b.size, kImageList2Design[slot].name))
-            return false;
-        SetSpriteTransparent(ImageList2, slot, kImageList2Design[slot].transparent);
+        const SlotInfo& info = kImageList2SlotTable[slot];
+        if (!SetBuiltinPicture(ImageList2, slot, b.data, b.size, info.name)) return false;
+        SetSpriteTransparent(ImageList2, slot, info.transparent);
     }
     if (!SetFramePicture(kBuiltinFramePicture.data, kBuiltinFramePicture.size)) return false;
     for (int slot = 0; slot < kSoundSlots; ++slot)

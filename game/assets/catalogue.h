@@ -1,33 +1,26 @@
-// The asset catalogue: every sprite slot, sound, file name and key binding of
-// the game. Slot numbers are fixed; the rest of the game names a picture by
-// its list and slot and a sound by its slot.
+// The asset catalogue: the sounds, the files and the key bindings of the
+// game, and the start-up step that hands the built-in assets to the platform.
+// The sprite slots are named in slots.h, the data files in data_files.h.
 #pragma once
 
+#include "game/assets/data_files.h"
+#include "game/assets/slots.h"
 #include "platform/platform.h"
-
-// A sprite slot's design: its name and whether black is see-through.
-struct SlotDesign {
-    const char* name;
-    bool transparent;
-};
-
-extern const SlotDesign kImageListDesign[kImageListSlots];
-extern const SlotDesign kImageList2Design[kImageList2Slots];
 
 // Sounds of DXWaveList1.
 enum SoundSlot { vybuch = 0, kul = 1, cerv = 2, vos = 3, voskary = 4 };
 extern const char* const kSoundNames[kSoundSlots];
 
-// Files read at run time, named as the game names them.
-extern const char kLogoFile[];        // "back\logo.bmp": intro logo
-extern const char kMenuBackFile[];    // "back\podklad.bmp": menu background
-extern const char kMenuPlayFile[];    // "back\hra.bmp": menu entry for play
-extern const char kMenuQuitFile[];    // "back\konec.bmp": menu entry for quit
-extern const char kGateFile[];        // "back\vrata1.bmp": the gate
-extern const char kGateHitFile[];     // "back\vrata2.bmp": the gate while struck
-extern const char kGateRepairFile[];  // "back\vrata3.bmp": the gate while repaired
-extern const char kShipFlameFile[];   // "back\ohen.bmp": flame above the ship, levels 7 to 12
-extern const char kMusicFile[];       // "back\hra.mid": the music
+// Files read at run time, named as the game names them (data_files.h).
+inline constexpr const char* kLogoFile = kDataFileTable[fileLogo].name;
+inline constexpr const char* kMenuBackFile = kDataFileTable[fileMenuBack].name;
+inline constexpr const char* kMenuPlayFile = kDataFileTable[fileMenuPlay].name;
+inline constexpr const char* kMenuQuitFile = kDataFileTable[fileMenuQuit].name;
+inline constexpr const char* kGateFile = kDataFileTable[fileGate].name;
+inline constexpr const char* kGateHitFile = kDataFileTable[fileGateStruck].name;
+inline constexpr const char* kGateRepairFile = kDataFileTable[fileGateRepaired].name;
+inline constexpr const char* kShipFlameFile = kDataFileTable[fileShipFlame].name;
+inline constexpr const char* kMusicFile = kMusicFileName;
 
 // Key table: up to three Windows virtual-key codes per input state (0 ends).
 struct KeyBinding {

@@ -111,8 +111,8 @@ void LoadAlienSet4(const char* prefix, const char* flame) {
 // slot of the first kind-1 picture. The other alien slots keep the pictures
 // of the last level 1-6 load.
 void LoadLateAliens() {
-    LoadSpritePicture(ImageList, slotLateWave1, "aliens\\c1.bmp");
+    LoadSpritePicture(ImageList, slotLateWave1, kDataFileTable[fileLateWave1].name);
     LoadSpritePicture(ImageList, slotShipFlame, kShipFlameFile);
-    LoadSpritePicture(ImageList, slotLateWave2, "aliens\\drab1.bmp");
-    LoadSpritePicture(ImageList, slotLateWave3, "aliens\\taa.bmp");
+    LoadSpritePicture(ImageList, slotLateWave2, kDataFileTable[fileLateWave2].name);
+    LoadSpritePicture(ImageList, slotLateWave3, kDataFileTable[fileLateWave3].name);
 }
