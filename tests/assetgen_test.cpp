@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "game/assets/builtin.h"
+#include "game/assets/data_files.h"
+#include "game/assets/slots.h"
 #include "tools/assetgen/catalogue.h"
 
 namespace fs = std::filesystem;
@@ -88,39 +90,21 @@ std::vector<uint8_t> rgbPixels(const std::vector<uint8_t>& bytes, int* w, int* h
     return out;
 }
 
-struct Slot {
-    int slot, w, h, bpp;
-};
-
-// Built-in pictures of the two sprite lists: slot, size, bits per pixel.
-const Slot kImageList[] = {
-    {3, 70, 60, 24},    {4, 70, 60, 24},    {5, 70, 60, 24},   {6, 11, 31, 24},
-    {7, 125, 105, 16},  {8, 125, 105, 24},  {9, 125, 105, 24}, {10, 125, 105, 24},
-    {11, 125, 105, 24}, {12, 125, 105, 24}, {16, 84, 69, 24},  {33, 91, 100, 24},
-    {34, 91, 100, 24},  {35, 74, 74, 8},    {36, 12, 12, 8},   {37, 89, 48, 8},
-    {38, 82, 44, 8},    {39, 175, 48, 8},   {40, 158, 56, 8},
-};
-const Slot kImageList2[] = {
-    {0, 12, 42, 24}, {1, 15, 24, 8},  {2, 17, 47, 8}, {3, 235, 59, 8}, {4, 98, 46, 8},
-    {5, 173, 53, 8}, {6, 245, 48, 8}, {7, 26, 35, 8}, {8, 51, 46, 8},
-};
-
-void checkList(const BuiltinBlob* blobs, int count, const Slot* slots, size_t n, const char* list) {
-    std::map<int, Slot> want;
-    for (size_t i = 0; i < n; ++i) want[slots[i].slot] = slots[i];
+// Every slot of a list against the slot table: a slot with a built-in size
+// has a picture of that size and depth, the others have none.
+void checkList(const BuiltinBlob* blobs, const SlotInfo* table, int count, const char* list) {
     for (int s = 0; s < count; ++s) {
-        SCOPED_TRACE(std::string(list) + " slot " + std::to_string(s));
-        auto it = want.find(s);
-        if (it == want.end()) {
+        SCOPED_TRACE(std::string(list) + " slot " + std::to_string(s) + " " + table[s].name);
+        if (table[s].width == 0) {
             EXPECT_EQ(blobs[s].data, nullptr);
             EXPECT_EQ(blobs[s].size, 0u);
             continue;
         }
         ASSERT_NE(blobs[s].data, nullptr);
         Decoded d = decode(blobs[s].data, blobs[s].size);
-        EXPECT_EQ(d.w, it->second.w);
-        EXPECT_EQ(d.h, it->second.h);
-        EXPECT_EQ(d.bpp, it->second.bpp);
+        EXPECT_EQ(d.w, table[s].width);
+        EXPECT_EQ(d.h, table[s].height);
+        EXPECT_EQ(d.bpp, table[s].depth);
         // Every built-in sprite shows something, and keeps a see-through ground.
         EXPECT_GT(d.visible, d.w * d.h / 20);
         EXPECT_GT(d.keyBlack, 0);
@@ -130,8 +114,8 @@ void checkList(const BuiltinBlob* blobs, int count, const Slot* slots, size_t n,
 }  // namespace
 
 TEST(BuiltinAssets, SpriteSlotsHaveTheirSizesDepthsAndVisiblePixels) {
-    checkList(kBuiltinImageList, 42, kImageList, std::size(kImageList), "ImageList");
-    checkList(kBuiltinImageList2, 9, kImageList2, std::size(kImageList2), "ImageList2");
+    checkList(kBuiltinImageList, kImageListSlotTable, kImageSlotCount, "ImageList");
+    checkList(kBuiltinImageList2, kImageList2SlotTable, kImage2SlotCount, "ImageList2");
 }
 
 TEST(BuiltinAssets, FramePictureIsOpaqueAndTheIconHasAlpha) {
@@ -196,58 +180,25 @@ TEST(BuiltinAssets, SoundsArePcm16At22050WithTheirChannelsAndLengths) {
     }
 }
 
-namespace {
-
-struct FileWant {
-    const char* path;
-    int w, h;     // 0: size of the designer's choice
-    bool opaque;  // drawn without colour key: no key-black pixel at all
-};
-
-const FileWant kFiles[] = {
-    {"back/logo.bmp", 0, 0, true},       {"back/podklad.bmp", 640, 480, true},
-    {"back/hra.bmp", 0, 0, false},       {"back/konec.bmp", 0, 0, false},
-    {"back/vrata1.bmp", 470, 470, true}, {"back/vrata2.bmp", 470, 470, true},
-    {"back/vrata3.bmp", 470, 470, true}, {"back/ohen.bmp", 0, 0, false},
-    {"aliens/vos1.bmp", 84, 69, false},  {"aliens/vos2.bmp", 84, 69, false},
-    {"aliens/vos3.bmp", 84, 69, false},  {"aliens/vos4.bmp", 84, 69, false},
-    {"aliens/vos5.bmp", 84, 69, false},  {"aliens/fig1.bmp", 0, 0, false},
-    {"aliens/fig2.bmp", 0, 0, false},    {"aliens/fig3.bmp", 0, 0, false},
-    {"aliens/fig4.bmp", 0, 0, false},    {"aliens/fig5.bmp", 0, 0, false},
-    {"aliens/ta1.bmp", 0, 0, false},     {"aliens/ta2.bmp", 0, 0, false},
-    {"aliens/ta3.bmp", 0, 0, false},     {"aliens/ta4.bmp", 0, 0, false},
-    {"aliens/ta5.bmp", 0, 0, false},     {"aliens/c1.bmp", 0, 0, false},
-    {"aliens/drab1.bmp", 0, 0, false},   {"aliens/taa.bmp", 0, 0, false},
-    {"aliens/vr1.bmp", 0, 0, false},     {"aliens/vr2.bmp", 0, 0, false},
-    {"aliens/vr3.bmp", 0, 0, false},     {"aliens/vr4.bmp", 0, 0, false},
-    {"aliens/vr5.bmp", 0, 0, false},     {"aliens/vr21.bmp", 0, 0, false},
-    {"aliens/vr22.bmp", 0, 0, false},    {"aliens/vr23.bmp", 0, 0, false},
-    {"aliens/vr24.bmp", 0, 0, false},    {"aliens/vr25.bmp", 0, 0, false},
-    {"aliens/ohen.bmp", 38, 268, false}, {"aliens/ohen2.bmp", 0, 0, false},
-};
-
-}  // namespace
-
 TEST(DataFolder, EveryFileLoadsWithItsSizeAndShowsUnderTheColourKey) {
     const fs::path dir = OBRANA_TEST_DATA_DIR;
     std::map<std::string, Decoded> seen;
-    for (const FileWant& f : kFiles) {
-        SCOPED_TRACE(f.path);
-        auto bytes = readAll(dir / f.path);
+    for (const DataFileInfo& f : kDataFileTable) {
+        const std::string path = ag::dataPath(f.name);
+        SCOPED_TRACE(path);
+        auto bytes = readAll(dir / path);
         ASSERT_FALSE(bytes.empty());
         Decoded d = decode(bytes.data(), bytes.size());
         ASSERT_GT(d.w, 0);
-        if (f.w) {
-            EXPECT_EQ(d.w, f.w);
-            EXPECT_EQ(d.h, f.h);
-        }
+        EXPECT_EQ(d.w, f.width);
+        EXPECT_EQ(d.h, f.height);
         if (f.opaque) {
             EXPECT_EQ(d.keyBlack, 0);
         } else {
             EXPECT_GT(d.visible, d.w * d.h / 20);
             EXPECT_GT(d.keyBlack, 0);
         }
-        seen[f.path] = d;
+        seen[path] = d;
     }
     // The frames of one creature share one size; so do the four stages of a boss.
     const std::pair<std::string, int> sets[] = {{"aliens/vos", 5},
@@ -331,7 +282,7 @@ TEST(DataFolder, BossStagesKeepTheirOutlineAndWorsen) {
 }
 
 TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {
-    auto m = readAll(fs::path(OBRANA_TEST_DATA_DIR) / "back/hra.mid");
+    auto m = readAll(fs::path(OBRANA_TEST_DATA_DIR) / ag::dataPath(kMusicFileName));
     ASSERT_GE(m.size(), 14u);
     ASSERT_EQ(std::memcmp(m.data(), "MThd", 4), 0);
     auto be16 = [&](size_t i) { return int(m[i]) << 8 | m[i + 1]; };

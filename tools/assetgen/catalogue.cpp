@@ -1,5 +1,9 @@
 #include "tools/assetgen/catalogue.h"
 
+#include <algorithm>
+
+#include "game/assets/data_files.h"
+#include "game/assets/slots.h"
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/music.h"
 #include "tools/assetgen/sound.h"
@@ -8,78 +12,107 @@ namespace ag {
 
 using namespace art;
 
+std::string dataPath(const char* gameName) {
+    std::string path = gameName;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+namespace {
+
+using Paint = std::function<Image()>;
+
+// The painters of the built-in sprites, by slot; the sizes and depths come
+// from the slot table.
+std::vector<Paint> imageListPainters() {
+    std::vector<Paint> p(kImageSlotCount);
+    p[slotShipLevel] = [] { return ship(0); };
+    p[slotShipLeft] = [] { return ship(-1); };
+    p[slotShipRight] = [] { return ship(1); };
+    p[slotMuzzleFlash] = muzzleFlash;
+    p[slotExplosion1] = [] { return explosion(1); };
+    for (int k = 2; k <= 6; ++k) p[slotExplosion1 + k - 1] = [k] { return explosion(k); };
+    p[slotWave1Size] = [] { return wasp(4); };
+    p[slotRock] = [] { return rock(false); };
+    p[slotRockHit] = [] { return rock(true); };
+    p[slotHitFlash] = hitFlash;
+    p[slotAlienShot] = alienShot;
+    p[slotLifeGauge] = [] { return gauge(0); };
+    p[slotWeaponGauge] = [] { return gauge(1); };
+    p[slotGateGauge] = [] { return gauge(2); };
+    p[slotBossGauge] = [] { return gauge(3); };
+    return p;
+}
+
+std::vector<Paint> imageList2Painters() {
+    std::vector<Paint> p(kImage2SlotCount);
+    p[slotCannonShot] = cannonShot;
+    p[slotMissile] = missile;
+    p[slotStar] = particle;
+    p[slotBossBanner] = [] { return banner("BOSS", 235, 59, true); };
+    p[slotPauseBanner] = [] { return banner("PAUZA", 98, 46, false); };
+    p[slotLevelBanner] = [] { return banner("LEVEL", 173, 53, false); };
+    p[slotLostBanner] = [] { return banner("BOHUŽEL", 245, 48, true); };
+    p[slotBomb] = bomb;
+    p[slotRepairPickup] = repairPickup;
+    return p;
+}
+
+// The painters of the data folder's pictures, in the order of the file table.
+std::vector<Paint> dataFilePainters() {
+    std::vector<Paint> p = {logo, menuBackground, [] { return menuEntry("HRÁT"); },
+                            [] { return menuEntry("KONEC"); }};
+    for (int k = 0; k < 3; ++k) p.push_back([k] { return gate(k); });
+    p.push_back(shipFlame);
+    for (int k = 1; k <= 5; ++k) {
+        p.push_back([k] { return wasp(k); });
+        p.push_back([k] { return figure(k); });
+        p.push_back([k] { return drone(k); });
+    }
+    p.insert(p.end(), {lateWasp, lateCrab, lateSpinner});
+    for (int k = 1; k <= 4; ++k) {
+        p.push_back([k] { return mothership(k); });
+        p.push_back([k] { return dreadnought(k); });
+    }
+    p.insert(p.end(), {[] { return bossOrb(1); }, [] { return bossOrb(2); }, bossFlame, bossBeam});
+    return p;
+}
+
+// One entry per slot with a built-in picture. A painter for a slot without
+// one still makes an entry, of size 0, which the size check refuses.
+void addSpriteList(std::vector<PictureEntry>& v, Home home, const SlotInfo* table, int count,
+                   const std::vector<Paint>& paint) {
+    for (int slot = 0; slot < count; ++slot) {
+        const SlotInfo& info = table[slot];
+        if (info.width == 0 && !paint[slot]) continue;
+        v.push_back(
+            {home, slot, info.name, info.width, info.height, info.depth, false, paint[slot]});
+    }
+}
+
+}  // namespace
+
 const std::vector<PictureEntry>& pictureCatalogue() {
     static const std::vector<PictureEntry> list = [] {
         std::vector<PictureEntry> v;
-        auto il = [&](int slot, const char* name, int w, int h, int depth,
-                      std::function<Image()> f) {
-            v.push_back({Home::ImageList, slot, name, w, h, depth, false, std::move(f)});
-        };
-        auto il2 = [&](int slot, const char* name, int w, int h, int depth,
-                       std::function<Image()> f) {
-            v.push_back({Home::ImageList2, slot, name, w, h, depth, false, std::move(f)});
-        };
-        auto file = [&](const std::string& path, int w, int h, bool opaque,
-                        std::function<Image()> f) {
-            v.push_back({Home::DataFile, -1, path, w, h, 24, opaque, std::move(f)});
-        };
-        // Built-in sprites of ImageList.
-        il(3, "r1", 70, 60, 24, [] { return ship(0); });
-        il(4, "r2", 70, 60, 24, [] { return ship(-1); });
-        il(5, "r3", 70, 60, 24, [] { return ship(1); });
-        il(6, "kulomet", 11, 31, 24, muzzleFlash);
-        il(7, "vy1", 125, 105, 16, [] { return explosion(1); });
-        const char* ex[] = {"v2", "v3", "v4", "v5", "v6"};
-        for (int k = 0; k < 5; ++k)
-            il(8 + k, ex[k], 125, 105, 24, [k] { return explosion(k + 2); });
-        il(16, "a14", 84, 69, 24, [] { return wasp(4); });
-        il(33, "kamen1", 91, 100, 24, [] { return rock(false); });
-        il(34, "kamen2", 91, 100, 24, [] { return rock(true); });
-        il(35, "zasah", 74, 74, 8, hitFlash);
-        il(36, "alnaboj", 12, 12, 8, alienShot);
-        il(37, "zivot", 89, 48, 8, [] { return gauge(0); });
-        il(38, "zbrane", 82, 44, 8, [] { return gauge(1); });
-        il(39, "brana", 175, 48, 8, [] { return gauge(2); });
-        il(40, "booss", 158, 56, 8, [] { return gauge(3); });
-        // Built-in sprites of ImageList2.
-        il2(0, "nab1", 12, 42, 24, cannonShot);
-        il2(1, "nab2", 15, 24, 8, missile);
-        il2(2, "nab3", 17, 47, 8, particle);
-        il2(3, "boss", 235, 59, 8, [] { return banner("BOSS", 235, 59, true); });
-        il2(4, "pause", 98, 46, 8, [] { return banner("PAUZA", 98, 46, false); });
-        il2(5, "level", 173, 53, 8, [] { return banner("LEVEL", 173, 53, false); });
-        il2(6, "bohuzel", 245, 48, 8, [] { return banner("BOHUŽEL", 245, 48, true); });
-        il2(7, "bomb", 26, 35, 8, bomb);
-        il2(8, "zivot", 51, 46, 8, repairPickup);
+        addSpriteList(v, Home::ImageList, kImageListSlotTable, kImageSlotCount,
+                      imageListPainters());
+        addSpriteList(v, Home::ImageList2, kImageList2SlotTable, kImage2SlotCount,
+                      imageList2Painters());
         v.push_back({Home::Frame, -1, "boky", 640, 482, 24, true, framePicture});
         v.push_back({Home::Icon, -1, "icon", 32, 32, 32, false, art::icon});
-        // Files of the data folder.
-        file("back/logo.bmp", 640, 480, true, logo);
-        file("back/podklad.bmp", 640, 480, true, menuBackground);
-        file("back/hra.bmp", 250, 50, false, [] { return menuEntry("HRÁT"); });
-        file("back/konec.bmp", 250, 50, false, [] { return menuEntry("KONEC"); });
-        for (int k = 1; k <= 3; ++k)
-            file("back/vrata" + std::to_string(k) + ".bmp", 470, 470, true,
-                 [k] { return gate(k - 1); });
-        file("back/ohen.bmp", 100, 200, false, shipFlame);
-        for (int k = 1; k <= 5; ++k) {
-            std::string n = std::to_string(k);
-            file("aliens/vos" + n + ".bmp", 84, 69, false, [k] { return wasp(k); });
-            file("aliens/fig" + n + ".bmp", 66, 74, false, [k] { return figure(k); });
-            file("aliens/ta" + n + ".bmp", 60, 54, false, [k] { return drone(k); });
+        // Files of the data folder; a file without a painter has an empty one.
+        std::vector<Paint> files = dataFilePainters();
+        files.resize(std::max<size_t>(files.size(), kDataFileCount));
+        for (int i = 0; i < kDataFileCount; ++i) {
+            const DataFileInfo& f = kDataFileTable[i];
+            v.push_back(
+                {Home::DataFile, -1, dataPath(f.name), f.width, f.height, 24, f.opaque, files[i]});
         }
-        file("aliens/c1.bmp", 90, 80, false, lateWasp);
-        file("aliens/drab1.bmp", 76, 72, false, lateCrab);
-        file("aliens/taa.bmp", 72, 72, false, lateSpinner);
-        for (int k = 1; k <= 4; ++k) {
-            std::string n = std::to_string(k);
-            file("aliens/vr" + n + ".bmp", 240, 130, false, [k] { return mothership(k); });
-            file("aliens/vr2" + n + ".bmp", 250, 150, false, [k] { return dreadnought(k); });
-        }
-        file("aliens/vr5.bmp", 40, 40, false, [] { return bossOrb(1); });
-        file("aliens/vr25.bmp", 40, 40, false, [] { return bossOrb(2); });
-        file("aliens/ohen.bmp", 38, 268, false, bossFlame);
-        file("aliens/ohen2.bmp", 250, 250, false, bossBeam);
+        // A painter beyond the table has no file to go to.
+        for (size_t i = kDataFileCount; i < files.size(); ++i)
+            v.push_back({Home::DataFile, -1, "a painter without a file", 0, 0, 24, false, nullptr});
         return v;
     }();
     return list;
@@ -97,6 +130,10 @@ const std::vector<SoundEntry>& soundCatalogue() {
 bool generateAll(Output* out, std::string* err) {
     out->items.clear();
     for (const PictureEntry& e : pictureCatalogue()) {
+        if (!e.paint) {
+            *err = e.name + ": nothing paints it";
+            return false;
+        }
         Image img = e.paint();
         if (img.w != e.width || img.h != e.height) {
             *err = e.name + ": painted " + std::to_string(img.w) + "x" + std::to_string(img.h) +

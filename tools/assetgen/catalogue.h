@@ -25,7 +25,13 @@ struct PictureEntry {
     std::function<Image()> paint;
 };
 
+// The sprites come from the slot table (game/assets/slots.h), the data-folder
+// files from the file table (game/assets/data_files.h).
 const std::vector<PictureEntry>& pictureCatalogue();
+
+// A data file's path inside the data folder ("back/logo.bmp") from the name
+// the game gives it ("back\logo.bmp").
+std::string dataPath(const char* gameName);
 
 struct SoundEntry {
     int slot;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/assets/data_files.h"
 #include "tools/assetgen/catalogue.h"
 #include "tools/assetgen/font.h"
 
@@ -41,7 +42,7 @@ bool writeDataFolder(const Output& out, const std::string& dir, std::string* err
     fs::path root(dir);
     for (const Generated& g : out.items)
         if (g.home == Home::DataFile && !writeFile(root / g.path, g.bytes, err)) return false;
-    if (!writeFile(root / "back" / "hra.mid", out.music, err)) return false;
+    if (!writeFile(root / dataPath(kMusicFileName), out.music, err)) return false;
     // The stamp comes last: its presence means the folder is complete.
     const std::string stamp = "obrana data\n";
     return writeFile(root / ".stamp", std::vector<uint8_t>(stamp.begin(), stamp.end()), err);
