@@ -69,25 +69,26 @@ void HandleFire() {
 }  // namespace
 
 void DXTimerTimer() {
-    // 1. The intro runs alone and presents its own frame.
+    // The intro runs alone and presents its own frame.
     if (game.introActive) {
         RunIntro();
         return;
     }
-    // 2-4. Input, bank flags, mouse steering (also while paused).
+    // Input, the bank flags back to level flight, and mouse steering (also
+    // while paused).
     UpdateInput();
     game.shipBankLeft = false;
     game.shipBankRight = false;
     game.shipLevel = true;
     if (game.mouseMode) SteerByMouse();
 
-    // 5. The menu.
+    // The menu runs alone.
     if (game.menuActive) {
         RunMenuFrame();
         return;
     }
 
-    // 6. Level start.
+    // The level start, in the first frame of a level.
     if (game.attackTime == 5000) {
         StartLevel();
         InitAliens();
@@ -95,10 +96,11 @@ void DXTimerTimer() {
         RunLevelScript();
     }
 
-    // 7. Nothing more while the display cannot be drawn on.
+    // Nothing more while the display cannot be drawn on.
     if (!CanDraw()) return;
 
-    // 8-13. Bomb request, pause, mode toggle, paused frame, keyboard movement.
+    // Bomb request, pause key, mode toggle, the paused frame and keyboard
+    // movement.
     CheckBombRequest();
     if (CheckPauseKey()) return;
     if (CheckModeToggle()) return;
@@ -109,16 +111,16 @@ void DXTimerTimer() {
     }
     MoveShipByKeys();
 
-    // 14-16. Gun sound, weapon energy and triggers.
+    // Gun sound, weapon energy and the launchers' triggers.
     HandleFire();
 
-    // 17. The gate background covers the previous frame; the countdown moves.
+    // The gate background covers the previous frame; the countdown moves.
     DrawGate();
 
-    // 18.
+    // The frames since the last gun sound, counted up to 3.
     if (game.shotSoundDelay < 3) ++game.shotSoundDelay;
 
-    // 19. Boss phase.
+    // The boss fight in the last 100 frames of levels 6 and 12.
     if (game.attackTime < 100) {
         if (game.level == 6) {
             RunBoss1();
@@ -130,7 +132,7 @@ void DXTimerTimer() {
         }
     }
 
-    // 20. Play: aliens, rocks, stars, repair pickup and the ship.
+    // Play: aliens, rocks, stars, repair pickup and the ship.
     if (game.attackTime < 5000) {
         if (game.level < 7) {
             RunWave1();
@@ -147,19 +149,19 @@ void DXTimerTimer() {
         if (game.deathCounter > 80) DrawShip();
     }
 
-    // 21. The level script also fires the player's launchers.
+    // The level script also fires the player's launchers.
     RunLevelScript();
 
-    // 22. The ship's explosion.
+    // The ship's explosion.
     if (game.deathCounter < 50) {
         DrawExplosion(game.deathCounter, game.shipX, game.shipY);
         ++game.deathCounter;
     }
 
-    // 23.
+    // The centre banner.
     DrawBanner();
 
-    // 24. Level lost: back one level (level 1 starts again). A loss in the
+    // Level lost: back one level (level 1 starts again). A loss in the
     // same frame as a win counts, since the countdown is no longer 0 below.
     if (game.deathCounter == 49 || game.gateStrength < 5) {
         game.levelLost = true;
@@ -171,7 +173,7 @@ void DXTimerTimer() {
         }
     }
 
-    // 25. Level won. Only the step into level 7 changes the picture sets.
+    // Level won. Only the step into level 7 changes the picture sets.
     if (game.attackTime == 0 && game.advanceOnTimeout) {
         ++game.level;
         if (game.level == 7) {
@@ -181,30 +183,26 @@ void DXTimerTimer() {
         game.attackTime = 5000;
     }
 
-    // 26. Late pickups.
+    // The bomb pickup and the bomb, levels 7 to 12.
     if (game.level >= 7 && game.level <= 12 && game.shipLife > 0) {
         RunBombPickup();
         if (game.bombs > 0) RunBomb();
     }
 
-    // 27.
+    // The turn of the spinning pictures (stars and pickups).
     game.spinAngle = static_cast<u8>(game.spinAngle + 2);
 
-    // 28.
+    // The life, weapon and gate gauges.
     DrawGauges();
 
-    // 29. The end screen returns to the menu; its first picture is presented
+    // The end screen returns to the menu; its first picture is presented
     // here, and the status texts below are drawn over it once more.
     if (game.level == 13 && game.attackTime < 4850) {
         game.level = 1;
-        StopMusic();
-        game.levelLoadPending = true;
-        game.menuSetupPending = true;
-        game.menuActive = true;
-        RunMenu();
+        ReturnToMenu();
     }
 
-    // 30-31.
+    // The texts over everything, then the frame is presented.
     DrawTexts();
     FlipFrame();
 }

@@ -1,4 +1,5 @@
-// The main window: start-up, the Escape key and the looping music.
+// The main window: start-up, the Escape key, the return to the menu and the
+// looping music.
 #include "game/assets/catalogue.h"
 #include "game/assets/slots.h"
 #include "game/screens/screens.h"
@@ -27,10 +28,17 @@ void FormCreate() {
 
 void FormKeyDown(int key) {
     if (key != kKeyEscape || game.menuActive) return;
-    StopMusic();
     // From the end screen the next game starts at level 1; from any other
     // level play restarts that level from its beginning.
     if (game.level == 13) game.level = 1;
+    ReturnToMenu();
+}
+
+// The music stops (and, by its notification, starts over), the level's
+// pictures are due again, and the menu sets itself up and shows its first
+// frame at once.
+void ReturnToMenu() {
+    StopMusic();
     game.levelLoadPending = true;
     game.menuSetupPending = true;
     game.menuActive = true;

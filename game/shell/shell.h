@@ -5,6 +5,7 @@
 // Main window (main_form.cpp).
 void FormCreate();          // the start-up sequence, once
 void FormKeyDown(int key);  // only Escape acts
+void ReturnToMenu();        // Escape, and the end of the game
 void notify();              // the music's play request ended: play on
 
 // The frame procedure, called once per timer tick (frame.cpp).
