@@ -5,6 +5,22 @@
 #include "game/state/state.h"
 #include "platform/platform.h"
 
+namespace {
+
+// A pickup is caught when it lies less than 30 pixels from the ship's centre
+// across and down.
+bool CaughtByShip(i32 x, i32 y) {
+    return game.shipX - 30 < x && x < game.shipX + 30 && game.shipY - 30 < y && y < game.shipY + 30;
+}
+
+// The repair pickup starts again above the play area at a new place.
+void RespawnRepairPickup() {
+    game.repairPickupY = -100;
+    game.repairPickupX = Random(400) + 50;
+}
+
+}  // namespace
+
 // The repair pickup falls while the gate is weak: it comes on below 100, goes
 // off above 200 and keeps its state in between. It moves, is caught, and is
 // drawn at its new place. A catch with the gate at 220 or more gives nothing
@@ -14,19 +30,14 @@ void RunRepairPickup() {
     if (game.gateStrength > 200) game.repairPickupOn = false;
     if (!game.repairPickupOn) return;
     game.repairPickupY += 2;
-    if (game.shipY - 30 < game.repairPickupY && game.repairPickupY < game.shipY + 30 &&
-        game.shipX - 30 < game.repairPickupX && game.repairPickupX < game.shipX + 30) {
+    if (CaughtByShip(game.repairPickupX, game.repairPickupY)) {
         if (game.gateStrength < 220) game.gateStrength += 15;
         game.gateRepairFlash = 1;
-        game.repairPickupY = -100;
-        game.repairPickupX = Random(400) + 50;
+        RespawnRepairPickup();
     }
     DrawSpriteRotated(ImageList2, slotRepairPickup, game.repairPickupX, game.repairPickupY, 51, 46,
                       2 * game.spinAngle, 255);
-    if (game.repairPickupY > 460) {
-        game.repairPickupY = -100;
-        game.repairPickupX = Random(400) + 50;
-    }
+    if (game.repairPickupY > 460) RespawnRepairPickup();
 }
 
 // Four overlapping bombs in a row, drawn before they fall and caught after.
@@ -43,8 +54,7 @@ void RunBombPickup() {
         game.bombPickupY = -500;
         game.bombPickupX = Random(350) + 50;
     }
-    if (game.shipX - 30 < game.bombPickupX && game.bombPickupX < game.shipX + 30 &&
-        game.shipY - 30 < game.bombPickupY && game.bombPickupY < game.shipY + 30) {
+    if (CaughtByShip(game.bombPickupX, game.bombPickupY)) {
         game.bombPickupY = 600;
         game.bombPickupOn = false;
         game.bombs = 4;

@@ -130,6 +130,13 @@ constexpr LevelPlan kLevelPlans[12] = {
     {Launchers::kAll, false, kScheduleH, true},     // 12
 };
 
+// A centre banner fades in from alpha 10 in steps of 5 (DrawBanner).
+void StartBanner(u8 image) {
+    game.bannerImage = image;
+    game.bannerAlpha = 10;
+    game.bannerAlphaStep = 5;
+}
+
 // The level's weapons, switch schedule and end rule, for the plan of the
 // current level.
 void RunLevelPlan(const LevelPlan& plan) {
@@ -150,9 +157,7 @@ void RunLevelPlan(const LevelPlan& plan) {
     }
     if (plan.advanceOnTimeout && game.attackTime > 10) game.advanceOnTimeout = true;
     if (plan.bossBanner && game.attackTime == 200) {
-        game.bannerImage = slotBossBanner;
-        game.bannerAlpha = 10;
-        game.bannerAlphaStep = 5;
+        StartBanner(slotBossBanner);
     }
 }
 
@@ -170,14 +175,10 @@ void RunLevelScript() {
     // The start banner in the second frame of a level: "level" from level 2
     // on, "bohuzel" instead after a lost attempt (also on level 1).
     if (game.attackTime == 4998 && !game.levelLost && game.level > 1) {
-        game.bannerImage = slotLevelBanner;
-        game.bannerAlpha = 10;
-        game.bannerAlphaStep = 5;
+        StartBanner(slotLevelBanner);
     }
     if (game.attackTime == 4998 && game.levelLost) {
-        game.bannerImage = slotLostBanner;
-        game.bannerAlpha = 10;
-        game.bannerAlphaStep = 5;
+        StartBanner(slotLostBanner);
         game.levelLost = false;
     }
 

@@ -19,9 +19,18 @@ void SteerByMouse() {
     if (game.shipY > game.mouseY) game.shipY -= 17;
 }
 
+namespace {
+
+// A bomb is asked for only while a level is in play, with none in flight and
+// one left.
+void RequestBomb() {
+    if (game.attackTime < 5000 && !game.bombFlying && game.bombs > 0) game.bombRequested = true;
+}
+
+}  // namespace
+
 void CheckBombRequest() {
-    if (InputOn(inBomb) && game.attackTime < 5000 && !game.bombFlying && game.bombs > 0)
-        game.bombRequested = true;
+    if (InputOn(inBomb)) RequestBomb();
 }
 
 // The pause lock: the key pauses only while pauseFade lies in 0..30 (it
@@ -99,8 +108,7 @@ void move(int x, int y) {
 // The left button fires in keyboard mode too; the right one asks for a bomb.
 void down(int button, int, int) {
     if (button == 0) game.mouseFire = true;
-    if (button == 1 && game.attackTime < 5000 && !game.bombFlying && game.bombs > 0)
-        game.bombRequested = true;
+    if (button == 1) RequestBomb();
 }
 
 void up(int, int, int) {
