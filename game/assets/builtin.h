@@ -5,13 +5,15 @@
 
 #include <cstddef>
 
+#include "game/assets/slots.h"
+
 struct BuiltinBlob {
     const unsigned char* data;
     size_t size;
 };
 
-extern const BuiltinBlob kBuiltinImageList[42];  // ImageList slots 0..41
-extern const BuiltinBlob kBuiltinImageList2[9];  // ImageList2 slots 0..8
-extern const BuiltinBlob kBuiltinFramePicture;   // boky, 640 x 482, 24-bit
-extern const BuiltinBlob kBuiltinSounds[5];      // DXWaveList1 slots 0..4
-extern const BuiltinBlob kBuiltinIcon;           // window icon, 32-bit BMP with alpha
+extern const BuiltinBlob kBuiltinImageList[kImageSlotCount];    // by ImageList slot
+extern const BuiltinBlob kBuiltinImageList2[kImage2SlotCount];  // by ImageList2 slot
+extern const BuiltinBlob kBuiltinFramePicture;                  // boky, 640 x 482, 24-bit
+extern const BuiltinBlob kBuiltinSounds[5];                     // DXWaveList1 slots 0..4
+extern const BuiltinBlob kBuiltinIcon;  // window icon, 32-bit BMP with alpha

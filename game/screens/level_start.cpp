@@ -89,17 +89,18 @@ void StartLevel() {
     RestoreDisplay();
 }
 
-// Five pictures per prefix: the first kind into the slots of wave 1 (13 to
-// 17), the second into those of wave 2 (18 to 22), the third into those of
-// wave 3 (23 to 27).
+// Five pictures per prefix: the first kind into the five slots of wave 1
+// (four pictures and the hit picture), the second into those of wave 2, the
+// third into those of wave 3.
 void LoadAlienSets(const char* first, const char* second, const char* third) {
     LoadFivePictures(first, slotWave1);
     LoadFivePictures(second, slotWave2);
     LoadFivePictures(third, slotWave3);
 }
 
-// The boss: four damage stages and its projectile into slots 28 to 32, and
-// its flame beam, "aliens\" + flame + ".bmp", into slot 41.
+// The boss: four damage stages and its projectile into the five slots from
+// slotBoss on, and its flame beam, "aliens\" + flame + ".bmp", into
+// slotBossFlame.
 void LoadAlienSet4(const char* prefix, const char* flame) {
     LoadFivePictures(prefix, slotBoss);
     char name[64];

@@ -15,8 +15,8 @@ int firstLevel = 0;
 
 // The first level start with a load goes to level N instead of the level in
 // play, once. A late level is reached only through level 6 in play, and its
-// loads leave most alien slots alone (slot 22 is still drawn by the late
-// waves), so the level 1-6 pictures go in first.
+// loads leave most alien slots alone (the late waves still draw the kind-2
+// hit picture), so the level 1-6 pictures go in first.
 void JumpToFirstLevel() {
     beforeLevelPictures = nullptr;
     game.level = static_cast<u8>(firstLevel);

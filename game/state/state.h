@@ -66,7 +66,7 @@ constexpr int kStarCount = 30;
     FIELD(u8, spinAngle)       /* common rotation angle, +2 per completed game frame */ \
     FIELD(u8, level)           /* 1..12; 13 is the end screen */                        \
     FIELD(u8, energyRegen)     /* level start: 2 */                                     \
-    FIELD(u8, menuChoice)      /* 13 play, 14 quit: the slot of the selected entry */   \
+    FIELD(u8, menuChoice)      /* slotMenuPlay or slotMenuQuit: the selected entry */   \
     FIELD(u8, deathCounter)    /* level start: 100 (alive); 1..48 exploding; 49 lost */ \
     FIELD(u8, bannerImage)     /* ImageList2 slot of the centre banner */               \
     FIELD(u8, fireCycle)       /* level start: 0 */                                     \
