@@ -2,31 +2,10 @@
 #include <cstdio>
 
 #include "game/assets/catalogue.h"
-#include "game/screens/screens.h"
 #include "game/shell/shell.h"
 #include "game/shell/state_dump.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
-
-namespace {
-
-// The level that the run's first level start goes to (--level N).
-int firstLevel = 0;
-
-// The first level start with a load goes to level N instead of the level in
-// play, once. A late level is reached only through level 6 in play, and its
-// loads leave most alien slots alone (the late waves still draw the kind-2
-// hit picture), so the level 1-6 pictures go in first.
-void JumpToFirstLevel() {
-    beforeLevelPictures = nullptr;
-    game.level = static_cast<u8>(firstLevel);
-    if (game.level >= 7) {
-        LoadAlienSet4("vr", "ohen");
-        LoadAlienSets("vos", "fig", "ta");
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -37,8 +16,7 @@ int main(int argc, char** argv) {
                      options.dumpStateFile.c_str());
         return 1;
     }
-    firstLevel = options.startLevel;
-    if (firstLevel != 0) beforeLevelPictures = JumpToFirstLevel;
+    SetFirstLevel(options.startLevel);
     GameHandlers handlers{};
     handlers.formCreate = FormCreate;
     handlers.frame = DXTimerTimer;

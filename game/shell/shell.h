@@ -8,6 +8,11 @@ void FormKeyDown(int key);  // only Escape acts
 void ReturnToMenu();        // Escape, and the end of the game
 void notify();              // the music's play request ended: play on
 
+// Called by the program entry, the test bots and the tests for --level N:
+// the run's first level start with a load goes to that level (0: as the
+// game starts normally) (first_level.cpp).
+void SetFirstLevel(int level);
+
 // The frame procedure, called once per timer tick (frame.cpp).
 void DXTimerTimer();
 
