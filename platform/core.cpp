@@ -288,7 +288,7 @@ std::string TakeSounds() {
     return s;
 }
 
-bool TraceOn() {
+bool Tracing() {
     return core.options.trace;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/harness_hooks.h"
 #include "platform/raster.h"
 #include "platform/system.h"
 
@@ -51,9 +52,6 @@ extern Core core;
 // Appends one call to the trace when --trace is on, as a JSON array whose
 // content is formatted as printf does; text arguments come through
 // JsonString. Callers that compute text arguments test Tracing() first.
-inline bool Tracing() {
-    return core.options.trace;
-}
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Shortest JSON number that reads back as the same double.
 std::string JsonNumber(double value);

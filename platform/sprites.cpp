@@ -51,7 +51,7 @@ void SetSpriteTransparent(SpriteList list, int slot, bool transparent) {
 }
 
 void LoadSpritePicture(SpriteList list, int slot, const char* name) {
-    if (platform::Tracing())
+    if (Tracing())
         platform::Trace("\"load\",%d,%d,%s", static_cast<int>(list), slot,
                         platform::JsonString(name).c_str());
     platform::SpriteSlot* s = Slot(list, slot);
@@ -74,7 +74,7 @@ void DrawSprite(SpriteList list, int slot, int x, int y) {
 
 void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int height, int angle,
                        int alpha, double centreX, double centreY) {
-    if (platform::Tracing())
+    if (Tracing())
         platform::Trace("\"rotated\",%d,%d,%d,%d,%d,%d,%d,%d,%s,%s", static_cast<int>(list), slot,
                         x, y, width, height, angle, alpha, platform::JsonNumber(centreX).c_str(),
                         platform::JsonNumber(centreY).c_str());

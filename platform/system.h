@@ -63,19 +63,3 @@ void CloseMainWindow();
 
 // The message of the last failed platform call that returns false.
 const std::string& LastError();
-
-// For the harness: the trace of platform calls made since the last call, as a
-// JSON array body (without brackets), and the sounds started, likewise. Empty
-// when nothing happened. Only collected with --trace.
-std::string TakeTrace();
-bool TraceOn();
-std::string TakeSounds();
-int CurrentTimerInterval();
-void CurrentPlayArea(int& left, int& top, int& width, int& height);
-
-// For the unit tests: starts the platform headless with the built-in assets,
-// the display started and a 640 x 480 play area, without an event loop.
-bool StartPlatformForTests(bool (*registerAssets)(), const Options& options = Options());
-
-// For the unit tests: the input states that the next UpdateInput reads.
-void SetInputForTests(unsigned states);

@@ -148,7 +148,7 @@ void ShutdownText() {
 using platform::core;
 
 void DrawText(int x, int y, const char* text, int size, Colour colour) {
-    if (platform::Tracing())
+    if (Tracing())
         platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,
                         static_cast<unsigned>(colour));
     if (!core.displayStarted) return;

@@ -10,6 +10,7 @@
 #include "game/assets/catalogue.h"
 #include "game/state/state.h"
 #include "json.h"
+#include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
 // The platform calls since the last look, as parsed JSON arrays.

@@ -20,6 +20,7 @@
 #include "game/shell/shell.h"
 #include "game/shell/state_dump.h"
 #include "game/state/state.h"
+#include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "game/bosses/bosses.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
+#include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
 namespace {
@@ -124,7 +125,7 @@ void WriteStateDump(long frame) {
     std::snprintf(b, sizeof b, ",\"playArea\":[%d,%d,%d,%d]", left, top, width, height);
     out += b;
     std::string calls = TakeTrace();
-    if (!calls.empty() || TraceOn()) out += ",\"calls\":[" + calls + "]";
+    if (!calls.empty() || Tracing()) out += ",\"calls\":[" + calls + "]";
     out += "}\n";
     std::fputs(out.c_str(), dumpFile);
 }

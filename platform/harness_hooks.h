@@ -1,0 +1,27 @@
+// What the harness (the state dump) and the unit tests read of the platform
+// and set in it. The game proper never includes this header.
+#pragma once
+
+#include <string>
+
+#include "platform/system.h"
+
+// True when --trace asked for every platform call of each frame.
+bool Tracing();
+
+// The trace of platform calls made since the last call, as a JSON array body
+// (without brackets), and the sounds started, likewise. Empty when nothing
+// happened; calls are only collected with --trace.
+std::string TakeTrace();
+std::string TakeSounds();
+
+// The frame timer's interval and the place of the play area on the screen.
+int CurrentTimerInterval();
+void CurrentPlayArea(int& left, int& top, int& width, int& height);
+
+// For the unit tests: starts the platform headless with the built-in assets,
+// the display started and a 640 x 480 play area, without an event loop.
+bool StartPlatformForTests(bool (*registerAssets)(), const Options& options = Options());
+
+// For the unit tests: the input states that the next UpdateInput reads.
+void SetInputForTests(unsigned states);
