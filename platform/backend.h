@@ -66,10 +66,6 @@ class Backend {
     virtual void BindKey(unsigned state, int virtualKey) = 0;
 };
 
-// True when the bytes are a WAV sound SDL can read; both back-ends check the
-// built-in sounds with it, whether or not an audio device is open.
-bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error);
-
 Backend* CreateHeadlessBackend();
 Backend* CreateSdlBackend();
 

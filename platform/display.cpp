@@ -3,7 +3,10 @@
 
 #include <cstdio>
 
-#include "platform/core.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/shared.h"
+#include "platform/trace.h"
 
 namespace platform {
 
@@ -23,6 +26,17 @@ void TakeUpLoadedPictures() {
                 slot.pending = Surface565();
                 slot.hasPending = false;
             }
+}
+
+// The screen as it would be shown, after the frame-procedure call `f`.
+void WriteScreenshots(long f) {
+    for (const auto& shot : core.options.screenshots)
+        if (shot.frame == f) {
+            std::string error;
+            if (!WritePng(shot.file, core.screen, error))
+                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(),
+                             error.c_str());
+        }
 }
 
 }  // namespace platform
@@ -71,4 +85,11 @@ void SetCursor(Cursor cursor) {
 
 void SetWindowIcon(const unsigned char* bmp, unsigned long size) {
     if (bmp && size) core.backend->SetIcon(bmp, size);
+}
+
+void CurrentPlayArea(int& left, int& top, int& width, int& height) {
+    left = core.areaLeft;
+    top = core.areaTop;
+    width = core.backBuffer.width;
+    height = core.backBuffer.height;
 }

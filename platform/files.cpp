@@ -1,4 +1,6 @@
 // Files: the data folder, BMP decoding (through SDL) and PNG screenshots.
+#include "platform/files.h"
+
 #include <SDL.h>
 #include <png.h>
 #include <unistd.h>
@@ -6,7 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/core.h"
+#include "platform/backend.h"
+#include "platform/shared.h"
 
 namespace platform {
 namespace {

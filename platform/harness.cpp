@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core.h"
 #include "platform/input.h"
+#include "platform/shared.h"
 
 namespace platform {
 

@@ -41,4 +41,9 @@ void RecordLine(const std::string& line);
 void CloseRecording();
 std::string HoldLine(long frame, unsigned states);
 
+// The seeds: the seed for the reseed of a level start during the current
+// frame, if the script or --seed gives one; and the line that records it.
+bool HarnessSeed(unsigned& seed);
+void HarnessRecordSeed(unsigned seed);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core.h"
 #include "platform/harness.h"
 #include "platform/system.h"
 

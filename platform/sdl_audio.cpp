@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/sdl_backend_parts.h"
 
 namespace platform::sdl {

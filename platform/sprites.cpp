@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
-#include "platform/core.h"
+#include "platform/files.h"
+#include "platform/shared.h"
 #include "platform/system.h"
+#include "platform/trace.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Text: SDL_ttf glyphs in the face that fontconfig gives for the game's
 // "MS Sans Serif", cached per size and character so that the status texts of
 // every frame cost no allocation once each glyph has been seen.
+#include "platform/text.h"
+
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -8,8 +10,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/core.h"
 #include "platform/display.h"
+#include "platform/shared.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {

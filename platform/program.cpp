@@ -1,24 +1,20 @@
 // The program's life: start-up, the event loop with its frame timer, the
 // replay harness around each frame, and the end.
-#include "platform/core.h"
-
-#include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/display.h"
 #include "platform/harness.h"
+#include "platform/screen.h"
+#include "platform/shared.h"
 #include "platform/sprites.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 
 namespace platform {
 
-Core core;
-extern unsigned sampledInput;
-
 namespace {
 
-std::string lastError;
 size_t nextScriptEvent = 0;
 bool scriptSeedThisFrame = false;
 unsigned scriptSeed = 0;
@@ -163,21 +159,6 @@ void DeliverScriptEvents(long f, const GameHandlers& h) {
     }
 }
 
-}  // namespace
-
-// The screen as it would be shown, after the frame-procedure call `f`.
-void WriteScreenshots(long f) {
-    for (const auto& shot : core.options.screenshots)
-        if (shot.frame == f) {
-            std::string error;
-            if (!WritePng(shot.file, core.screen, error))
-                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(),
-                             error.c_str());
-        }
-}
-
-namespace {
-
 void RunFrame(const GameHandlers& h) {
     long f = NextFrame();
     if (haveScript) DeliverScriptEvents(f, h);
@@ -190,66 +171,11 @@ void RunFrame(const GameHandlers& h) {
     core.frame = f;
     h.frame();
     if (h.afterFrame) h.afterFrame(f);
-    core.trace.clear();
-    core.sounds.clear();
+    ForgetFrameCalls();
     WriteScreenshots(f);
 }
 
 }  // namespace
-
-void SetLastError(const std::string& message) {
-    lastError = message;
-}
-
-void Trace(const char* format, ...) {
-    if (!Tracing()) return;
-    char body[1024];
-    va_list args;
-    va_start(args, format);
-    int length = std::vsnprintf(body, sizeof body, format, args);
-    va_end(args);
-    if (length < 0) return;
-    if (!core.trace.empty()) core.trace += ',';
-    core.trace += '[';
-    if (static_cast<size_t>(length) < sizeof body) {
-        core.trace += body;
-    } else {  // a long text: format it again at its full length
-        std::string big(static_cast<size_t>(length) + 1, '\0');
-        va_start(args, format);
-        std::vsnprintf(big.data(), big.size(), format, args);
-        va_end(args);
-        big.pop_back();
-        core.trace += big;
-    }
-    core.trace += ']';
-}
-
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "0";
-    char b[40];
-    for (int precision = 6; precision <= 17; ++precision) {
-        std::snprintf(b, sizeof b, "%.*g", precision, value);
-        if (std::strtod(b, nullptr) == value) break;
-    }
-    return b;
-}
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\u%04x", c);
-            out += b;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 bool HarnessSeed(unsigned& seed) {
     ++core.reseedCount;
@@ -271,37 +197,6 @@ void HarnessRecordSeed(unsigned seed) {
 }  // namespace platform
 
 using platform::core;
-
-const std::string& LastError() {
-    return platform::lastError;
-}
-
-std::string TakeTrace() {
-    std::string t;
-    t.swap(core.trace);
-    return t;
-}
-
-std::string TakeSounds() {
-    std::string s;
-    s.swap(core.sounds);
-    return s;
-}
-
-bool Tracing() {
-    return core.options.trace;
-}
-
-int CurrentTimerInterval() {
-    return core.timerInterval;
-}
-
-void CurrentPlayArea(int& left, int& top, int& width, int& height) {
-    left = core.areaLeft;
-    top = core.areaTop;
-    width = core.backBuffer.width;
-    height = core.backBuffer.height;
-}
 
 void CloseMainWindow() {
     platform::Trace("\"close\"");
@@ -351,7 +246,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         return 1;
     }
 
-    core.trace.clear();  // the design-time set-up is not a call of the game's
+    platform::ForgetFrameCalls();  // the design-time set-up is not a call of the game's
     handlers.formCreate();
     // The display starts when the window is first shown: the pictures loaded
     // during start-up are taken up now.
@@ -360,8 +255,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::TakeUpLoadedPictures();
     if (handlers.afterFrame) handlers.afterFrame(0);
     platform::WriteScreenshots(0);
-    core.trace.clear();
-    core.sounds.clear();
+    platform::ForgetFrameCalls();
 
     platform::Backend& b = *core.backend;
     double lastCall = b.MonotonicMs();
@@ -404,8 +298,4 @@ bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
     core.displayStarted = true;
     SetPlayArea(0, 0, 640, 480);
     return true;
-}
-
-void SetInputForTests(unsigned states) {
-    platform::sampledInput = states;
 }

@@ -1,0 +1,26 @@
+// Inside the platform: the data folder, and the picture and sound formats
+// read and written through SDL and libpng.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/raster.h"
+
+namespace platform {
+
+// The file of the data folder that a game name ("back\\vrata1.bmp") names.
+std::string ResolveDataPath(const std::string& gameName);
+
+// Decodes BMP bytes or a BMP file into RGB565. Returns false with a reason.
+bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::string& error);
+bool DecodeBmpFile(const std::string& path, Surface565& out, std::string& error);
+
+// True when the bytes are a WAV sound SDL can read; both back-ends check the
+// built-in sounds with it, whether or not an audio device is open.
+bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error);
+
+// Writes a 640 x 480 RGB565 picture as PNG.
+bool WritePng(const std::string& path, const Surface565& picture, std::string& error);
+
+}  // namespace platform

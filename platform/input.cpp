@@ -1,0 +1,26 @@
+// Input states: the event loop samples them for each frame, UpdateInput
+// takes them up for the game.
+#include "platform/input.h"
+
+#include "platform/harness_hooks.h"
+#include "platform/shared.h"
+
+namespace {
+unsigned inputStates = 0;
+}  // namespace
+
+void BindKey(InputState state, int virtualKey) {
+    platform::core.backend->BindKey(state, virtualKey);
+}
+
+void UpdateInput() {
+    inputStates = platform::sampledInput;
+}
+
+bool InputOn(InputState state) {
+    return (inputStates & state) != 0;
+}
+
+void SetInputForTests(unsigned states) {
+    platform::sampledInput = states;
+}

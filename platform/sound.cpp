@@ -1,0 +1,26 @@
+// Sound effects: the built-in sounds handed to the back-end, and every play
+// noted for the trace and the state dump.
+#include "platform/sound.h"
+
+#include <string>
+
+#include "platform/shared.h"
+#include "platform/trace.h"
+
+using platform::core;
+
+bool SetBuiltinSound(int slot, const unsigned char* wav, size_t size, const char* name) {
+    if (!wav || size == 0) return true;  // a slot without a sound stays silent
+    std::string error;
+    if (!core.backend->LoadSound(slot, wav, size, error)) {
+        platform::SetLastError(std::string("built-in sound \"") + name + "\": " + error);
+        return false;
+    }
+    return true;
+}
+
+void PlaySound(int n) {
+    platform::Trace("\"sound\",%d", n);
+    platform::NoteSound(n);
+    core.backend->PlaySound(n);
+}
