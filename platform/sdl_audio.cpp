@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/sdl_backend_parts.h"
+#include "platform/sdl_devices.h"
 
 namespace platform::sdl {
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
-#include "platform/sdl_backend_parts.h"
+#include "platform/sdl_devices.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/input.h"
-#include "platform/sdl_backend_parts.h"
+#include "platform/sdl_devices.h"
 
 namespace platform::sdl {
 

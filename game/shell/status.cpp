@@ -1,7 +1,7 @@
 // Status display: the gauges, whose opacity follows the value they show, and
 // the shadowed texts. Shadowed texts are drawn black at (x, y), then in
 // colour at (x + 2, y + 2). Size and colour carry over from one text to the
-// next, as on the original canvas.
+// next: a text that sets neither is drawn with those of the text before.
 #include <cstdio>
 
 #include "game/assets/slots.h"

@@ -147,8 +147,8 @@ void MoveCannonShots() {
 }
 
 // The missile ready under the ship is drawn at shipX - 18, three pixels
-// further out than the launch point at shipX - 15: a quirk of the original,
-// kept.
+// further out than the launch point at shipX - 15: the game's rule, so the
+// left missile starts its flight three pixels nearer the ship than it waited.
 void MoveLeftMissiles() {
     MoveMissiles(leftMissile.shots, -1, game.shipX - 18);
 }

@@ -313,10 +313,11 @@ constexpr float kFramePlayL = 85, kFramePlayR = 555, kFramePlayB = 471;
 constexpr float kTowerR = 42, kRoofR = 31;
 const Pt kTowers[] = {{40, 70}, {40, 400}, {600, 70}, {600, 400}};
 
-enum class Part { Play, Walk, Merlon, Crenel, TowerMerlon, TowerCrenel, Roof };
+// What a point of the frame picture shows: the play area or a piece of the fortress.
+enum class FrameRegion { Play, Walk, Merlon, Crenel, TowerMerlon, TowerCrenel, Roof };
 
 struct FramePoint {
-    Part part;
+    FrameRegion region;
     float h;
     int tower;  // index into kTowers, or -1
 };
@@ -326,14 +327,15 @@ FramePoint fortressAt(float x, float y) {
         float dx = x - kTowers[k].x, dy = y - kTowers[k].y;
         float r = std::sqrt(dx * dx + dy * dy);
         if (r >= kTowerR) continue;
-        if (r < kRoofR) return {Part::Roof, 16 + (kRoofR - r) * 0.95f, k};
+        if (r < kRoofR) return {FrameRegion::Roof, 16 + (kRoofR - r) * 0.95f, k};
         // Eleven merlons round the tower's parapet.
         float a = std::atan2(dy, dx) / (2 * kPi) * 11.f + 11.f;
         bool merlon = a - std::floor(a) < 0.6f;
-        return {merlon ? Part::TowerMerlon : Part::TowerCrenel, merlon ? 24.f : 16.f, k};
+        return {merlon ? FrameRegion::TowerMerlon : FrameRegion::TowerCrenel, merlon ? 24.f : 16.f,
+                k};
     }
     bool inPlay = x >= kFramePlayL && x < kFramePlayR && y >= 1 && y < kFramePlayB;
-    if (inPlay) return {Part::Play, -60, -1};
+    if (inPlay) return {FrameRegion::Play, -60, -1};
     // Parapets: along the inner edges facing the gate, along the outer
     // edges of the screen, and along the wall under the gate's paving.
     auto crenellated = [](float along, float phase) {
@@ -342,16 +344,17 @@ FramePoint fortressAt(float x, float y) {
     };
     float alongY = y, alongX = x;
     if (y >= kFramePlayB && x >= kFramePlayL - 19 && x < kFramePlayR + 19)
-        return crenellated(alongX, 4) ? FramePoint{Part::Merlon, 10, -1}
-                                      : FramePoint{Part::Crenel, 2, -1};
-    if (y < 1) return {Part::Merlon, 10, -1};
+        return crenellated(alongX, 4) ? FramePoint{FrameRegion::Merlon, 10, -1}
+                                      : FramePoint{FrameRegion::Crenel, 2, -1};
+    if (y < 1) return {FrameRegion::Merlon, 10, -1};
     bool innerParapet =
         (x >= kFramePlayL - 19 && x < kFramePlayL) || (x >= kFramePlayR && x < kFramePlayR + 19);
     bool outerParapet = x < 9 || x >= 631;
     if (innerParapet || outerParapet)
-        return crenellated(alongY, outerParapet ? 13.f : 0.f) ? FramePoint{Part::Merlon, 10, -1}
-                                                              : FramePoint{Part::Crenel, 2, -1};
-    return {Part::Walk, 0, -1};
+        return crenellated(alongY, outerParapet ? 13.f : 0.f)
+                   ? FramePoint{FrameRegion::Merlon, 10, -1}
+                   : FramePoint{FrameRegion::Crenel, 2, -1};
+    return {FrameRegion::Walk, 0, -1};
 }
 
 float fortressHeight(float x, float y) {
@@ -365,16 +368,16 @@ Col moonlit(Col c, float k) {
 
 Col fortressColour(float x, float y) {
     FramePoint fp = fortressAt(x, y);
-    if (fp.part == Part::Play) return kNight0;
+    if (fp.region == FrameRegion::Play) return kNight0;
     Col c;
     float light = 1.f;
-    switch (fp.part) {
-        case Part::Walk:
+    switch (fp.region) {
+        case FrameRegion::Walk:
             // Worn flagstones of the wall walk, laid across the wall.
             c = masonry(y, x, 24, 17, 101, kStone0, kStone2) * 0.78f;
             break;
-        case Part::Merlon:
-        case Part::Crenel: {
+        case FrameRegion::Merlon:
+        case FrameRegion::Crenel: {
             // Each merlon is capped by one dressed stone; the crenels
             // between them are lower, rougher and in the merlons' shade.
             bool across = y >= kFramePlayB || y < 1;
@@ -383,23 +386,23 @@ Col fortressColour(float x, float y) {
             float tone = hash01(block, int(x / 100), 103);
             float n = fbm(x * 0.25f, y * 0.25f, 105, 3);
             c = mix(kStone1, kStone2, 0.35f + 0.35f * tone + 0.4f * (n - 0.5f));
-            if (fp.part == Part::Crenel) c = mix(kStone0, kStone1, n) * 0.55f;
+            if (fp.region == FrameRegion::Crenel) c = mix(kStone0, kStone1, n) * 0.55f;
             if (fbm(x * 0.5f, y * 0.5f, 106, 2) < 0.28f) c = c * 0.8f;
             break;
         }
-        case Part::TowerMerlon:
-        case Part::TowerCrenel: {
+        case FrameRegion::TowerMerlon:
+        case FrameRegion::TowerCrenel: {
             // Dressed stones round the ring of the tower's parapet.
             Pt t = kTowers[fp.tower];
             float r = std::hypot(x - t.x, y - t.y);
             float n = fbm(x * 0.25f, y * 0.25f, 107 + uint32_t(fp.tower), 3);
             c = mix(kStone1, kStone3, 0.3f + 0.4f * (n - 0.5f));
             if (std::fabs(r - kRoofR - 0.6f) < 0.6f) c = c * 0.5f;
-            if (fp.part == Part::TowerCrenel) c = mix(kStone0, kStone1, n) * 0.55f;
+            if (fp.region == FrameRegion::TowerCrenel) c = mix(kStone0, kStone1, n) * 0.55f;
             if (fbm(x * 0.5f, y * 0.5f, 108, 2) < 0.28f) c = c * 0.8f;
             break;
         }
-        case Part::Roof: {
+        case FrameRegion::Roof: {
             // A conical roof of dark red shingles, shaded as a cone lit
             // from the upper left, with a moonlit sheen on the lit flank.
             Pt t = kTowers[fp.tower];
@@ -438,7 +441,7 @@ Col fortressColour(float x, float y) {
     // Bevelled edges: what rises towards the upper left catches the moon,
     // the edges dropping away to the lower right fall into shade.
     float h = fp.h;
-    if (fp.part != Part::Roof) {
+    if (fp.region != FrameRegion::Roof) {
         if (fortressHeight(x - 1.3f, y - 1.3f) < h - 0.5f) light *= 1.55f;
         if (fortressHeight(x + 1.3f, y + 1.3f) < h - 0.5f) light *= 0.55f;
     }

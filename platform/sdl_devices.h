@@ -1,6 +1,6 @@
 // Inside the SDL back-end: the input devices and the audio output, kept apart
-// from the window so that each part can be read on its own. Only
-// sdl_backend.cpp, sdl_input.cpp and sdl_audio.cpp include this header.
+// from the window so that each can be read on its own. Only sdl_backend.cpp,
+// sdl_input.cpp and sdl_audio.cpp include this header.
 #pragma once
 
 #include <SDL.h>
