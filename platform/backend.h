@@ -22,7 +22,7 @@ struct DeviceEvent {
     enum Kind { Quit, Escape, MouseMove, MouseDown, MouseUp, MusicEnded, FocusGained, FocusLost };
     Kind kind;
     int x = 0, y = 0;
-    int button = 0;  // 0 left, 1 right, 2 middle
+    MouseButton button = MouseButton::Left;
 };
 
 class Backend {

@@ -25,6 +25,12 @@ constexpr StateName kStateNames[] = {{"up", inUp},       {"down", inDown},    {"
                                      {"right", inRight}, {"fire", inFire},    {"bomb", inBomb},
                                      {"pause", inPause}, {"toggle", inToggle}};
 
+struct ButtonName {
+    const char* name;
+    MouseButton button;
+};
+constexpr ButtonName kButtonNames[] = {{"left", MouseButton::Left}, {"right", MouseButton::Right}};
+
 FILE* recording = nullptr;
 
 }  // namespace
@@ -86,10 +92,13 @@ bool ParseScriptText(const std::string& text, const std::string& name,
             e.x = static_cast<int>(x);
             e.y = static_cast<int>(y);
         } else if (verb == "press" || verb == "release") {
-            if (w.size() != 3 || (w[2] != "left" && w[2] != "right"))
+            auto it =
+                std::find_if(std::begin(kButtonNames), std::end(kButtonNames),
+                             [&](const ButtonName& b) { return w.size() == 3 && w[2] == b.name; });
+            if (w.size() != 3 || it == std::end(kButtonNames))
                 return fail("\"" + verb + "\" needs left or right");
             e.kind = verb == "press" ? ScriptEvent::Press : ScriptEvent::Release;
-            e.button = w[2] == "left" ? 0 : 1;
+            e.button = it->button;
         } else if (verb == "seed") {
             if (w.size() != 3 || !ParseInteger(w[2], 0, 0xFFFFFFFFll, value))
                 return fail("\"seed\" needs a number from 0 to 4294967295");
@@ -144,6 +153,12 @@ std::string HoldLine(long frame, unsigned states) {
     for (const auto& s : kStateNames)
         if (states & s.bit) line += std::string(" ") + s.name;
     return line;
+}
+
+const char* ButtonWord(MouseButton button) {
+    for (const auto& b : kButtonNames)
+        if (b.button == button) return b.name;
+    return "";
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
+
 namespace platform {
 
 // One line of a replay script.
@@ -12,10 +14,10 @@ struct ScriptEvent {
     enum Kind { Hold, Escape, Mouse, Press, Release, Seed };
     long frame = 0;
     Kind kind = Hold;
-    unsigned states = 0;  // Hold: the input-state bits
-    int x = 0, y = 0;     // Mouse
-    int button = 0;       // Press, Release: 0 left, 1 right
-    unsigned seed = 0;    // Seed
+    unsigned states = 0;                     // Hold: the input-state bits
+    int x = 0, y = 0;                        // Mouse
+    MouseButton button = MouseButton::Left;  // Press, Release
+    unsigned seed = 0;                       // Seed
 };
 
 // The largest frame number a script or --frames may name.
@@ -40,6 +42,8 @@ bool OpenRecording(const std::string& path, std::string& error);
 void RecordLine(const std::string& line);
 void CloseRecording();
 std::string HoldLine(long frame, unsigned states);
+// The script's word for a mouse button: left, right or middle.
+const char* ButtonWord(MouseButton button);
 
 // The seeds: the seed for the reseed of a level start during the current
 // frame, if the script or --seed gives one; and the line that records it.

@@ -51,9 +51,9 @@ void RecordEvent(const ScriptEvent& e) {
             break;
         case ScriptEvent::Press:
         case ScriptEvent::Release:
-            if (e.button > 1) break;
+            if (e.button == MouseButton::Middle) break;
             Record(std::string(e.kind == ScriptEvent::Press ? "press " : "release ") +
-                   (e.button == 0 ? "left" : "right"));
+                   ButtonWord(e.button));
             break;
         case ScriptEvent::Hold:
         case ScriptEvent::Seed:

@@ -48,18 +48,21 @@ bool IsEnterKey(SDL_Keycode key) {
     return key == SDLK_RETURN || key == SDLK_KP_ENTER;
 }
 
-// The mouse buttons as the game numbers them; -1 for the side buttons, which
-// mean nothing to it.
-int GameButton(Uint8 button) {
-    switch (button) {
+// The mouse buttons the game's handlers receive; false for the side buttons,
+// which mean nothing to it.
+bool GameButton(Uint8 sdlButton, MouseButton& button) {
+    switch (sdlButton) {
         case SDL_BUTTON_LEFT:
-            return 0;
+            button = MouseButton::Left;
+            return true;
         case SDL_BUTTON_RIGHT:
-            return 1;
+            button = MouseButton::Right;
+            return true;
         case SDL_BUTTON_MIDDLE:
-            return 2;
+            button = MouseButton::Middle;
+            return true;
         default:
-            return -1;
+            return false;
     }
 }
 
@@ -345,8 +348,8 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                const int button = GameButton(event.button.button);
-                if (button < 0) break;
+                MouseButton button;
+                if (!GameButton(event.button.button, button)) break;
                 DeviceEvent e{event.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::MouseDown
                                                                 : DeviceEvent::MouseUp};
                 e.x = event.button.x;

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
+
 // The handlers of the main window, called by the event loop on the one thread.
 struct GameHandlers {
-    void (*formCreate)();                         // once, before the first frame
-    void (*frame)();                              // DXTimerTimer, once per timer tick
-    void (*keyDown)(int key);                     // FormKeyDown: Escape is kKeyEscape
-    void (*mouseMove)(int x, int y);              // move: display-surface coordinates
-    void (*mouseDown)(int button, int x, int y);  // down: 0 left, 1 right, 2 middle
-    void (*mouseUp)(int button, int x, int y);    // up
-    void (*musicNotify)();                        // notify: a play request ended
+    void (*formCreate)();                                 // once, before the first frame
+    void (*frame)();                                      // DXTimerTimer, once per timer tick
+    void (*keyDown)(int key);                             // FormKeyDown: Escape is kKeyEscape
+    void (*mouseMove)(int x, int y);                      // move: display-surface coordinates
+    void (*mouseDown)(MouseButton button, int x, int y);  // a button went down
+    void (*mouseUp)(MouseButton button, int x, int y);    // a button went up
+    void (*musicNotify)();                                // notify: a play request ended
     // Called after start-up (frame 0) and after every frame call, with the
     // frame number; the harness writes its state dump here. May be null.
     void (*afterFrame)(long frame);

@@ -136,15 +136,15 @@ TEST_F(Controls, LeftAndRightTogetherBankRightWithoutMoving) {
 TEST_F(Controls, MouseButtonsFireAndAskForBombsInKeyboardMode) {
     InPlay();
     game.bombs = 2;
-    down(0, 5, 5);
+    down(MouseButton::Left, 5, 5);
     EXPECT_TRUE(game.mouseFire);
-    down(1, 5, 5);
+    down(MouseButton::Right, 5, 5);
     EXPECT_TRUE(game.bombRequested);
-    up(1, 5, 5);  // any button up ends the fire
+    up(MouseButton::Right, 5, 5);  // any button up ends the fire
     EXPECT_FALSE(game.mouseFire);
     game.bombRequested = false;
     game.attackTime = 5000;  // no bomb during a level start
-    down(1, 5, 5);
+    down(MouseButton::Right, 5, 5);
     EXPECT_FALSE(game.bombRequested);
 }
 

@@ -33,9 +33,9 @@ TEST(Script, ReadsEveryEventKind) {
     EXPECT_EQ(events[2].x, 12);
     EXPECT_EQ(events[2].y, -40);
     EXPECT_EQ(events[3].kind, ScriptEvent::Press);
-    EXPECT_EQ(events[3].button, 0);
+    EXPECT_EQ(events[3].button, MouseButton::Left);
     EXPECT_EQ(events[4].kind, ScriptEvent::Release);
-    EXPECT_EQ(events[4].button, 1);
+    EXPECT_EQ(events[4].button, MouseButton::Right);
     EXPECT_EQ(events[5].seed, 4294967295u);
     EXPECT_EQ(events[6].states, 0u);
 }

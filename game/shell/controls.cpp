@@ -106,11 +106,11 @@ void move(int x, int y) {
 }
 
 // The left button fires in keyboard mode too; the right one asks for a bomb.
-void down(int button, int, int) {
-    if (button == 0) game.mouseFire = true;
-    if (button == 1) RequestBomb();
+void down(MouseButton button, int, int) {
+    if (button == MouseButton::Left) game.mouseFire = true;
+    if (button == MouseButton::Right) RequestBomb();
 }
 
-void up(int, int, int) {
+void up(MouseButton, int, int) {
     game.mouseFire = false;
 }

@@ -2,6 +2,8 @@
 // steps and status drawing that the frame procedure runs.
 #pragma once
 
+#include "platform/platform.h"
+
 // Main window (main_form.cpp).
 void FormCreate();          // the start-up sequence, once
 void FormKeyDown(int key);  // only Escape acts
@@ -18,8 +20,8 @@ void DXTimerTimer();
 
 // Mouse handlers of the display surface (controls.cpp).
 void move(int x, int y);
-void down(int button, int x, int y);
-void up(int button, int x, int y);
+void down(MouseButton button, int x, int y);
+void up(MouseButton button, int x, int y);
 
 // Input steps of the frame procedure (controls.cpp).
 void SteerByMouse();
