@@ -10,7 +10,7 @@ ARGS       ?=
 
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
            libfontconfig-dev fonts-dejavu-core fonts-liberation timgm6mb-soundfont libpng-dev libgtest-dev nlohmann-json3-dev \
-           xvfb xauth
+           xvfb xauth xdotool
 
 .PHONY: play test bench deps build build-sanitize
 

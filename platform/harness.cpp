@@ -29,7 +29,8 @@ struct ButtonName {
     const char* name;
     MouseButton button;
 };
-constexpr ButtonName kButtonNames[] = {{"left", MouseButton::Left}, {"right", MouseButton::Right}};
+constexpr ButtonName kButtonNames[] = {
+    {"left", MouseButton::Left}, {"right", MouseButton::Right}, {"middle", MouseButton::Middle}};
 
 FILE* recording = nullptr;
 
@@ -96,7 +97,7 @@ bool ParseScriptText(const std::string& text, const std::string& name,
                 std::find_if(std::begin(kButtonNames), std::end(kButtonNames),
                              [&](const ButtonName& b) { return w.size() == 3 && w[2] == b.name; });
             if (w.size() != 3 || it == std::end(kButtonNames))
-                return fail("\"" + verb + "\" needs left or right");
+                return fail("\"" + verb + "\" needs left, right or middle");
             e.kind = verb == "press" ? ScriptEvent::Press : ScriptEvent::Release;
             e.button = it->button;
         } else if (verb == "seed") {

@@ -20,7 +20,9 @@ bool scriptSeedThisFrame = false;
 unsigned scriptSeed = 0;
 unsigned heldStates = 0;
 unsigned recordedStates = 0;
-bool mouseCaptured = false;  // a button went down over the surface and is still held
+// The buttons that went down over the display surface and are still held,
+// one bit each: each one's release goes to the game, wherever it happens.
+unsigned capturedButtons = 0;
 bool focused = true;
 
 // Where the next call of the frame procedure falls, for the recorder.
@@ -32,6 +34,10 @@ void Record(const std::string& what) {
     RecordLine(std::to_string(NextFrame()) + " " + what);
 }
 
+unsigned ButtonBit(MouseButton button) {
+    return 1u << static_cast<unsigned>(button);
+}
+
 bool OverSurface(int sx, int sy) {
     return sx >= 0 && sy >= 0 && sx < core.backBuffer.width && sy < core.backBuffer.height;
 }
@@ -39,7 +45,7 @@ bool OverSurface(int sx, int sy) {
 // Writes an event in the script's form, so that --input replays it: device
 // events while playing, and a script's own events when a replay records.
 // Holds are written with the frame's input states, seeds when the reseed
-// happens; the middle button has no script form (it does nothing in the game).
+// happens.
 void RecordEvent(const ScriptEvent& e) {
     if (core.options.recordFile.empty()) return;
     switch (e.kind) {
@@ -51,7 +57,6 @@ void RecordEvent(const ScriptEvent& e) {
             break;
         case ScriptEvent::Press:
         case ScriptEvent::Release:
-            if (e.button == MouseButton::Middle) break;
             Record(std::string(e.kind == ScriptEvent::Press ? "press " : "release ") +
                    ButtonWord(e.button));
             break;
@@ -101,7 +106,8 @@ ScriptEvent MouseEvent(ScriptEvent::Kind kind, const DeviceEvent& d) {
 
 // A device event from the back-end; device input is ignored while a script
 // plays. Moves count over the display surface, or anywhere while a button
-// that went down over it is held.
+// that went down over it is held; a release counts when its button went down
+// over the surface.
 void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
     const bool scripted = haveScript;
     switch (d.kind) {
@@ -122,19 +128,19 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             break;
         case DeviceEvent::MouseMove: {
             ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
-            if (!scripted && (OverSurface(e.x, e.y) || mouseCaptured)) Deliver(e, h);
+            if (!scripted && (OverSurface(e.x, e.y) || capturedButtons != 0)) Deliver(e, h);
             break;
         }
         case DeviceEvent::MouseDown: {
             ScriptEvent e = MouseEvent(ScriptEvent::Press, d);
             if (scripted || !OverSurface(e.x, e.y)) break;
-            mouseCaptured = true;
+            capturedButtons |= ButtonBit(d.button);
             Deliver(e, h);
             break;
         }
         case DeviceEvent::MouseUp:
-            if (scripted || !mouseCaptured) break;
-            mouseCaptured = false;
+            if (scripted || !(capturedButtons & ButtonBit(d.button))) break;
+            capturedButtons &= ~ButtonBit(d.button);
             Deliver(MouseEvent(ScriptEvent::Release, d), h);
             break;
     }

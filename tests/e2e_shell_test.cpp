@@ -207,6 +207,31 @@ TEST(Harness, ARecordingReplaysTheSameGame) {
         EXPECT_EQ(played.frames[f].dump(), replayed.frames[f].dump()) << "frame " << f;
 }
 
+// Every press and release of every button is recorded and replays as it
+// acted: any release ends the fire, so the middle one ends the left button's,
+// and the left release that follows is recorded as well.
+TEST(Harness, EveryMouseButtonRecordsAndReplaysAsItActed) {
+    std::string recording = ScratchPath("recorded.txt");
+    ProgramRun played = RunProgram(
+        "20 mouse 100 120\n21 press left\n22 press middle\n23 release middle\n"
+        "24 release left\n25 press right\n26 release right\n27 press left\n",
+        30, "--record " + recording);
+    ASSERT_EQ(played.status, 0) << played.errors;
+    const int fire[] = {0, 1, 1, 0, 0, 0, 0, 1};
+    for (int f = 20; f < 28; ++f)
+        EXPECT_EQ(played.frames[f]["mouseFire"].get<long long>(), fire[f - 20]) << "frame " << f;
+    std::ifstream in(recording);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const char* line : {"\n22 press middle\n", "\n23 release middle\n", "\n24 release left\n",
+                             "\n26 release right\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    ProgramRun replayed = RunProgram(text, 30);
+    ASSERT_EQ(replayed.status, 0) << replayed.errors;
+    ASSERT_EQ(replayed.frames.size(), played.frames.size());
+    for (size_t f = 0; f < played.frames.size(); ++f)
+        EXPECT_EQ(played.frames[f].dump(), replayed.frames[f].dump()) << "frame " << f;
+}
+
 TEST(Harness, Screenshots) {
     std::string png = ScratchPath("menu.png");
     std::remove(png.c_str());

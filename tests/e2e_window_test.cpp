@@ -1,6 +1,6 @@
 // The real window: the program opens it on a virtual X display, runs the
-// intro and the menu through the SDL back-end, and a live recording replays
-// headless to the same states.
+// intro and the menu through the SDL back-end with mouse clicks from outside,
+// and the live recording replays headless to the same states.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,39 +11,59 @@
 
 namespace {
 
-bool HaveVirtualDisplay() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+bool Have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace
 
+// Once the menu runs, xdotool presses the left button, then the middle one,
+// lets the middle one go (which ends the fire) and then the left one. Each of
+// the four must reach the game, be recorded, and replay to the same states.
 TEST(Window, OpensRunsAndReplaysHeadlessToTheSameStates) {
-    if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    if (!Have("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const int frames = 150;
     std::string dump = ScratchPath("window.jsonl");
     std::string recording = ScratchPath("window.txt");
+    std::string session = ScratchPath("session.sh");
     // The X and GL drivers that SDL loads and unloads leave allocations the
     // leak checker cannot name; leaks are checked on every headless run.
-    std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x600x24' " +
-        std::string(OBRANA_EXE) + " --window --nosound --data " + OBRANA_TEST_DATA +
-        " --frames 40 --dump-state " + dump + " --record " + recording + " 2>" +
-        ScratchPath("stderr.txt");
+    std::ofstream(session) << "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " << OBRANA_EXE
+                           << " --window --nosound --data " << OBRANA_TEST_DATA << " --frames "
+                           << frames << " --dump-state " << dump << " --record " << recording
+                           << " 2>" << ScratchPath("stderr.txt") << " &\n"
+                           << "game=$!\n"
+                           << "timeout 20 xdotool search --sync --name '^Obrana$' >/dev/null\n"
+                           << "sleep 1\n"  // the intro is over, the menu runs
+                           << "xdotool mousemove --sync 300 200 sleep 0.1 mousedown 1 sleep 0.1 "
+                              "mousedown 2 sleep 0.1 mouseup 2 sleep 0.1 mouseup 1\n"
+                           << "wait $game\n";
+    std::string command = "xvfb-run -a -s '-screen 0 800x600x24' sh " + session;
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     ASSERT_EQ(WEXITSTATUS(raw), 0);
 
     std::ifstream in(recording);
     std::string script((std::istreambuf_iterator<char>(in)), {});
-    ProgramRun replay = RunProgram(script, 40);
+    for (const char* event :
+         {" press left\n", " press middle\n", " release middle\n", " release left\n"})
+        EXPECT_NE(script.find(event), std::string::npos) << event << " in\n" << script;
+    ProgramRun replay = RunProgram(script, frames);
     ASSERT_EQ(replay.status, 0) << replay.errors;
     std::ifstream live(dump);
     size_t frame = 0;
+    bool fired = false;
     for (std::string line; std::getline(live, line); ++frame) {
         ASSERT_LT(frame, replay.frames.size());
-        EXPECT_EQ(Json::parse(line).dump(), replay.frames[frame].dump()) << "frame " << frame;
+        Json state = Json::parse(line);
+        fired = fired || state["mouseFire"].get<long long>() == 1;
+        EXPECT_EQ(state.dump(), replay.frames[frame].dump()) << "frame " << frame;
     }
-    EXPECT_EQ(frame, 41u);
-    EXPECT_EQ(replay.frames[40]["timerInterval"].get<long long>(), 30);  // the menu runs
+    EXPECT_EQ(frame, static_cast<size_t>(frames + 1));
+    EXPECT_TRUE(fired) << "the left button fired in the menu";
+    EXPECT_EQ(replay.frames[frames]["mouseFire"].get<long long>(), 0);
+    EXPECT_EQ(replay.frames[frames]["timerInterval"].get<long long>(), 30);  // the menu runs
 }
 
 TEST(Window, NoDisplayEndsWithTheDisplayMessage) {

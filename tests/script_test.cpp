@@ -19,11 +19,12 @@ TEST(Script, ReadsEveryEventKind) {
                         "5 mouse 12 -40\n"
                         "6 press left\n"
                         "7 release right\n"
+                        "7 press middle\n"
                         "8 seed 4294967295\n"
                         "9 hold\n",
                         "t", events, error))
         << error;
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 8u);
     // Sorted by frame, file order kept within a frame.
     EXPECT_EQ(events[0].frame, 3);
     EXPECT_EQ(events[0].kind, ScriptEvent::Escape);
@@ -36,14 +37,16 @@ TEST(Script, ReadsEveryEventKind) {
     EXPECT_EQ(events[3].button, MouseButton::Left);
     EXPECT_EQ(events[4].kind, ScriptEvent::Release);
     EXPECT_EQ(events[4].button, MouseButton::Right);
-    EXPECT_EQ(events[5].seed, 4294967295u);
-    EXPECT_EQ(events[6].states, 0u);
+    EXPECT_EQ(events[5].kind, ScriptEvent::Press);
+    EXPECT_EQ(events[5].button, MouseButton::Middle);
+    EXPECT_EQ(events[6].seed, 4294967295u);
+    EXPECT_EQ(events[7].states, 0u);
 }
 
 TEST(Script, RefusesMalformedLinesNamingThem) {
     const char* bad[] = {
         "0 hold up",   "x hold up",          "5",           "5 hold jump",
-        "5 key enter", "5 mouse 1",          "5 mouse a b", "5 press middle",
+        "5 key enter", "5 mouse 1",          "5 mouse a b", "5 press side",
         "5 seed -1",   "5 seed 99999999999", "5 dance",     "5 key escape now",
     };
     for (const char* line : bad) {
