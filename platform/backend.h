@@ -46,7 +46,10 @@ class Backend {
     // True when ticks may run back to back (headless).
     virtual bool RunsFlatOut() const = 0;
 
+    // The cross-hair (or none) that the game asks for, and the place of the
+    // display surface on the screen: the cross-hair shows only over it.
     virtual void SetCursor(bool crossHair) = 0;
+    virtual void SetPlayArea(int left, int top, int width, int height) = 0;
     // The window icon, BMP bytes (32-bit with alpha or 24-bit); called before Open.
     virtual void SetIcon(const unsigned char* bmp, size_t size) = 0;
     virtual void ShowError(const std::string& message) = 0;

@@ -49,6 +49,7 @@ void SetPlayArea(int left, int top, int width, int height) {
     if (height < 0) height = 0;
     core.areaLeft = left;
     core.areaTop = top;
+    core.backend->SetPlayArea(left, top, width, height);
     if (width != core.backBuffer.width || height != core.backBuffer.height) {
         core.backBuffer.Resize(width, height);
         platform::RepaintScreen();

@@ -29,6 +29,7 @@ class HeadlessBackend : public Backend {
     }
     bool RunsFlatOut() const override { return true; }
     void SetCursor(bool) override {}
+    void SetPlayArea(int, int, int, int) override {}
     void SetIcon(const unsigned char*, size_t) override {}
     void ShowError(const std::string&) override {}
 

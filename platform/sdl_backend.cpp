@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/cross_hair.h"
 #include "platform/sdl_devices.h"
 
 namespace platform {
@@ -101,6 +102,7 @@ class SdlBackend final : public Backend {
     bool RunsFlatOut() const override { return false; }
 
     void SetCursor(bool crossHair) override;
+    void SetPlayArea(int left, int top, int width, int height) override;
     void SetIcon(const unsigned char* bmp, size_t size) override;
     void ShowError(const std::string& message) override;
 
@@ -136,7 +138,8 @@ class SdlBackend final : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* crossCursor_ = nullptr;
-    bool crossHair_ = false;
+    CrossHair crossHair_;
+    int cursorShown_ = -1;  // the pointer as last shown: 1 cross-hair, 0 hidden
     std::vector<unsigned char> icon_;
     bool fullScreen_ = true;
     int windowWidth_ = kScreenWidth;
@@ -243,6 +246,7 @@ void SdlBackend::CloseDisplay() {
     window_ = nullptr;
     if (crossCursor_) SDL_FreeCursor(crossCursor_);
     crossCursor_ = nullptr;
+    cursorShown_ = -1;
     if (videoOpen_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoOpen_ = false;
     // The last one out frees what SDL keeps for itself.
@@ -369,6 +373,7 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
         }
     }
     audio_.TakePending(out);
+    ApplyCursor();
 }
 
 void SdlBackend::WaitUntil(double ms) {
@@ -383,9 +388,24 @@ void SdlBackend::WaitUntil(double ms) {
     }
 }
 
+// Shows the cross-hair while the pointer is over the display surface and the
+// game wants it, and hides the pointer otherwise. Runs after every poll of
+// the events, so the pointer changes as it crosses the play area's edge.
 void SdlBackend::ApplyCursor() {
-    if (!videoOpen_) return;
-    if (crossHair_ && crossCursor_) {
+    if (!videoOpen_ || !window_) return;
+    if (SDL_GetMouseFocus() == window_) {
+        int windowX = 0, windowY = 0;
+        SDL_GetMouseState(&windowX, &windowY);
+        float x = 0, y = 0;
+        SDL_RenderWindowToLogical(renderer_, windowX, windowY, &x, &y);
+        crossHair_.PointerAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    } else {
+        crossHair_.PointerGone();
+    }
+    const int shown = crossHair_.Shown() && crossCursor_ ? 1 : 0;
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    if (shown) {
         SDL_SetCursor(crossCursor_);
         SDL_ShowCursor(SDL_ENABLE);
     } else {
@@ -394,7 +414,12 @@ void SdlBackend::ApplyCursor() {
 }
 
 void SdlBackend::SetCursor(bool crossHair) {
-    crossHair_ = crossHair;
+    crossHair_.Want(crossHair);
+    ApplyCursor();
+}
+
+void SdlBackend::SetPlayArea(int left, int top, int width, int height) {
+    crossHair_.SetArea(left, top, width, height);
     ApplyCursor();
 }
 
