@@ -58,9 +58,9 @@ class Backend {
     virtual bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error) = 0;
     virtual void PlaySound(int slot) = 0;
 
-    // Music: a resolved file path. OpenMusic returns false with a message when
-    // the file cannot be read; missing MIDI support is not an error (silent
-    // music, one line on standard error).
+    // Music: the path of a file that can be read. OpenMusic returns false
+    // with a reason when it is no tune; missing MIDI support is not an error
+    // (silent music, one line on standard error).
     virtual bool OpenMusic(const std::string& path, std::string& error) = 0;
     virtual void PlayMusic() = 0;
     virtual void StopMusic() = 0;

@@ -2,10 +2,14 @@
 #include "platform/files.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/backend.h"
@@ -57,6 +61,26 @@ std::string ResolveDataPath(const std::string& gameName) {
     return DataDir() + "/" + relative;
 }
 
+std::string UnreadableReason(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? "the file does not exist" : std::strerror(errno);
+    struct stat info {};
+    std::string reason;
+    if (::fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        reason = "it is a folder, not a file";
+    }
+    ::close(fd);
+    return reason;
+}
+
+void DataFileFailed(const std::string& gameName, const std::string& path,
+                    const std::string& reason) {
+    FatalError("Cannot read the game file \"" + gameName + "\" (tried " + path + "): " + reason +
+               ". Reinstall the game, or give the folder of its data with --data DIR.");
+}
+
 bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
@@ -68,11 +92,8 @@ bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::st
 }
 
 bool DecodeBmpFile(const std::string& path, Surface565& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        error = "the file does not exist";
-        return false;
-    }
+    error = UnreadableReason(path);
+    if (!error.empty()) return false;
     SDL_Surface* s = SDL_LoadBMP(path.c_str());
     if (!s) {
         error = std::string("not a readable BMP picture (") + SDL_GetError() + ")";

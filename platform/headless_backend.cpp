@@ -41,10 +41,6 @@ class HeadlessBackend : public Backend {
     bool OpenMusic(const std::string& path, std::string& error) override {
         std::ifstream f(path, std::ios::binary);
         char magic[4] = {};
-        if (!f) {
-            error = "the file cannot be read";
-            return false;
-        }
         if (!f.read(magic, 4) || std::memcmp(magic, "MThd", 4) != 0) {
             error = "not a MIDI file";
             return false;

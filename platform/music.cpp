@@ -21,10 +21,9 @@ void SetMusicFileName(const char* name) {
 void OpenMusic() {
     platform::Trace("\"music\",\"open\"");
     std::string path = platform::ResolveDataPath(musicFileName);
-    std::string error;
-    if (!core.backend->OpenMusic(path, error))
-        FatalError("Cannot open the music \"" + musicFileName + "\" (" + path + "): " + error +
-                   ". Check that the game data is installed, or give its folder with --data DIR.");
+    std::string error = platform::UnreadableReason(path);
+    if (!error.empty() || !core.backend->OpenMusic(path, error))
+        platform::DataFileFailed(musicFileName, path, error);
 }
 
 void PlayMusic() {

@@ -5,15 +5,9 @@
 // synthesised from a soundfont; without one the music is silent but the
 // game's music loop (play, stop, notify, play on) runs all the same.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/files.h"
 #include "platform/sdl_devices.h"
@@ -35,21 +29,6 @@ const char* const kSoundfontPlaces[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
 };
-
-// Empty when the file can be opened for reading, else the reason.
-std::string UnreadableReason(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat info {};
-    std::string reason;
-    if (::fstat(fd, &info) != 0) {
-        reason = std::strerror(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        reason = std::strerror(EISDIR);
-    }
-    ::close(fd);
-    return reason;
-}
 
 }  // namespace
 
@@ -250,12 +229,7 @@ void SdlAudio::LoadMusic() {
     }
 }
 
-bool SdlAudio::OpenMusic(const std::string& path, std::string& error) {
-    const std::string reason = UnreadableReason(path);
-    if (!reason.empty()) {
-        error = path + ": " + reason;
-        return false;
-    }
+bool SdlAudio::OpenMusic(const std::string& path, std::string&) {
     // Closes the tune if one is open; its running play request ends quietly.
     if (music_) {
         if (deviceOpen_) Mix_HookMusicFinished(nullptr);

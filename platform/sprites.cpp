@@ -61,9 +61,7 @@ void LoadSpritePicture(SpriteList list, int slot, const char* name) {
     std::string path = platform::ResolveDataPath(name);
     std::string error;
     if (!platform::DecodeBmpFile(path, s->pending, error))
-        FatalError(std::string("Cannot load the picture \"") + name + "\" from " + path + ": " +
-                   error +
-                   ". Check that the game data is installed, or give its folder with --data DIR.");
+        platform::DataFileFailed(name, path, error);
     s->hasPending = true;
 }
 

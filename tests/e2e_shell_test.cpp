@@ -176,6 +176,32 @@ TEST(Files, AMissingPictureNamesTheFileAndEndsWithStatusOne) {
     EXPECT_NE(out.find("back\\logo.bmp"), std::string::npos) << out;
 }
 
+// A missing picture and a missing tune end with the same message: the
+// game's name of the file, the path tried, and what to do.
+TEST(Files, EveryMissingDataFileEndsWithTheSameMessage) {
+    namespace fs = std::filesystem;
+    fs::path noTune = ScratchPath("notune");
+    fs::remove_all(noTune);
+    fs::copy(OBRANA_TEST_DATA, noTune, fs::copy_options::recursive);
+    fs::remove(noTune / "back" / "hra.mid");
+    struct Case {
+        std::string data;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {{ScratchPath("nodata"), "back\\logo.bmp", "/back/logo.bmp"},
+                          {noTune.string(), "back\\hra.mid", "/back/hra.mid"}};
+    for (const Case& c : cases) {
+        int status;
+        std::string out = RunForOutput("--headless --frames 3 --data " + c.data, status);
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(out, "obrana: Cannot read the game file \"" + std::string(c.name) + "\" (tried " +
+                           c.data + c.path +
+                           "): the file does not exist. Reinstall the game, or give the folder of "
+                           "its data with --data DIR.\n");
+    }
+}
+
 TEST(Files, ABrokenLevelPictureStopsTheLevelStartNamingIt) {
     // A copy of the data folder whose gate picture is not a picture.
     namespace fs = std::filesystem;
