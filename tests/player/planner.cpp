@@ -1,0 +1,256 @@
+// The scripted player's choices. A plan is a place to fly to, with the fire
+// held and perhaps a bomb dropped at once; each candidate plan is played ahead
+// in a forked copy of the game, and the one whose game fares best is followed
+// until the next choice.
+#include "planner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "game/aliens/aliens.h"
+#include "game/bosses/bosses.h"
+#include "game/shell/shell.h"
+#include "game/state/state.h"
+#include "platform/platform.h"
+
+PlannerSettings plannerSettings;
+
+namespace {
+
+struct Plan {
+    int x, y;   // where the ship flies to
+    bool bomb;  // ask for a bomb in the plan's first frame
+    bool operator==(const Plan&) const = default;
+};
+
+// The keys that take the ship towards the plan's place: the ship moves 12
+// pixels a frame, so it stops once it is within 6. Fire is always held: the
+// gun costs nothing, and an empty weapon recovers fastest (5 a frame).
+unsigned Steer(const Plan& plan, bool first) {
+    unsigned states = inFire;
+    if (game.shipX < plan.x - 6) states |= inRight;
+    if (game.shipX > plan.x + 6) states |= inLeft;
+    if (game.shipY < plan.y - 6) states |= inDown;
+    if (game.shipY > plan.y + 6) states |= inUp;
+    if (plan.bomb && first) states |= inBomb;
+    return states;
+}
+
+bool InPlay(const TAlien& a) {
+    return a.y < 475 && !a.dying && a.life > 0;
+}
+
+// The strength left in the attackers on the screen.
+long AttackerLife() {
+    long sum = 0;
+    auto add = [&sum](const TAlien* records, int count) {
+        for (int i = 0; i < count; ++i)
+            if (InPlay(records[i])) sum += records[i].life;
+    };
+    add(rocks, kRockCount);
+    add(wave1Aliens, kWaveSize);
+    add(wave2Aliens, kWaveSize);
+    add(wave3Aliens, kWaveSize);
+    return sum;
+}
+
+// Life as it will stand once a running hit flash has taken its 30.
+int LifeAhead() {
+    return game.shipLife - (game.shipHit ? 30 : 0);
+}
+
+bool BossFight() {
+    return (game.level == 6 || game.level == 12) && game.attackTime < 100;
+}
+
+// Anything on the screen that could hurt or help: attackers and their shots,
+// the boss, the pickups, a bomb of the player's in flight.
+bool SomethingAfoot() {
+    if (BossFight() || game.bombFlying || game.repairPickupOn || game.bombPickupOn) return true;
+    const std::pair<const TAlien*, int> groups[] = {{rocks, kRockCount},
+                                                    {wave1Aliens, kWaveSize},
+                                                    {wave2Aliens, kWaveSize},
+                                                    {wave3Aliens, kWaveSize}};
+    for (const auto& [records, count] : groups)
+        for (int i = 0; i < count; ++i)
+            if (InPlay(records[i]) || records[i].shotFlying) return true;
+    return false;
+}
+
+struct Outcome {
+    double score = 0;
+    int hits = 0;  // hits taken (each new hit flash)
+};
+
+// Plays the plan ahead in this process's copy of the game and weighs the
+// result: a lost level outweighs everything, a won one likewise; then life,
+// the gate, the boss's strength and the attackers' strength.
+Outcome PlayAhead(const Plan& plan, int frames) {
+    const int level = game.level, life = LifeAhead(), gate = game.gateStrength;
+    const int boss = bossHealth;
+    const bool fight = BossFight();
+    const bool flameUsed = bossFlameUsed;
+    const long attackers = AttackerLife();
+    const int bombs = game.bombs;
+    Outcome out;
+    bool lost = false, won = false;
+    for (int i = 0; i < frames; ++i) {
+        const bool wasHit = game.shipHit;
+        const int timeBefore = game.attackTime;
+        SetInputForTests(Steer(plan, i == 0));
+        DXTimerTimer();
+        if (!wasHit && game.shipHit) ++out.hits;
+        if (game.deathCounter < 100 || game.level < level ||
+            (game.level == level && game.attackTime == 5000 && timeBefore != 5000)) {
+            lost = true;
+            break;
+        }
+        if (game.level > level) {
+            won = true;
+            break;
+        }
+    }
+    // Life comes back by 1 a frame, the gate only through the repair pickup:
+    // the gate is dearer, and both get dearer as they run low.
+    const double lifeWeight = life > 150 ? 2 : life > 80 ? 5 : 10;
+    const double gateWeight = gate > 150 ? 5 : 10;
+    out.score = (won ? 1e7 : 0) - (lost ? 1e7 : 0);
+    if (!won && !lost) {
+        out.score += lifeWeight * (LifeAhead() - life) + gateWeight * (game.gateStrength - gate);
+        if (fight) {
+            out.score += 15.0 * (boss - bossHealth);
+            // A boss bomb still falling will strike the gate unless caught.
+            if (bossBombFalling && !bossBombExploding && bossBombY < 400)
+                out.score -= gateWeight * 30;
+            // Once its flame has run, every reaction lifts the boss further, and
+            // a boss held high drops no bombs.
+            if (bossFlameUsed && !flameUsed) out.score += 150;
+        }
+        out.score += 0.5 * static_cast<double>(attackers - AttackerLife());
+        out.score += 40.0 * std::max(0, game.bombs - bombs);  // a caught bomb supply
+        out.score -= 0.05 * std::abs(game.shipY - 390);
+        out.score -= 2 * out.hits;
+    }
+    return out;
+}
+
+// Plays every plan ahead in its own forked copy of the game, a few at a time.
+std::vector<Outcome> Weigh(const std::vector<Plan>& plans) {
+    std::vector<Outcome> outcomes(plans.size());
+    std::fflush(nullptr);
+    for (size_t first = 0; first < plans.size(); first += plannerSettings.workers) {
+        const size_t end = std::min(plans.size(), first + plannerSettings.workers);
+        std::vector<int> pipes(end - first);
+        std::vector<pid_t> children(end - first);
+        for (size_t i = first; i < end; ++i) {
+            int fds[2];
+            if (pipe(fds) != 0) std::abort();
+            const pid_t pid = fork();
+            if (pid < 0) std::abort();
+            if (pid == 0) {
+                close(fds[0]);
+                const Outcome o = PlayAhead(plans[i], plannerSettings.horizon);
+                if (write(fds[1], &o, sizeof o) != sizeof o) _exit(1);
+                _exit(0);
+            }
+            close(fds[1]);
+            pipes[i - first] = fds[0];
+            children[i - first] = pid;
+        }
+        for (size_t i = first; i < end; ++i) {
+            Outcome o;
+            if (read(pipes[i - first], &o, sizeof o) == sizeof o)
+                outcomes[i] = o;
+            else
+                outcomes[i].score = -1e9;  // a copy that failed counts as the worst
+            close(pipes[i - first]);
+            waitpid(children[i - first], nullptr, 0);
+        }
+    }
+    return outcomes;
+}
+
+int ClampX(int x) {
+    return std::clamp(x, 5, 460);
+}
+
+// The places worth trying: near and far to both sides, under each attacker,
+// and around the boss, low down; a little higher up near the ship and the
+// boss; with a bomb when one is ready.
+std::vector<Plan> Candidates(const Plan& current) {
+    std::vector<Plan> plans;
+    auto add = [&plans](int x, int y, bool bomb) {
+        const Plan p{ClampX(x), std::clamp(y, 10, 400), bomb};
+        if (std::find(plans.begin(), plans.end(), p) == plans.end()) plans.push_back(p);
+    };
+    add(current.x, current.y, false);
+    const int low = 400;
+    for (int dx : {0, -24, 24, -60, 60, -120, 120, -200, 200}) add(game.shipX + dx, low, false);
+    add(game.shipX, 320, false);
+    auto under = [&](const TAlien* records, int count) {
+        for (int i = 0; i < count; ++i)
+            if (InPlay(records[i]) && records[i].y > -60 && records[i].y < 420)
+                add(records[i].x, low, false);
+    };
+    under(rocks, kRockCount);
+    under(wave1Aliens, kWaveSize);
+    under(wave2Aliens, kWaveSize);
+    under(wave3Aliens, kWaveSize);
+    if (BossFight()) {
+        for (int dx : {-160, -130, -100, -60, -30, 30, 60, 100, 130, 160})
+            add(bossX + dx, low, false);
+        add(bossX - 60, 320, false);
+        add(bossX + 60, 320, false);
+    }
+    if (game.repairPickupOn) add(game.repairPickupX, low, false);
+    if (game.bombPickupOn) add(game.bombPickupX, low, false);
+    if (game.bombs > 0 && !game.bombFlying && game.attackTime < 5000) {
+        add(game.shipX, low, true);
+        if (BossFight()) {
+            add(bossX - 60, low, true);
+            add(bossX + 60, low, true);
+        }
+    }
+    return plans;
+}
+
+Plan current{230, 400, false};
+Outcome expected;
+int sinceChoice = 1 << 20;
+int menuFrames = 0;
+
+}  // namespace
+
+unsigned DecideInput(long) {
+    if (game.introActive) return 0;
+    // The menu: select play, then confirm, once it has been shown a while.
+    if (game.menuActive) {
+        ++menuFrames;
+        if (menuFrames == 4) return inUp;
+        if (menuFrames == 7) return inBomb;
+        return 0;
+    }
+    menuFrames = 0;
+    if (game.level == 13) return 0;  // the end screen: nothing left to do
+    // With nothing afoot a choice now and then will do.
+    const int every = SomethingAfoot() ? plannerSettings.replanEvery : 12;
+    if (sinceChoice >= every || expected.hits > 0) {
+        const std::vector<Plan> plans = Candidates(current);
+        const std::vector<Outcome> outcomes = Weigh(plans);
+        size_t best = 0;
+        for (size_t i = 1; i < plans.size(); ++i)
+            if (outcomes[i].score > outcomes[best].score) best = i;
+        current = plans[best];
+        expected = outcomes[best];
+        sinceChoice = 0;
+    }
+    const unsigned states = Steer(current, sinceChoice == 0);
+    ++sinceChoice;
+    return states;
+}
