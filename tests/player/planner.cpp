@@ -17,6 +17,7 @@
 #include "game/bosses/bosses.h"
 #include "game/shell/shell.h"
 #include "game/state/state.h"
+#include "game/weapons/weapons.h"
 #include "platform/platform.h"
 
 PlannerSettings plannerSettings;
@@ -83,6 +84,30 @@ bool SomethingAfoot() {
     return false;
 }
 
+// The player's shots in flight that are on their way into a target: below
+// it and inside its column. Each is a hit to come beyond the plan's end.
+int ShotsOnTarget() {
+    int count = 0;
+    auto aimedAt = [](const TShot& shot, int x, int y, int width) {
+        return !shot.free && shot.y > y && x - width / 2 < shot.x && shot.x < x + width / 2;
+    };
+    for (const Launcher* launcher : {&cannon, &leftMissile, &rightMissile}) {
+        for (const TShot& shot : launcher->shots) {
+            if (BossFight() && aimedAt(shot, bossX, bossY, bossWidth)) ++count;
+            const std::pair<const TAlien*, int> groups[] = {{rocks, kRockCount},
+                                                            {wave1Aliens, kWaveSize},
+                                                            {wave2Aliens, kWaveSize},
+                                                            {wave3Aliens, kWaveSize}};
+            for (const auto& [records, n] : groups)
+                for (int i = 0; i < n; ++i)
+                    if (InPlay(records[i]) &&
+                        aimedAt(shot, records[i].x, records[i].y, records[i].width))
+                        ++count;
+        }
+    }
+    return count;
+}
+
 struct Outcome {
     double score = 0;
     int hits = 0;  // hits taken (each new hit flash)
@@ -134,6 +159,7 @@ Outcome PlayAhead(const Plan& plan, int frames) {
         }
         out.score += 0.5 * static_cast<double>(attackers - AttackerLife());
         out.score += 40.0 * std::max(0, game.bombs - bombs);  // a caught bomb supply
+        out.score += 4.0 * ShotsOnTarget();
         out.score -= 0.05 * std::abs(game.shipY - 390);
         out.score -= 2 * out.hits;
     }
@@ -155,7 +181,9 @@ std::vector<Outcome> Weigh(const std::vector<Plan>& plans) {
             if (pid < 0) std::abort();
             if (pid == 0) {
                 close(fds[0]);
-                const Outcome o = PlayAhead(plans[i], plannerSettings.horizon);
+                const int horizon =
+                    BossFight() ? plannerSettings.horizon + 12 : plannerSettings.horizon;
+                const Outcome o = PlayAhead(plans[i], horizon);
                 if (write(fds[1], &o, sizeof o) != sizeof o) _exit(1);
                 _exit(0);
             }

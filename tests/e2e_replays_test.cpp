@@ -1,0 +1,181 @@
+// Games won by the scripted player (tests/player), replayed by the real
+// program: each boss is beaten in the frame in which its strength falls
+// below 5, the next level (or the end screen) follows in that same frame, the
+// end screen shows its texts and returns to the menu with level 1, and the
+// replay ends in exactly the state in which the player's own game ended.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json.h"
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(OBRANA_REPLAYS);
+
+// A recorded game: the script, the options it was played with, the frame in
+// which the player saw its last level won, and the state its game ended in.
+struct Recording {
+    std::string script;
+    std::string options;  // "--frames F --seed N [--level L]"
+    long frames = 0;
+    long won = 0;
+    Json final;
+};
+
+Recording Read(const std::string& name) {
+    Recording r;
+    r.script = (kReplays / (name + ".txt")).string();
+    std::ifstream in(r.script);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# run: ", 0) == 0) r.options = line.substr(7);
+        if (line.rfind("# won: frame ", 0) == 0) r.won = std::stol(line.substr(13));
+    }
+    std::istringstream words(r.options);
+    for (std::string w; words >> w;)
+        if (w == "--frames") words >> r.frames;
+    std::ifstream final(kReplays / (name + ".final.json"));
+    r.final = Json::parse(final);
+    return r;
+}
+
+// A whole number from a dump line without parsing all of it: the value
+// after "\"key\":".
+long Field(const std::string& line, const char* key) {
+    const std::string tag = std::string("\"") + key + "\":";
+    const size_t at = line.find(tag);
+    return at == std::string::npos ? -1 : std::stol(line.substr(at + tag.size(), 12));
+}
+
+// What a replay showed, frame by frame, kept small: a whole game's dump with
+// its calls runs to gigabytes, so only a few lines are kept whole.
+struct Replay {
+    int status = -1;
+    std::vector<int> level, attackTime, bossHealth, menuActive;
+    std::vector<bool> closingTexts;  // the end screen's two lines and contact line drawn
+    std::set<long> keep;             // frames whose lines are kept whole
+    std::vector<std::pair<long, Json>> kept;
+    std::string last;
+
+    const Json& At(long frame) const {
+        for (const auto& [f, j] : kept)
+            if (f == frame) return j;
+        static const Json none;
+        return none;
+    }
+};
+
+Replay Play(const Recording& r, std::set<long> keep) {
+    Replay out;
+    out.keep = std::move(keep);
+    const std::string errors = ScratchPath("stderr.txt");
+    const std::string command = std::string(OBRANA_EXE) + " --headless --data " + OBRANA_TEST_DATA +
+                                " --input " + r.script + " " + r.options +
+                                " --trace --dump-state /dev/stdout 2>" + errors;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::string line;
+    char buffer[1 << 16];
+    long frame = 0;
+    while (fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (line.back() != '\n') continue;
+        out.level.push_back(static_cast<int>(Field(line, "level")));
+        out.attackTime.push_back(static_cast<int>(Field(line, "attackTime")));
+        out.bossHealth.push_back(static_cast<int>(Field(line, "bossHealth")));
+        out.menuActive.push_back(static_cast<int>(Field(line, "menuActive")));
+        out.closingTexts.push_back(
+            line.find("[\"text\",2,100,\"TAK TO JE VŠECHNO .....\",15,16776960]") !=
+                std::string::npos &&
+            line.find("[\"text\",2,150,\"NAPIŠ JAK SE TI TO LÍBILO\",15,16776960]") !=
+                std::string::npos &&
+            line.find("[\"text\",2,200,") != std::string::npos);
+        if (out.keep.count(frame)) out.kept.emplace_back(frame, Json::parse(line));
+        out.last.swap(line);
+        line.clear();
+        ++frame;
+    }
+    const int raw = pclose(pipe);
+    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+// The frame in which the boss of `level` was beaten: the strength was 5 or
+// more before it and is below 5 after it, with the countdown standing at 0,
+// and the level after it follows in that same frame at its level start.
+long BossBeaten(const Replay& play, int level) {
+    for (size_t f = 1; f < play.level.size(); ++f) {
+        if (play.level[f - 1] != level || play.level[f] != level + 1) continue;
+        EXPECT_EQ(play.attackTime[f - 1], 0);
+        EXPECT_GE(play.bossHealth[f - 1], 5);
+        EXPECT_LT(play.bossHealth[f], 5);
+        EXPECT_EQ(play.attackTime[f], 5000);
+        return static_cast<long>(f);
+    }
+    ADD_FAILURE() << "level " << level << " is never won";
+    return -1;
+}
+
+// The replay's last state is the state the player's game ended in, field by
+// field (the dump adds what the platform saw in the frame).
+void EndsAsThePlayerEnded(const Replay& play, const Recording& r) {
+    ASSERT_EQ(static_cast<long>(play.level.size()), r.frames + 1);
+    const Json last = Json::parse(play.last);
+    for (const auto& [key, value] : r.final.items()) EXPECT_EQ(last[key], value) << key;
+}
+
+// The end screen: its texts in the winning frame and the 99 after it, not in
+// the 100th; the 151st sets the menu up with level 1.
+void EndScreenReturnsToTheMenu(const Replay& play, long won) {
+    ASSERT_GT(static_cast<long>(play.level.size()), won + 151);
+    for (long f = won; f <= won + 100; ++f) {
+        EXPECT_EQ(play.closingTexts[f], f < won + 100) << "frame " << f;
+        EXPECT_EQ(play.level[f], 13) << "frame " << f;
+    }
+    EXPECT_EQ(play.level[won + 150], 13);
+    EXPECT_EQ(play.menuActive[won + 150], 0);
+    EXPECT_EQ(play.level[won + 151], 1);
+    EXPECT_EQ(play.menuActive[won + 151], 1);
+    const Json& menu = play.At(won + 152);
+    EXPECT_EQ(menu["level"], 1);
+    EXPECT_EQ(menu["menuActive"], 1);
+    EXPECT_EQ(menu["timerInterval"], 30);
+    EXPECT_EQ(menu["playArea"].dump(), "[0,0,640,480]");
+}
+
+}  // namespace
+
+TEST(Replays, TheLevel6BossBeatenLeadsToLevel7WithTheLatePictures) {
+    const Recording r = Read("boss-6");
+    Replay play = Play(r, {r.won});
+    ASSERT_EQ(play.status, 0);
+    const long won = BossBeaten(play, 6);
+    EXPECT_EQ(won, r.won);
+    // Level 7's pictures are loaded in the winning frame.
+    bool lateBoss = false;
+    for (const Json& c : play.At(won)["calls"])
+        if (c[0] == "load" && c[2] == 28) lateBoss = c[3] == "aliens\\vr21.bmp";
+    EXPECT_TRUE(lateBoss);
+    EXPECT_EQ(play.level[won + 1], 7);
+    EXPECT_EQ(play.attackTime[won + 1], 4999);
+    EndsAsThePlayerEnded(play, r);
+}
+
+TEST(Replays, TheLevel12BossBeatenEndsTheGame) {
+    const Recording r = Read("boss-12");
+    Replay play = Play(r, {r.won + 152});
+    ASSERT_EQ(play.status, 0);
+    const long won = BossBeaten(play, 12);
+    EXPECT_EQ(won, r.won);
+    EndScreenReturnsToTheMenu(play, won);
+    EndsAsThePlayerEnded(play, r);
+}
