@@ -1,7 +1,7 @@
 # Obrana: the commands.
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
-#   make bench  frames a second of a busy late-level frame, headless with rendering and texts
+#   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize

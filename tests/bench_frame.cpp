@@ -2,14 +2,20 @@
 // rendering and texts: three full waves, five rocks, every shot pool full, a
 // bomb with its blast disc, explosions and the status texts. The same busy
 // state is put back before every frame, so every frame does the same work.
+// Then the worst frame of the game: the same leftovers during the level-12
+// boss fight, with all eight boss shots, its beam, a reaction's explosions
+// and its bomb bursting at the gate.
 //
 //   obrana_bench [FRAMES]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "game/aliens/aliens.h"
 #include "game/assets/catalogue.h"
+#include "game/bosses/bosses.h"
 #include "game/screens/screens.h"
 #include "game/shell/shell.h"
 #include "game/state/state.h"
@@ -26,6 +32,7 @@ struct Snapshot {
     TAlien bombs[kBombSlotCount];
     Launcher cannon, leftMissile, rightMissile;
     uint8_t hitDamage, wave2Pattern, wave3Side;
+    std::vector<unsigned char> boss;  // the boss unit, field after field
 };
 
 template <class T, size_t N>
@@ -46,6 +53,11 @@ void Take(Snapshot& s) {
     s.hitDamage = hitDamage;
     s.wave2Pattern = wave2Pattern;
     s.wave3Side = wave3Side;
+    s.boss.clear();
+    VisitBossUnit([&s](const char*, const auto& field) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&field);
+        s.boss.insert(s.boss.end(), bytes, bytes + sizeof field);
+    });
 }
 
 void PutBack(const Snapshot& s) {
@@ -61,6 +73,11 @@ void PutBack(const Snapshot& s) {
     hitDamage = s.hitDamage;
     wave2Pattern = s.wave2Pattern;
     wave3Side = s.wave3Side;
+    size_t at = 0;
+    VisitBossUnit([&s, &at](const char*, auto& field) {
+        std::memcpy(&field, s.boss.data() + at, sizeof field);
+        at += sizeof field;
+    });
 }
 
 // Level 10 in full swing, after its level start has loaded the pictures.
@@ -110,6 +127,54 @@ void MakeBusy() {
     game.bannerAlphaStep = 5;
 }
 
+// The level-12 boss in the middle of its fight over those leftovers: all
+// eight shots out, a style-2 reaction drawing its four explosions, its bomb
+// bursting at the gate, and the ship in the beam's band while it shows.
+void MakeBossFight() {
+    MakeBusy();
+    game.attackTime = 0;
+    bossX = 250;
+    bossY = 150;
+    bossArrived = 1;
+    bossHealth = 200;
+    bossReacting = 1;
+    bossHitStyle = 2;
+    bossHitFrame = 3;
+    bossFlamePhase = 1;
+    bossBombReady = 0;
+    bossBombFalling = 1;
+    bossBombExploding = 1;
+    bossBombX = 180;
+    bossBombY = 420;
+    bossBombFrame = 7;
+    for (int i = 0; i < kBossShotCount; ++i) bossShots[i] = {120 + 30 * i, 60 + 40 * i, 1, 0};
+    game.shipX = 300;
+    game.shipY = 390;
+}
+
+// Runs the frame over and over from the same state; the average and the
+// slowest of them.
+void Measure(const char* what, long frames) {
+    Snapshot busy;
+    Take(busy);
+    SetInputForTests(inFire);
+    double slowest = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (long f = 0; f < frames; ++f) {
+        PutBack(busy);
+        const auto before = std::chrono::steady_clock::now();
+        DXTimerTimer();
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        if (took > slowest) slowest = took;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "obrana_bench: %ld %s in %.3f s: %.0f frames a second, %.3f ms each, slowest %.3f ms\n",
+        frames, what, seconds, frames / seconds, 1000 * seconds / frames, 1000 * slowest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,18 +193,12 @@ int main(int argc, char** argv) {
     SetFirstLevel(10);
     DXTimerTimer();  // the level start: pictures, formations, the script
     MakeBusy();
-    Snapshot busy;
-    Take(busy);
-    SetInputForTests(inFire);
+    Measure("busy late-level frames", frames);
 
-    const auto start = std::chrono::steady_clock::now();
-    for (long f = 0; f < frames; ++f) {
-        PutBack(busy);
-        DXTimerTimer();
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("obrana_bench: %ld busy late-level frames in %.3f s: %.0f frames a second\n",
-                frames, seconds, frames / seconds);
+    game.level = 12;
+    game.attackTime = 5000;
+    DXTimerTimer();  // level 12's start: the boss's size from its picture
+    MakeBossFight();
+    Measure("level-12 boss frames", frames);
     return 0;
 }
