@@ -24,41 +24,86 @@ PlannerSettings plannerSettings;
 
 namespace {
 
+// Where a plan takes the ship, found again in every frame: a fixed place,
+// under the attacker due at the gate first, or beside the boss.
+enum class Aim { Place, Attacker, AttackerOrShot, Boss };
+
 struct Plan {
-    int x, y;   // where the ship flies to
+    Aim aim;
+    int x, y;   // the place; for Boss, x is the distance beside the boss
     bool bomb;  // ask for a bomb in the plan's first frame
     bool operator==(const Plan&) const = default;
 };
+
+bool InPlay(const TAlien& a) {
+    return a.y < 475 && !a.dying && a.life > 0;
+}
+
+// Every rock and alien record.
+template <class Visit>
+void ForEachAttacker(Visit&& visit) {
+    for (const TAlien& a : rocks) visit(a);
+    for (const TAlien& a : wave1Aliens) visit(a);
+    for (const TAlien& a : wave2Aliens) visit(a);
+    for (const TAlien& a : wave3Aliens) visit(a);
+}
+
+// The column of the attacker above the ship that is due at the gate first,
+// or of the alien shot due first when shots count; the ship's own column
+// when there is none.
+int UrgentColumn(bool shots) {
+    int column = game.shipX, due = 1 << 30;
+    ForEachAttacker([&](const TAlien& a) {
+        const int speed = a.speed > 0 ? a.speed : 1;
+        if (InPlay(a) && a.y > -40 && a.y < game.shipY && (400 - a.y) / speed < due) {
+            due = (400 - a.y) / speed;
+            column = a.x;
+        }
+        if (shots && a.shotFlying && !a.shotBurst && a.shotY < 400 &&
+            (400 - a.shotY) / (2 * speed) < due) {
+            due = (400 - a.shotY) / (2 * speed);
+            column = a.shotX;
+        }
+    });
+    return column;
+}
 
 // The keys that take the ship towards the plan's place: the ship moves 12
 // pixels a frame, so it stops once it is within 6. Fire is always held: the
 // gun costs nothing, and an empty weapon recovers fastest (5 a frame).
 unsigned Steer(const Plan& plan, bool first) {
+    int x = plan.x;
+    if (plan.aim == Aim::Attacker) x = UrgentColumn(false);
+    if (plan.aim == Aim::AttackerOrShot) x = UrgentColumn(true);
+    if (plan.aim == Aim::Boss) x = bossX + plan.x;
     unsigned states = inFire;
-    if (game.shipX < plan.x - 6) states |= inRight;
-    if (game.shipX > plan.x + 6) states |= inLeft;
+    if (game.shipX < x - 6) states |= inRight;
+    if (game.shipX > x + 6) states |= inLeft;
     if (game.shipY < plan.y - 6) states |= inDown;
     if (game.shipY > plan.y + 6) states |= inUp;
     if (plan.bomb && first) states |= inBomb;
     return states;
 }
 
-bool InPlay(const TAlien& a) {
-    return a.y < 475 && !a.dying && a.life > 0;
-}
-
 // The strength left in the attackers on the screen.
 long AttackerLife() {
     long sum = 0;
-    auto add = [&sum](const TAlien* records, int count) {
-        for (int i = 0; i < count; ++i)
-            if (InPlay(records[i])) sum += records[i].life;
-    };
-    add(rocks, kRockCount);
-    add(wave1Aliens, kWaveSize);
-    add(wave2Aliens, kWaveSize);
-    add(wave3Aliens, kWaveSize);
+    ForEachAttacker([&sum](const TAlien& a) {
+        if (InPlay(a)) sum += a.life;
+    });
     return sum;
+}
+
+// What will still strike the gate after the plan's end: each alien shot that
+// falls or bursts short of its strike, and each attacker that has come down
+// far enough to fire or to reach the gate (counted at half).
+double GateStrikesToCome() {
+    double strikes = 0;
+    ForEachAttacker([&strikes](const TAlien& a) {
+        if (a.shotFlying && a.shotY < 450 && a.shotExplosionFrame < 5) strikes += 1;
+        if (InPlay(a) && a.y > 200) strikes += 0.5;
+    });
+    return strikes;
 }
 
 // Life as it will stand once a running hit flash has taken its 30.
@@ -74,14 +119,9 @@ bool BossFight() {
 // the boss, the pickups, a bomb of the player's in flight.
 bool SomethingAfoot() {
     if (BossFight() || game.bombFlying || game.repairPickupOn || game.bombPickupOn) return true;
-    const std::pair<const TAlien*, int> groups[] = {{rocks, kRockCount},
-                                                    {wave1Aliens, kWaveSize},
-                                                    {wave2Aliens, kWaveSize},
-                                                    {wave3Aliens, kWaveSize}};
-    for (const auto& [records, count] : groups)
-        for (int i = 0; i < count; ++i)
-            if (InPlay(records[i]) || records[i].shotFlying) return true;
-    return false;
+    bool afoot = false;
+    ForEachAttacker([&afoot](const TAlien& a) { afoot = afoot || InPlay(a) || a.shotFlying; });
+    return afoot;
 }
 
 // The player's shots in flight that are on their way into a target: below
@@ -94,15 +134,9 @@ int ShotsOnTarget() {
     for (const Launcher* launcher : {&cannon, &leftMissile, &rightMissile}) {
         for (const TShot& shot : launcher->shots) {
             if (BossFight() && aimedAt(shot, bossX, bossY, bossWidth)) ++count;
-            const std::pair<const TAlien*, int> groups[] = {{rocks, kRockCount},
-                                                            {wave1Aliens, kWaveSize},
-                                                            {wave2Aliens, kWaveSize},
-                                                            {wave3Aliens, kWaveSize}};
-            for (const auto& [records, n] : groups)
-                for (int i = 0; i < n; ++i)
-                    if (InPlay(records[i]) &&
-                        aimedAt(shot, records[i].x, records[i].y, records[i].width))
-                        ++count;
+            ForEachAttacker([&](const TAlien& a) {
+                if (InPlay(a) && aimedAt(shot, a.x, a.y, a.width)) ++count;
+            });
         }
     }
     return count;
@@ -142,9 +176,10 @@ Outcome PlayAhead(const Plan& plan, int frames) {
         }
     }
     // Life comes back by 1 a frame, the gate only through the repair pickup:
-    // the gate is dearer, and both get dearer as they run low.
-    const double lifeWeight = life > 150 ? 2 : life > 80 ? 5 : 10;
-    const double gateWeight = gate > 150 ? 5 : 10;
+    // with life to spare the ship may stop a shot that would strike the gate,
+    // and both get dearer as they run low.
+    const double lifeWeight = life > 200 ? 1 : life > 120 ? 3 : 8;
+    const double gateWeight = gate > 120 ? 6 : 12;
     out.score = (won ? 1e7 : 0) - (lost ? 1e7 : 0);
     if (!won && !lost) {
         out.score += lifeWeight * (LifeAhead() - life) + gateWeight * (game.gateStrength - gate);
@@ -157,10 +192,10 @@ Outcome PlayAhead(const Plan& plan, int frames) {
             // a boss held high drops no bombs.
             if (bossFlameUsed && !flameUsed) out.score += 150;
         }
-        out.score += 0.5 * static_cast<double>(attackers - AttackerLife());
+        out.score += 2.0 * static_cast<double>(attackers - AttackerLife());
+        out.score -= gateWeight * 5 * GateStrikesToCome();
         out.score += 40.0 * std::max(0, game.bombs - bombs);  // a caught bomb supply
         out.score += 4.0 * ShotsOnTarget();
-        out.score -= 0.05 * std::abs(game.shipY - 390);
         out.score -= 2 * out.hits;
     }
     return out;
@@ -208,47 +243,47 @@ int ClampX(int x) {
     return std::clamp(x, 5, 460);
 }
 
-// The places worth trying: near and far to both sides, under each attacker,
-// and around the boss, low down; a little higher up near the ship and the
-// boss; with a bomb when one is ready.
+// The plans worth trying: the attacker due first, low down or higher up,
+// with or without standing in the way of the aliens' shots; places near and
+// far to both sides; beside the boss; the pickups; a bomb when one is ready.
 std::vector<Plan> Candidates(const Plan& current) {
     std::vector<Plan> plans;
-    auto add = [&plans](int x, int y, bool bomb) {
-        const Plan p{ClampX(x), std::clamp(y, 10, 400), bomb};
-        if (std::find(plans.begin(), plans.end(), p) == plans.end()) plans.push_back(p);
+    // Places closer than 8 pixels to one already tried add nothing.
+    auto add = [&plans](Aim aim, int x, int y, bool bomb) {
+        const Plan p{aim, aim == Aim::Boss ? x : ClampX(x), std::clamp(y, 10, 400), bomb};
+        for (const Plan& q : plans)
+            if (q.aim == p.aim && std::abs(q.x - p.x) < 8 && q.y == p.y && q.bomb == p.bomb) return;
+        plans.push_back(p);
     };
-    add(current.x, current.y, false);
+    add(current.aim, current.x, current.y, false);
     const int low = 400;
-    for (int dx : {0, -24, 24, -60, 60, -120, 120, -200, 200}) add(game.shipX + dx, low, false);
-    add(game.shipX, 320, false);
-    auto under = [&](const TAlien* records, int count) {
-        for (int i = 0; i < count; ++i)
-            if (InPlay(records[i]) && records[i].y > -60 && records[i].y < 420)
-                add(records[i].x, low, false);
-    };
-    under(rocks, kRockCount);
-    under(wave1Aliens, kWaveSize);
-    under(wave2Aliens, kWaveSize);
-    under(wave3Aliens, kWaveSize);
+    for (int y : {low, 330, 260}) {
+        add(Aim::Attacker, 0, y, false);
+        add(Aim::AttackerOrShot, 0, y, false);
+    }
+    for (int dx : {0, -24, 24, -60, 60, -120, 120, -200, 200})
+        add(Aim::Place, game.shipX + dx, game.shipY, false);
+    add(Aim::Place, game.shipX, low, false);
+    add(Aim::Place, game.shipX, 300, false);
     if (BossFight()) {
         for (int dx : {-160, -130, -100, -60, -30, 30, 60, 100, 130, 160})
-            add(bossX + dx, low, false);
-        add(bossX - 60, 320, false);
-        add(bossX + 60, 320, false);
+            add(Aim::Boss, dx, low, false);
+        add(Aim::Boss, -60, 320, false);
+        add(Aim::Boss, 60, 320, false);
     }
-    if (game.repairPickupOn) add(game.repairPickupX, low, false);
-    if (game.bombPickupOn) add(game.bombPickupX, low, false);
+    if (game.repairPickupOn) add(Aim::Place, game.repairPickupX, low, false);
+    if (game.bombPickupOn) add(Aim::Place, game.bombPickupX, low, false);
     if (game.bombs > 0 && !game.bombFlying && game.attackTime < 5000) {
-        add(game.shipX, low, true);
+        add(Aim::Place, game.shipX, low, true);
         if (BossFight()) {
-            add(bossX - 60, low, true);
-            add(bossX + 60, low, true);
+            add(Aim::Boss, -60, low, true);
+            add(Aim::Boss, 60, low, true);
         }
     }
     return plans;
 }
 
-Plan current{230, 400, false};
+Plan current{Aim::Attacker, 0, 400, false};
 Outcome expected;
 int sinceChoice = 1 << 20;
 int menuFrames = 0;

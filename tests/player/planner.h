@@ -12,8 +12,8 @@ unsigned DecideInput(long frame);
 
 // How the plans are weighed and how far ahead they are played.
 struct PlannerSettings {
-    int horizon = 24;     // frames played ahead per candidate
-    int replanEvery = 3;  // frames between two choices while nothing threatens
+    int horizon = 32;     // frames played ahead per candidate
+    int replanEvery = 4;  // frames between two choices while something is afoot
     int workers = 14;     // candidate games played at the same time
 };
 extern PlannerSettings plannerSettings;
