@@ -95,14 +95,27 @@ long AttackerLife() {
 }
 
 // What will still strike the gate after the plan's end: each alien shot that
-// falls or bursts short of its strike, and each attacker that has come down
-// far enough to fire or to reach the gate (counted at half).
+// falls or bursts short of its strike; on levels 1 to 6 each attacker that
+// has come down far enough to fire (at half); on levels 7 to 12, where an
+// alien costs the gate 5 in every frame it spends just above it, each alien
+// by how far down it has come (a dozen strikes at the gate), and each rock.
 double GateStrikesToCome() {
     double strikes = 0;
+    const bool late = game.level >= 7;
     ForEachAttacker([&strikes](const TAlien& a) {
         if (a.shotFlying && a.shotY < 450 && a.shotExplosionFrame < 5) strikes += 1;
-        if (InPlay(a) && a.y > 200) strikes += 0.5;
     });
+    for (const TAlien& a : rocks)
+        if (InPlay(a) && a.y > 200) strikes += 0.5;
+    for (const TAlien* wave : {wave1Aliens, wave2Aliens, wave3Aliens})
+        for (int i = 0; i < kWaveSize; ++i) {
+            const TAlien& a = wave[i];
+            if (!InPlay(a) || a.y < 0) continue;
+            if (late)
+                strikes += 12.0 * std::min(a.y, 400) / 400;
+            else if (a.y > 200)
+                strikes += 0.5;
+        }
     return strikes;
 }
 
@@ -194,7 +207,7 @@ Outcome PlayAhead(const Plan& plan, int frames) {
         }
         out.score += 2.0 * static_cast<double>(attackers - AttackerLife());
         out.score -= gateWeight * 5 * GateStrikesToCome();
-        out.score += 40.0 * std::max(0, game.bombs - bombs);  // a caught bomb supply
+        out.score += 30.0 * (game.bombs - bombs);  // bombs in stock: caught or used
         out.score += 4.0 * ShotsOnTarget();
         out.score -= 2 * out.hits;
     }

@@ -31,10 +31,29 @@ std::vector<std::string> scriptLines;
 unsigned lastStates = 0;
 long frameNumber = 0;
 long wonFrame = 0;  // the frame in which the last level to play was won
+Options playOptions;
 
 // After the last level is won, the game plays on this long: into the next
 // level, or from the end screen's return into the menu.
 constexpr long kAfterWin = 30;
+
+// The game so far as a replay script; rewritten now and then during the game,
+// so that a game given up on can still be looked at.
+bool WriteScript() {
+    FILE* out = std::fopen(scriptPath.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "obrana-player: cannot write %s\n", scriptPath.c_str());
+        return false;
+    }
+    std::fprintf(out, "# A game played by obrana-player (tests/player).\n");
+    std::fprintf(out, "# run: --frames %ld", frameNumber);
+    if (playOptions.haveSeed) std::fprintf(out, " --seed %lld", playOptions.seed);
+    if (playOptions.startLevel) std::fprintf(out, " --level %d", playOptions.startLevel);
+    std::fprintf(out, "\n# won: frame %ld\n", wonFrame);
+    for (const std::string& line : scriptLines) std::fprintf(out, "%s\n", line.c_str());
+    std::fclose(out);
+    return true;
+}
 
 void PlayerFrame() {
     ++frameNumber;
@@ -49,6 +68,7 @@ void PlayerFrame() {
     // The end screen returns to the menu in the 151st frame after the win.
     const long end = wonFrame + (untilLevel == 12 ? 151 : 0) + kAfterWin;
     if (wonFrame && frameNumber == end) CloseMainWindow();
+    if (frameNumber % 1000 == 0) WriteScript();
     if (frameNumber % 500 == 0) {
         std::fprintf(stderr, "frame %ld: level %d, countdown %d, life %d, gate %d\n", frameNumber,
                      game.level, game.attackTime, game.shipLife, game.gateStrength);
@@ -88,7 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "obrana-player: --out FILE is needed\n");
         return 2;
     }
-    Options options;
+    Options& options = playOptions;
     int status = ParseOptions(static_cast<int>(rest.size()), rest.data(), options);
     if (status >= 0) return status;
     options.headless = true;
@@ -104,18 +124,7 @@ int main(int argc, char** argv) {
     status = RunProgram(options, RegisterAssets, handlers);
     if (status != 0) return status;
 
-    FILE* out = std::fopen(scriptPath.c_str(), "w");
-    if (!out) {
-        std::fprintf(stderr, "obrana-player: cannot write %s\n", scriptPath.c_str());
-        return 1;
-    }
-    std::fprintf(out, "# A game played by obrana-player (tests/player).\n");
-    std::fprintf(out, "# run: --frames %ld", frameNumber);
-    if (options.haveSeed) std::fprintf(out, " --seed %lld", options.seed);
-    if (options.startLevel) std::fprintf(out, " --level %d", options.startLevel);
-    std::fprintf(out, "\n# won: frame %ld\n", wonFrame);
-    for (const std::string& line : scriptLines) std::fprintf(out, "%s\n", line.c_str());
-    std::fclose(out);
+    if (!WriteScript()) return 1;
     if (!finalPath.empty()) {
         FILE* f = std::fopen(finalPath.c_str(), "w");
         if (!f) return 1;
