@@ -207,7 +207,8 @@ Outcome PlayAhead(const Plan& plan, int frames) {
         }
         out.score += 2.0 * static_cast<double>(attackers - AttackerLife());
         out.score -= gateWeight * 5 * GateStrikesToCome();
-        out.score += 30.0 * (game.bombs - bombs);  // bombs in stock: caught or used
+        // A bomb in stock is worth a formation: kept for many attackers at once.
+        out.score += 250.0 * (game.bombs - bombs);
         out.score += 4.0 * ShotsOnTarget();
         out.score -= 2 * out.hits;
     }
