@@ -18,6 +18,7 @@
 #include "game/shell/shell.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
+#include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
 PlannerSettings plannerSettings;

@@ -21,6 +21,7 @@
 #include "game/state/state.h"
 #include "planner.h"
 #include "platform/harness.h"
+#include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
 namespace {
