@@ -1,8 +1,10 @@
 // Games won by the scripted player (tests/player), replayed by the real
-// program: each boss is beaten in the frame in which its strength falls
-// below 5, the next level (or the end screen) follows in that same frame, the
-// end screen shows its texts and returns to the menu with level 1, and the
-// replay ends in exactly the state in which the player's own game ended.
+// program: from the menu through the first ten levels, and each boss fight
+// from its level's start. Each boss is beaten in the frame in which its
+// strength falls below 5, the next level (or the end screen) follows in that
+// same frame, the end screen shows its texts and returns to the menu with
+// level 1, and every replay ends in exactly the state in which the player's
+// own game ended.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -177,5 +179,36 @@ TEST(Replays, TheLevel12BossBeatenEndsTheGame) {
     const long won = BossBeaten(play, 12);
     EXPECT_EQ(won, r.won);
     EndScreenReturnsToTheMenu(play, won);
+    EndsAsThePlayerEnded(play, r);
+}
+
+// From the menu through the first ten levels into level 11: each level of
+// a countdown won in the frame its countdown runs out, the level-6 boss
+// beaten, level 7 with the late pictures.
+TEST(Replays, FromTheMenuThroughTenLevels) {
+    const Recording r = Read("menu-to-level-11");
+    Replay play = Play(r, {});
+    ASSERT_EQ(play.status, 0);
+    EXPECT_EQ(play.menuActive[13], 1);  // the menu after the intro
+    std::vector<int> firstVisits;
+    for (size_t f = 0; f < play.level.size(); ++f)
+        if (!play.menuActive[f] && play.level[f] > static_cast<int>(firstVisits.size()))
+            firstVisits.push_back(play.level[f]);
+    EXPECT_EQ(firstVisits, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    long won = -1;
+    for (int level = 1; level <= 10; ++level) {
+        if (level == 6) {
+            BossBeaten(play, 6);
+            continue;
+        }
+        for (size_t f = 1; f < play.level.size(); ++f)
+            if (play.level[f - 1] == level && play.level[f] == level + 1) {
+                EXPECT_EQ(play.attackTime[f - 1], 1) << "level " << level;
+                EXPECT_EQ(play.attackTime[f], 5000) << "level " << level;
+                won = static_cast<long>(f);
+                break;
+            }
+    }
+    EXPECT_EQ(won, r.won);
     EndsAsThePlayerEnded(play, r);
 }
