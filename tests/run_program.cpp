@@ -10,7 +10,7 @@
 
 std::string ScratchPath(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "obrana-tests" /
+    std::filesystem::path dir = std::filesystem::path(OBRANA_SCRATCH) /
                                 (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(dir);
     return (dir / name).string();
