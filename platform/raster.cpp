@@ -204,6 +204,8 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
 void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int pitch, int x, int y,
                uint32_t rgb) {
     const int cr = (rgb >> 16) & 255, cg = (rgb >> 8) & 255, cb = rgb & 255;
+    // Full coverage blends to the colour itself: most of a glyph's inside.
+    const uint16_t solid = To565(rgb);
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
     if (x0 >= x1 || y0 >= y1) return;
@@ -213,6 +215,10 @@ void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int 
         for (int dx = x0; dx < x1; ++dx, ++m, ++d) {
             int a = *m;
             if (a == 0) continue;
+            if (a == 255) {
+                *d = solid;
+                continue;
+            }
             uint32_t old = From565(*d);
             int r = (cr * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
             int g = (cg * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;
