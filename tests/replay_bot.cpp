@@ -119,10 +119,8 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile)) return 1;
     SetFirstLevel(options.startLevel);
-    GameHandlers handlers{};
-    handlers.formCreate = FormCreate;
+    GameHandlers handlers = MainWindowHandlers();
     handlers.frame = BotFrame;
-    handlers.keyDown = FormKeyDown;
     if (!options.dumpStateFile.empty()) handlers.afterFrame = WriteStateDump;
     status = RunProgram(options, RegisterAssets, handlers);
     CloseStateDump();

@@ -64,3 +64,21 @@ void RunAlienExplosion(TAlien& alien) {
         alien.y = 500;
     }
 }
+
+void TakeHitsWithFlash(TAlien& t, int32_t shotKill, int32_t gunKill, int32_t gunPush) {
+    if (ShotHitTest(t.x, t.y, t.width, t.height) && !t.dying) {
+        t.life -= hitDamage;
+        if (t.life <= shotKill)
+            t.dying = 1;
+        else
+            t.hitFlash = 1;
+    }
+    if (GunHitTest(t.x, t.y, t.width, t.height) && !t.dying) {
+        t.y -= gunPush;
+        t.life -= hitDamage;
+        if (t.life <= gunKill)
+            t.dying = 1;
+        else
+            t.hitFlash = 1;
+    }
+}

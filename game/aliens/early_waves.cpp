@@ -148,21 +148,7 @@ void RunWave1() {
         if (game.bombBlast > 20 && a.y > 10) a.dying = 1;
         RunAlienShot(a, 300, 400);
         RunAlienExplosion(a);
-        if (ShotHitTest(a.x, a.y, a.width, a.height) && !a.dying) {
-            a.life -= hitDamage;
-            if (a.life <= 2)
-                a.dying = 1;
-            else
-                a.hitFlash = 1;
-        }
-        if (GunHitTest(a.x, a.y, a.width, a.height) && !a.dying) {
-            a.y -= 2;
-            a.life -= hitDamage;
-            if (a.life <= 5)
-                a.dying = 1;
-            else
-                a.hitFlash = 1;
-        }
+        TakeHitsWithFlash(a, 2, 5, 2);
         if (a.angle == 0 && a.y < 480) a.y += a.speed;
         if (a.y > 475 && game.wave1On) {
             a.y = -Random(500);

@@ -34,21 +34,7 @@ void RunRocks() {
         }
         if (game.bombBlast > 20 && rock.y > 10) rock.dying = 1;
         RunAlienExplosion(rock);
-        if (ShotHitTest(rock.x, rock.y, rock.width, rock.height) && !rock.dying) {
-            rock.life -= hitDamage;
-            if (rock.life <= 2)
-                rock.dying = 1;
-            else
-                rock.hitFlash = 1;
-        }
-        if (GunHitTest(rock.x, rock.y, rock.width, rock.height) && !rock.dying) {
-            rock.y -= 5;
-            rock.life -= hitDamage;
-            if (rock.life <= 2)
-                rock.dying = 1;
-            else
-                rock.hitFlash = 1;
-        }
+        TakeHitsWithFlash(rock, 2, 2, 5);
         if (rock.y < 480) rock.y += rock.speed;
         if (rock.y > 400) {
             const int bound = 400 + Random(50);

@@ -17,14 +17,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetFirstLevel(options.startLevel);
-    GameHandlers handlers{};
-    handlers.formCreate = FormCreate;
-    handlers.frame = DXTimerTimer;
-    handlers.keyDown = FormKeyDown;
-    handlers.mouseMove = move;
-    handlers.mouseDown = down;
-    handlers.mouseUp = up;
-    handlers.musicNotify = notify;
+    GameHandlers handlers = MainWindowHandlers();
     if (!options.dumpStateFile.empty()) handlers.afterFrame = WriteStateDump;
     status = RunProgram(options, RegisterAssets, handlers);
     CloseStateDump();

@@ -50,3 +50,15 @@ void ReturnToMenu() {
 void notify() {
     PlayMusic();
 }
+
+GameHandlers MainWindowHandlers() {
+    GameHandlers handlers{};
+    handlers.formCreate = FormCreate;
+    handlers.frame = DXTimerTimer;
+    handlers.keyDown = FormKeyDown;
+    handlers.mouseMove = move;
+    handlers.mouseDown = down;
+    handlers.mouseUp = up;
+    handlers.musicNotify = notify;
+    return handlers;
+}

@@ -10,6 +10,11 @@ void FormKeyDown(int key);  // only Escape acts
 void ReturnToMenu();        // Escape, and the end of the game
 void notify();              // the music's play request ended: play on
 
+// The main window's handlers as the event loop calls them, the frame
+// procedure included; the program entry and the test players start from
+// these and put their own frame or dump around them.
+GameHandlers MainWindowHandlers();
+
 // Called by the program entry, the test bots and the tests for --level N:
 // the run's first level start with a load goes to that level (0: as the
 // game starts normally) (first_level.cpp).

@@ -114,14 +114,8 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     options.headless = true;
     SetFirstLevel(options.startLevel);
-    GameHandlers handlers{};
-    handlers.formCreate = FormCreate;
+    GameHandlers handlers = MainWindowHandlers();
     handlers.frame = PlayerFrame;
-    handlers.keyDown = FormKeyDown;
-    handlers.mouseMove = move;
-    handlers.mouseDown = down;
-    handlers.mouseUp = up;
-    handlers.musicNotify = notify;
     status = RunProgram(options, RegisterAssets, handlers);
     if (status != 0) return status;
 
