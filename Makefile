@@ -8,9 +8,29 @@ BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-           libfontconfig-dev fonts-dejavu-core fonts-liberation timgm6mb-soundfont libpng-dev libgtest-dev nlohmann-json3-dev \
-           xvfb xauth xdotool
+# What the game needs to build and run (make play), one package a line.
+GAME_PACKAGES = \
+  build-essential \
+  cmake \
+  pkg-config \
+  libsdl2-dev \
+  libsdl2-mixer-dev \
+  libsdl2-ttf-dev \
+  libfontconfig-dev \
+  fonts-dejavu-core \
+  fonts-liberation \
+  timgm6mb-soundfont \
+  libpng-dev
+
+# What only the tests and benchmarks add (make test, make bench), one package a line.
+TEST_PACKAGES = \
+  libgtest-dev \
+  nlohmann-json3-dev \
+  xvfb \
+  xauth \
+  xdotool
+
+PACKAGES = $(GAME_PACKAGES) $(TEST_PACKAGES)
 
 .PHONY: play test bench deps build build-sanitize
 
