@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -142,6 +143,97 @@ TEST(BuiltinAssets, FramePictureIsOpaqueAndTheIconHasAlpha) {
     EXPECT_GT(solid, 300);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(icon);
+}
+
+// The six explosion pictures, drawn with the colour key, as the player sees
+// them: each reaches further out from the centre than the one before; the
+// first ones are solid fire, the last ones break up into drifting puffs; and
+// no picture has a see-through hole inside it larger than a dithered pixel
+// or a few (smoke with black holes punched through reads as torn paper).
+TEST(BuiltinAssets, ExplosionGrowsThenBreaksUpWithoutHoles) {
+    struct Expect {
+        int slot;
+        double minCover, maxCover;
+    };
+    const Expect frames[] = {
+        {slotExplosion1, 0.9, 1.0},   {slotExplosion2, 0.9, 1.0}, {slotExplosion3, 0.9, 1.0},
+        {slotExplosion4, 0.85, 0.97}, {slotExplosion5, 0.4, 0.8}, {slotExplosion6, 0.15, 0.45},
+    };
+    double lastReach = 0, lastCover = 1;
+    for (const Expect& e : frames) {
+        SCOPED_TRACE(kImageListSlotTable[e.slot].name);
+        const BuiltinBlob& blob = kBuiltinImageList[e.slot];
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = rgbPixels({blob.data, blob.data + blob.size}, &w, &h);
+        ASSERT_EQ(px.size(), size_t(w) * h * 3);
+        auto shown = [&](int x, int y) {
+            const uint8_t* p = &px[(size_t(y) * w + x) * 3];
+            return !(p[0] < 8 && p[1] < 4 && p[2] < 8);
+        };
+        // Distance from the centre as a fraction of the ellipse touching the edges.
+        auto rho = [&](int x, int y) {
+            return std::hypot((x + 0.5 - w / 2.0) / (w / 2.0), (y + 0.5 - h / 2.0) / (h / 2.0));
+        };
+        // Reach: the distance within which 95% of the shown pixels lie.
+        std::vector<double> dist;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (shown(x, y)) dist.push_back(rho(x, y));
+        ASSERT_GT(dist.size(), 200u);
+        std::sort(dist.begin(), dist.end());
+        double reach = dist[dist.size() * 95 / 100];
+        // Coverage: how much of the disc of that reach is filled.
+        int inside = 0, filled = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (rho(x, y) < reach) {
+                    ++inside;
+                    filled += shown(x, y);
+                }
+        double cover = double(filled) / inside;
+        EXPECT_GT(reach, lastReach + 0.04);
+        EXPECT_GE(cover, e.minCover) << "reach " << reach;
+        EXPECT_LE(cover, e.maxCover) << "reach " << reach;
+        if (e.slot > slotExplosion3) {
+            EXPECT_LT(cover, lastCover);
+        }
+        lastReach = reach;
+        lastCover = cover;
+        // Holes: see-through pixels that the outside cannot reach, grouped.
+        std::vector<int> seen(size_t(w) * h, 0);
+        std::vector<std::pair<int, int>> todo;
+        auto flood = [&](int x0, int y0, int mark) {
+            int n = 0;
+            todo.assign(1, {x0, y0});
+            seen[size_t(y0) * w + x0] = mark;
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                ++n;
+                const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                for (int k = 0; k < 4; ++k) {
+                    int nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    size_t i = size_t(ny) * w + nx;
+                    if (seen[i] || shown(nx, ny)) continue;
+                    seen[i] = mark;
+                    todo.push_back({nx, ny});
+                }
+            }
+            return n;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && !shown(x, y) &&
+                    !seen[size_t(y) * w + x])
+                    flood(x, y, 1);
+        int largestHole = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!shown(x, y) && !seen[size_t(y) * w + x])
+                    largestHole = std::max(largestHole, flood(x, y, 2));
+        EXPECT_LE(largestHole, 6);
+    }
 }
 
 TEST(BuiltinAssets, SoundsArePcm16At22050WithTheirChannelsAndLengths) {

@@ -437,18 +437,6 @@ Image bossFlame() {
     return c.downsample();
 }
 
-namespace {
-
-// A fixed pseudo-random value 0..1 for one whole pixel of a picture.
-float pixelHash(int x, int y, uint32_t seed) {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return float(h & 0xFFFFFF) / float(0x1000000);
-}
-
-}  // namespace
-
 Image bossBeam() {
     // Drawn over the boss from 50 pixels above its centre, stretched to the
     // boss's width: the emitter sits at the boss's front edge, and the beam

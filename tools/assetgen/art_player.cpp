@@ -1,6 +1,7 @@
 // The player's craft, its fire, explosions and the falling rocks.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/art_util.h"
@@ -227,85 +228,143 @@ Image bomb() {
 
 // ---------------------------------------------------------------- effects
 
+namespace {
+
+// How one explosion picture is made: the fireball's radius and heat, the
+// white-hot core, where the smoke billows have drifted to and how big they
+// still are, how far their borders are dithered away, and how far the
+// embers have flown. Radii are fractions of the ellipse that touches the
+// picture's edges.
+struct BlastStep {
+    float fire, heat, core;
+    float spread, puff, fade;
+    float haze;       // radius of the smoke that fills the middle behind the fire
+    float fireLight;  // how strongly the fire lights the smoke from inside
+    float embers;     // reach of the flying embers, 0 for none
+};
+constexpr BlastStep kBlast[7] = {
+    {},
+    {0.30f, 0.30f, 0.17f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f},
+    {0.47f, 0.16f, 0.15f, 0.40f, 0.55f, 0.f, 0.f, 1.f, 0.52f},
+    {0.55f, 0.00f, 0.06f, 0.58f, 0.95f, 0.10f, 0.5f, 0.9f, 0.70f},
+    {0.42f, -0.14f, 0.f, 0.70f, 1.05f, 0.22f, 0.62f, 0.6f, 0.84f},
+    {0.26f, -0.26f, 0.f, 0.82f, 0.9f, 0.45f, 0.36f, 0.3f, 0.93f},
+    {0.f, 0.f, 0.f, 0.92f, 0.8f, 0.75f, 0.f, 0.f, 0.98f},
+};
+
+// The smoke billows of every explosion: the same puffs drift outwards and
+// thin out from picture to picture, so the six pictures play as one blast.
+struct Puff {
+    float a, d, r, life;  // life: how long it holds together as it thins
+};
+const std::vector<Puff>& blastPuffs() {
+    static const std::vector<Puff> puffs = [] {
+        std::vector<Puff> v;
+        Rng rng(640);
+        const int ring = 13;
+        for (int k = 0; k < ring; ++k)
+            v.push_back({(float(k) + rng.range(-0.3f, 0.3f)) / float(ring) * 2 * kPi,
+                         rng.range(0.78f, 1.0f), rng.range(0.19f, 0.27f), rng.uniform()});
+        for (int k = 0; k < 6; ++k)
+            v.push_back({rng.range(0.f, 2 * kPi), rng.range(0.2f, 0.55f), rng.range(0.17f, 0.23f),
+                         rng.uniform()});
+        return v;
+    }();
+    return puffs;
+}
+
+}  // namespace
+
 Image explosion(int frame) {
-    // Everything stays inside the ellipse that touches the picture's edges,
-    // so no frame shows a square border. rho is the distance from the
-    // centre as a fraction of that ellipse.
-    const float cx = 62.5f, cy = 52.5f;
+    // Drawn with the colour key and no blending, so every shape is solid
+    // with clean or dithered borders: a white-hot flash that swells into
+    // an orange fireball, smoke billowing out round it and lit from inside,
+    // then the fire dying to red embers while the billows drift apart and
+    // thin into ash. Everything stays inside the ellipse that touches the
+    // picture's edges, so no frame shows a square border.
+    const float cx = 62.5f, cy = 52.5f, rx = 60.f, ry = 50.f;
+    const BlastStep& st = kBlast[frame];
     Canvas c(125, 105);
-    auto rho = [&](float x, float y) { return std::hypot((x - cx) / 60.f, (y - cy) / 50.f); };
+    auto rho = [&](float x, float y) { return std::hypot((x - cx) / rx, (y - cy) / ry); };
     const uint32_t seed = 500 + uint32_t(frame) * 7;
-    // Fireball size, smoke ring (inner, outer, how much of it is left).
-    const float ball[7] = {0, 0.22f, 0.42f, 0.6f, 0.66f, 0.45f, 0.f};
-    const float ringIn[7] = {0, 0, 0, 0.5f, 0.56f, 0.6f, 0.66f};
-    const float ringOut[7] = {0, 0, 0, 0.74f, 0.86f, 0.93f, 0.97f};
-    const float ringKeep[7] = {0, 0, 0, 0.3f, 0.36f, 0.46f, 0.58f};
-    if (ringOut[frame] > 0) {
+
+    // Smoke: a field that is positive inside the billows, ragged by noise.
+    auto smokeField = [&](float x, float y) {
+        float best = -1.f;
+        for (const Puff& p : blastPuffs()) {
+            float d = p.d * st.spread;
+            float px = cx + std::cos(p.a) * d * rx, py = cy + std::sin(p.a) * d * ry;
+            float r = p.r * st.puff * 52.f * (1.f - st.fade * 0.5f * (1.f - p.life));
+            best = std::max(best, 1.f - std::hypot(x - px, y - py) / r);
+        }
+        if (st.haze > 0) best = std::max(best, 1.f - rho(x, y) / st.haze);
+        return best + (fbm(x * 0.13f, y * 0.13f, 641, 3) - 0.5f) * 0.5f;
+    };
+    if (st.spread > 0) {
         Mask smoke(125, 105);
+        const float band = 0.08f + 0.45f * st.fade;
         smoke.shape(0, 0, 125, 105, [&](float x, float y) {
-            float r = rho(x, y);
-            float n = fbm(x * 0.08f, y * 0.08f, seed + 3, 4);
-            float lo = ringIn[frame] - 0.12f * n, hi = ringOut[frame] * (0.86f + 0.14f * n);
-            return r > lo && r < std::min(hi, 0.98f) && n > ringKeep[frame];
+            int px = int(x), py = int(y);
+            float f = smokeField(float(px) + 0.5f, float(py) + 0.5f);
+            if (rho(x, y) > 0.99f || f <= 0) return false;
+            if (f >= band) return true;
+            return pixelHash(px, py, seed) < std::pow(f / band, 0.7f);
         });
-        float dark = 1.1f - 0.12f * float(frame - 3);
+        Relief relief(smoke, 3.f, 4.f);
         c.paint(smoke, [&](float x, float y) {
-            float n = fbm(x * 0.14f, y * 0.14f, seed + 9, 3);
+            float l = relief.light(x, y);
+            float n = fbm(x * 0.2f, y * 0.2f, seed + 9, 3);
+            // Dark soot when fresh, paler ash as it cools and thins.
+            Col dark = mix(hex(0x2E2628), hex(0x4A4448), st.fade);
+            Col pale = mix(hex(0x7A6E6A), hex(0x9A9694), st.fade);
+            Col s = mix(dark, pale, clamp01(0.3f + 1.6f * (l - 1.f) + (n - 0.5f) * 0.7f));
+            // Fire light on the sides that face the fireball.
             float r = rho(x, y);
-            Col s = mix(hex(0x3A3234), hex(0x857870), n) * dark;
-            // Fire light on the inner side of the smoke.
-            float inner = clamp01(1.f - (r - ringIn[frame]) * 5.f);
-            return mix(s, kFire2 * 0.8f, inner * (frame <= 4 ? 0.55f : 0.25f));
+            float inner = clamp01(1.f - (r - st.fire * 0.8f) / 0.28f) * st.fireLight;
+            return mix(s, mix(kFire3, kFire2, n), inner * 0.75f);
         });
     }
-    if (ball[frame] > 0) {
-        float br = ball[frame];
+    if (st.fire > 0) {
         Mask fire(125, 105);
+        auto fireField = [&](float x, float y) {
+            return 1.f - rho(x, y) / st.fire +
+                   (fbm(x * 0.1f, y * 0.1f, seed + 13, 4) - 0.5f) * 0.7f;
+        };
         fire.shape(0, 0, 125, 105, [&](float x, float y) {
-            float n = fbm(x * 0.09f, y * 0.09f, seed + 13, 4);
-            float r = rho(x, y) / br;
-            bool broken = frame >= 4 && n < 0.3f + 0.1f * float(frame - 4);
-            return r < 0.8f + 0.4f * n && !broken;
+            float f = fireField(x, y);
+            if (f <= 0) return false;
+            // A dying fire shows only where it still glows through the smoke.
+            if (frame >= 4 && st.spread > 0)
+                return fbm(x * 0.12f, y * 0.12f, seed + 17, 3) > 0.3f + 0.08f * float(frame - 4) ||
+                       smokeField(x, y) <= 0.05f;
+            return true;
         });
         c.paint(fire, [&](float x, float y) {
-            float r = rho(x, y) / br;
+            float r = rho(x, y) / st.fire;
             float n = fbm(x * 0.16f, y * 0.16f, seed + 20, 3);
-            float heat = 1.25f - r * 0.75f - float(frame - 1) * 0.12f + (n - 0.5f) * 0.5f;
-            return fireRamp(heat);
+            return fireRamp(1.05f + st.heat - r * 0.75f + (n - 0.5f) * 0.5f);
         });
     }
-    if (frame <= 3) {
-        // White-hot core, and the rays of the first flash.
-        float cr = 0.2f - 0.05f * float(frame - 1);
+    if (st.core > 0) {
         Mask core(125, 105);
-        core.shape(0, 0, 125, 105, [&](float x, float y) { return rho(x, y) < cr; });
-        c.paint(core, [&](float x, float y) { return mix(kWhite, kFire0, rho(x, y) / cr); });
-        if (frame == 1) {
-            Mask rays(125, 105);
-            for (int k = 0; k < 8; ++k) {
-                float a = float(k) * kPi / 4 + 0.2f;
-                float len = k % 2 ? 0.42f : 0.6f;
-                rays.polygon({{cx + std::cos(a) * len * 60, cy + std::sin(a) * len * 50},
-                              {cx + std::cos(a + 0.3f) * 9, cy + std::sin(a + 0.3f) * 8},
-                              {cx + std::cos(a - 0.3f) * 9, cy + std::sin(a - 0.3f) * 8}});
-            }
-            c.paint(rays, kFire0);
-            c.glow(cx, cy, 22, kFire1, 0.6f);
-        }
+        core.shape(0, 0, 125, 105, [&](float x, float y) {
+            return rho(x, y) < st.core * (0.85f + 0.3f * fbm(x * 0.2f, y * 0.2f, seed + 23, 2));
+        });
+        c.paint(core, [&](float x, float y) { return mix(kWhite, kFire0, rho(x, y) / st.core); });
     }
-    if (frame >= 2) {
-        // Embers flying out, cooling as they go.
-        Rng rng(700 + uint32_t(frame));
+    if (st.embers > 0) {
+        // Embers flying out, cooling as they go: short streaks of whole pixels.
+        Rng rng(700);
         Mask embers(125, 105);
-        int count = 8 + frame * 5;
-        float reach = 0.3f + 0.12f * float(frame);
-        for (int k = 0; k < count; ++k) {
-            float a = rng.range(0, 2 * kPi), d = rng.range(0.35f, 1.f) * std::min(reach, 0.95f);
-            float x = cx + std::cos(a) * d * 60, y = cy + std::sin(a) * d * 50;
-            float len = 1.5f + 2.5f * (1 - float(frame) / 6);
-            embers.line(x, y, x - std::cos(a) * len, y - std::sin(a) * len, 1.4f);
+        for (int k = 0; k < 34; ++k) {
+            float a = rng.range(0, 2 * kPi), d0 = rng.range(0.55f, 1.f);
+            float d = std::min(0.96f, d0 * st.embers);
+            if (k >= 10 + frame * 4) continue;
+            float x = cx + std::cos(a) * d * rx, y = cy + std::sin(a) * d * ry;
+            float len = 1.f + 3.f * (1 - float(frame) / 6);
+            embers.line(x, y, x - std::cos(a) * len, y - std::sin(a) * len, 1.3f);
         }
-        c.paint(embers, fireRamp(1.f - float(frame) * 0.08f));
+        c.paint(embers, fireRamp(1.05f - float(frame) * 0.1f));
     }
     return c.downsample();
 }

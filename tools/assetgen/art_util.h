@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "tools/assetgen/raster.h"
 
@@ -25,6 +26,16 @@ inline const Col kDanger = hex(0xFF3B30), kDangerDark = hex(0x8A1010);
 inline const Col kRepair = hex(0x5CFF9D), kGold = hex(0xFFC83C);
 inline const Col kOutline{0.085f, 0.075f, 0.11f};
 inline const Col kWhite{1, 1, 1};
+
+// A fixed pseudo-random value 0..1 for one whole pixel of a picture: the
+// same pixel answers the same at every sample, so dithered borders are
+// whole pixels, in or out, and never a half-covered blur under the colour key.
+inline float pixelHash(int x, int y, uint32_t seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xFFFFFF) / float(0x1000000);
+}
 
 inline Shader solid(Col c) {
     return [c](float, float) { return c; };
