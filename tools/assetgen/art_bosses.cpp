@@ -441,7 +441,7 @@ Image bossBeam() {
     // Drawn over the boss from 50 pixels above its centre, stretched to the
     // boss's width: the emitter sits at the boss's front edge, and the beam
     // widens quickly below it, then runs on as a broad column. A white-hot
-    // core, magenta fire around it, crimson at the rim; filaments run along
+    // core, yellow and orange fire around it, deep red at the rim; filaments run along
     // the beam and pulses of brightness cross it. The rim is dithered into
     // the see-through black and throws sparks, so its edge looks soft and
     // searing rather than cut out.
@@ -482,24 +482,18 @@ Image bossBeam() {
         float pulse = smoothstep(0.55f, 1.f, wave);
         float heat = 1.02f - d * 0.92f + (fil - 0.5f) * 0.5f + pulse * 0.22f;
         heat += smoothstep(0.24f, 0.f, dc) * 0.55f - u * 0.1f;
-        Col col;
-        if (heat > 0.85f)
-            col = mix(hex(0xFFC6F0), kWhite, clamp01((heat - 0.85f) * 4));
-        else if (heat > 0.5f)
-            col = mix(hex(0xFF3FB4), hex(0xFFC6F0), (heat - 0.5f) / 0.35f);
-        else if (heat > 0.2f)
-            col = mix(kDanger * 0.85f, hex(0xFF3FB4), (heat - 0.2f) / 0.3f);
-        else
-            col = mix(kDangerDark * 1.2f, kDanger * 0.85f, clamp01(heat / 0.2f));
-        return col;
+        // The boss's fire: white-hot along the core, yellow and orange
+        // flame round it, deep red at the dithered rim.
+        if (heat > 1.f) return mix(kFire0, kWhite, clamp01((heat - 1.f) * 3.f));
+        return fireRamp(heat);
     });
     // The emitter's flare and its ring of light.
-    c.glow(cx, top, 26, hex(0xFF60C8), 0.7f);
+    c.glow(cx, top, 26, kFire2, 0.7f);
     c.glow(cx, top + 2, 12, kWhite, 1.f);
     Mask ring(W, H);
     ring.ellipse(cx, top + 1, 17, 6);
     ring.ellipse(cx, top + 1, 14.5f, 4.5f, 0, Op::Cut);
-    c.paint(ring, hex(0xFFD8F4));
+    c.paint(ring, kFire0);
     return c.downsample();
 }
 

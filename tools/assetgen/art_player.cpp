@@ -393,13 +393,31 @@ Image hitFlash() {
 }
 
 Image particle() {
-    Canvas c(17, 47);
-    Mask m(17, 47), core(17, 47);
-    m.polygon({{8.5f, 0.5f}, {13, 23.5f}, {8.5f, 46.5f}, {4, 23.5f}});
-    core.polygon({{8.5f, 8}, {10.5f, 23.5f}, {8.5f, 39}, {6.5f, 23.5f}});
-    c.paint(m,
-            [](float, float y) { return mix(kCraft1, kNight2 * 1.6f, std::fabs(y - 23.5f) / 24); });
-    c.paint(core, kWhite);
+    // An ember drifting down over the siege. It is drawn shrunk to a few
+    // pixels and turning, picked by nearest pixel, so which parts of it
+    // show depends on its drawn size: the middle burns white-yellow (the
+    // smallest ones are sparks), round it orange and deep red, and a
+    // charred crust of grey ash lies over part of it (some show as ash).
+    const int W = 17, H = 47;
+    const float cx = 8.5f, cy = 23.5f;
+    Canvas c(W, H);
+    Mask m(W, H), ash(W, H);
+    auto rho = [&](float x, float y) { return std::hypot((x - cx) / 8.f, (y - cy) / 23.f); };
+    m.shape(0, 0, float(W), float(H), [&](float x, float y) {
+        return rho(x, y) < 0.86f + 0.22f * (fbm(x * 0.3f, y * 0.12f, 1801, 2) - 0.5f);
+    });
+    ash.shape(0, 0, float(W), float(H), [&](float x, float y) {
+        return rho(x, y) > 0.3f && fbm(x * 0.22f, y * 0.09f, 1803, 3) > 0.6f;
+    });
+    ash.multiply(m);
+    c.paint(m, [&](float x, float y) {
+        float n = fbm(x * 0.25f, y * 0.1f, 1805, 2);
+        return fireRamp(1.15f - rho(x, y) * 0.95f + (n - 0.5f) * 0.3f);
+    });
+    c.paint(ash, [&](float x, float y) {
+        float n = fbm(x * 0.4f, y * 0.15f, 1807, 2);
+        return mix(hex(0x4A403C), hex(0x8A7E76), n);
+    });
     return c.downsample();
 }
 
