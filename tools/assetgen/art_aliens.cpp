@@ -16,246 +16,7 @@ void wing(Mask& m, float rx, float ry, float a, float len, float wid) {
     m.ellipse(cx, cy, len * 0.5f, wid, a);
 }
 
-}  // namespace
-
-Image wasp(int frame) {
-    if (frame == 5) return hitTint(wasp(2));
-    // Flies head first down the screen; the wings beat through four frames
-    // of one stroke: raised (seen short, catching the light), sweeping
-    // forward at full length, lowered (short again, in the body's shadow)
-    // and swinging back at full length.
-    const int W = 84, H = 69;
-    Canvas c(W, H);
-    const float cx = 42;
-    const float ph = float(frame - 1) * kPi / 2;
-    const float lift = std::cos(ph);                               // 1 raised .. -1 lowered
-    const float reach = 0.5f + 0.5f * std::sqrt(1 - lift * lift);  // seen length
-    const float sweep = 0.42f * std::sin(ph);                      // + forward (down the screen)
-    Mask wings(W, H), veins(W, H);
-    for (int side : {-1, 1}) {
-        float base = side < 0 ? kPi : 0.f;
-        float a1 = base - float(side) * (0.45f - sweep - 0.25f * lift);
-        float a2 = base + float(side) * (0.3f + sweep * 0.7f - 0.15f * lift);
-        float l1 = 38 * (0.35f + 0.65f * reach), l2 = 28 * (0.4f + 0.6f * reach);
-        wing(wings, cx + float(side) * 5, 36, a1, l1, 8.5f * (0.75f + 0.25f * reach));
-        wing(wings, cx + float(side) * 5, 40, a2, l2, 6.5f * (0.75f + 0.25f * reach));
-        for (int k = 0; k < 2; ++k) {
-            float a = k == 0 ? a1 : a2, len = (k == 0 ? l1 : l2) - 2;
-            veins.line(cx + float(side) * 5, 37, cx + float(side) * 5 + std::cos(a) * len,
-                       37 + std::sin(a) * len, 0.6f);
-            // A cross vein near the wing's tip.
-            float tx = cx + float(side) * 5 + std::cos(a) * len * 0.7f,
-                  ty = 37 + std::sin(a) * len * 0.7f;
-            veins.line(tx - std::sin(a) * 3, ty + std::cos(a) * 3, tx + std::sin(a) * 3,
-                       ty - std::cos(a) * 3, 0.5f);
-        }
-    }
-    veins.multiply(wings);
-    // Raised wings are lit by the moon, lowered ones darker and bluer.
-    const float wingLight = 0.9f + 0.12f * lift;
-    c.paint(wings, [&](float x, float y) {
-        float n = fbm(x * 0.2f, y * 0.2f, 61, 2);
-        Col film = mix(hex(0x9FF5C8), hex(0xDFFFF0), n);
-        film = mix(film, hex(0x8FC8E0), 0.15f * (1 - lift));
-        float edge = clamp01((y - 28) / 14.f);
-        return film * (wingLight * (1.f - 0.12f * edge));
-    });
-    c.paint(veins, kAlienGreenDark, 0.8f);
-    // Legs.
-    Mask legs(W, H);
-    for (int side : {-1, 1})
-        for (int k = 0; k < 3; ++k) {
-            float y0 = 38 + float(k) * 4;
-            float sway = std::sin(ph + float(k) * 1.6f + (side < 0 ? 0.f : kPi)) * 1.8f;
-            legs.polyline({{cx + float(side) * 4, y0},
-                           {cx + float(side) * (12 + float(k) * 2), y0 + 4 + sway},
-                           {cx + float(side) * (14 + float(k) * 2), y0 + 12}},
-                          1.4f);
-        }
-    c.paint(legs, kAlienPurple * 1.2f);
-    // Abdomen (top, with the sting), thorax, head (bottom).
-    Mask abdomen(W, H), thorax(W, H), head(W, H), sting(W, H);
-    abdomen.ellipse(cx, 20, 10, 16);
-    sting.polygon({{cx - 2.5f, 6}, {cx + 2.5f, 6}, {cx, 0.5f}});
-    thorax.ellipse(cx, 40, 8, 7.5f);
-    head.ellipse(cx, 54, 8.5f, 7.5f);
-    Relief ra(abdomen, 3.f, 3.f), rt(thorax, 2.f, 3.f), rh(head, 2.f, 3.f);
-    c.paint(sting, kAlienPurple);
-    c.paint(abdomen, [&](float x, float y) {
-        float stripe = std::sin((y - 8) * 0.75f) > 0.1f ? 1.f : 0.f;
-        Col base = stripe > 0 ? kAlienYellow : kAlienPurple * 0.85f;
-        return lit(base, ra, 1.2f, 0.7f)(x, y);
-    });
-    c.paint(thorax, [&](float x, float y) { return lit(kAlienGreenDark, rt, 1.3f, 0.6f)(x, y); });
-    c.paint(head, [&](float x, float y) { return lit(kAlienGreen * 0.85f, rh, 1.3f, 0.6f)(x, y); });
-    Mask eyes(W, H), mand(W, H);
-    eyes.ellipse(cx - 4.5f, 55, 3.2f, 4, 0.4f);
-    eyes.ellipse(cx + 4.5f, 55, 3.2f, 4, -0.4f);
-    mand.polyline({{cx - 3, 60}, {cx - 1.5f, 65}, {cx - 0.5f, 63}}, 1.3f);
-    mand.polyline({{cx + 3, 60}, {cx + 1.5f, 65}, {cx + 0.5f, 63}}, 1.3f);
-    c.paint(mand, kAlienPurple * 1.3f);
-    c.paint(eyes, [&](float x, float y) {
-        float d = std::hypot(x - cx + (x < cx ? 4.5f : -4.5f) + 1, y - 54);
-        return mix(kWhite, kDanger, clamp01(d / 2.5f));
-    });
-    return finishSprite(c, 1.f);
-}
-
-Image figure(int frame) {
-    if (frame == 5) return hitTint(figure(1));
-    // A hooded creature hovering with swaying arms and trailing tendrils.
-    const int W = 66, H = 74;
-    Canvas c(W, H);
-    const float cx = 33;
-    float ph = float(frame - 1) * kPi / 2;
-    Mask limbs(W, H);
-    for (int side : {-1, 1}) {
-        // Arms reach out sideways from the shoulders and sway in turn.
-        float sway = std::sin(ph + (side < 0 ? 0 : kPi)) * 0.62f;
-        std::vector<Pt> arm;
-        Pt at{cx + float(side) * 9.5f, 30};
-        for (int k = 0; k <= 8; ++k) {
-            arm.push_back(at);
-            float t = float(k) / 8;
-            // From level, curling down; the forearm lags behind the
-            // shoulder so the arm waves rather than swings stiffly.
-            float lag = std::sin(ph - 1.2f + (side < 0 ? 0 : kPi)) * 0.35f * t;
-            float a = 0.05f + sway + lag + t * 1.1f;
-            at.x += float(side) * std::cos(a) * 2.15f;
-            at.y += std::sin(a) * 2.4f;
-        }
-        limbs.polyline(arm, 3.6f);
-        limbs.circle(at.x, at.y, 3.4f);
-    }
-    for (int k = -1; k <= 1; ++k) {
-        std::vector<Pt> tail;
-        for (int j = 0; j <= 8; ++j) {
-            float t = float(j) / 8;
-            // A wave runs down each tendril, so the tips trail behind.
-            float wave = std::sin(ph - t * 3.6f + float(k) * 1.1f) * (1.2f + 5.5f * t * t);
-            tail.push_back({cx + float(k) * 7 + wave, 48 + t * (23 - 1.5f * std::fabs(wave) / 6)});
-        }
-        limbs.polyline(tail, 3.4f - 0.3f * float(std::abs(k)));
-        limbs.circle(tail.back().x, tail.back().y, 1.9f);
-    }
-    Relief rl(limbs, 1.2f, 2.f);
-    c.paint(limbs, [&](float x, float y) {
-        return lit(mix(kAlienPink, kAlienPurple, 0.4f), rl, 1.2f)(x, y);
-    });
-    Mask body(W, H);
-    body.ellipse(cx, 22, 14, 15);
-    body.polygon({{cx - 13, 24}, {cx + 13, 24}, {cx + 9, 52}, {cx - 9, 52}});
-    Relief rb(body, 3.f, 3.f);
-    c.paint(body, [&](float x, float y) {
-        float n = fbm(x * 0.15f, y * 0.15f, 71, 3);
-        Col base = mix(kAlienPink, kAlienPurple, clamp01((y - 10) / 40.f) + (n - 0.5f) * 0.4f);
-        return lit(base, rb, 1.3f, 0.8f)(x, y);
-    });
-    // Glowing eyes and a chest light that pulses.
-    Mask eyes(W, H);
-    eyes.ellipse(cx - 6, 22, 3.6f, 2.4f, 0.3f);
-    eyes.ellipse(cx + 6, 22, 3.6f, 2.4f, -0.3f);
-    float pulse = 0.5f + 0.5f * std::sin(ph);
-    c.paint(eyes, mix(kAlienGreen * (0.75f + 0.25f * pulse), kWhite, 0.15f + 0.3f * pulse));
-    c.glow(cx - 6, 22, 4.5f, kAlienGreen * pulse, 0.35f);
-    c.glow(cx + 6, 22, 4.5f, kAlienGreen * pulse, 0.35f);
-    Mask gem(W, H);
-    gem.circle(cx, 38, 3.2f);
-    c.paint(gem, mix(kAlienYellow * (0.8f + 0.2f * pulse), kWhite, pulse * 0.6f));
-    c.glow(cx, 38, 8, kAlienYellow * pulse, 0.7f);
-    return finishSprite(c, 1.f);
-}
-
-Image drone(int frame) {
-    if (frame == 5) return hitTint(drone(1));
-    // A compact armoured drone; its rim lights chase around in four steps.
-    const int W = 60, H = 54;
-    Canvas c(W, H);
-    const float cx = 30, cy = 27;
-    Mask spikes(W, H);
-    for (int k = 0; k < 4; ++k) {
-        float a = kPi / 4 + float(k) * kPi / 2;
-        spikes.polygon({{cx + std::cos(a) * 29, cy + std::sin(a) * 26},
-                        {cx + std::cos(a + 0.3f) * 17, cy + std::sin(a + 0.3f) * 16},
-                        {cx + std::cos(a - 0.3f) * 17, cy + std::sin(a - 0.3f) * 16}});
-    }
-    Relief rs(spikes, 1.f, 2.f);
-    c.paint(spikes, lit(kIron1 * 1.5f, rs, 1.2f, 0.6f));
-    Mask shell(W, H);
-    std::vector<Pt> oct;
-    for (int k = 0; k < 8; ++k) {
-        float a = float(k) * kPi / 4 + kPi / 8;
-        oct.push_back({cx + std::cos(a) * 22, cy + std::sin(a) * 20});
-    }
-    shell.polygon(oct);
-    Relief rsh(shell, 3.f, 3.f);
-    c.paint(shell, [&](float x, float y) {
-        float n = fbm(x * 0.25f, y * 0.25f, 81, 3);
-        return lit(mix(kAlienGreenDark * 0.8f, kAlienGreenDark * 1.2f, n), rsh, 1.3f, 0.8f)(x, y);
-    });
-    // Armour plate seams.
-    Mask seams(W, H);
-    for (int k = 0; k < 8; ++k) {
-        float a = float(k) * kPi / 4;
-        seams.line(cx + std::cos(a) * 10, cy + std::sin(a) * 9, cx + std::cos(a) * 21,
-                   cy + std::sin(a) * 19, 0.8f);
-    }
-    seams.multiply(shell);
-    c.paint(seams, kIron0 * 1.3f);
-    // A collar of four vanes turns around the dome, an eighth of a turn
-    // per frame; after four frames it has turned by half, which looks the
-    // same, so the loop closes without a jump.
-    const float turn = float(frame - 1) * kPi / 8;
-    Mask collar(W, H), vanes(W, H);
-    collar.circle(cx, cy, 14);
-    for (int k = 0; k < 4; ++k) {
-        float a = turn + float(k) * kPi / 2;
-        vanes.polygon({{cx + std::cos(a - 0.2f) * 9, cy + std::sin(a - 0.2f) * 9},
-                       {cx + std::cos(a - 0.12f) * 14, cy + std::sin(a - 0.12f) * 14},
-                       {cx + std::cos(a + 0.34f) * 14, cy + std::sin(a + 0.34f) * 14},
-                       {cx + std::cos(a + 0.3f) * 9, cy + std::sin(a + 0.3f) * 9}});
-    }
-    vanes.multiply(collar);
-    Relief rc(collar, 1.5f, 3.f), rv(vanes, 0.6f, 2.5f);
-    c.paint(collar, lit(kIron0 * 1.2f, rc, 1.3f, 0.5f));
-    c.paint(vanes, lit(mix(kIron1, kCraft1, 0.35f) * 1.35f, rv, 1.4f, 0.9f));
-    Mask dome(W, H);
-    dome.circle(cx, cy, 9.5f);
-    Relief rd(dome, 2.f, 3.f);
-    c.paint(dome, lit(kIron1 * 1.1f, rd, 1.4f, 1.f));
-    // The eye's pupil follows the vanes round.
-    Mask eye(W, H);
-    eye.circle(cx, cy + 1, 4.5f);
-    c.paint(eye, [&](float x, float y) {
-        return mix(kWhite, kAlienYellow, clamp01(std::hypot(x - cx + 1, y - cy) / 4.f));
-    });
-    Mask pupil(W, H);
-    pupil.ellipse(cx + std::cos(turn * 2) * 1.6f, cy + 1 + std::sin(turn * 2) * 1.6f, 1.6f, 1.6f);
-    c.paint(pupil, hex(0x8A4A10));
-    // Rim lights: two opposite ones burn bright and chase round, the rest
-    // glow faintly; four frames carry the pair half way, to the same look.
-    for (int k = 0; k < 8; ++k) {
-        float a = float(k) * kPi / 4 + kPi / 8;
-        int step = (k - (frame - 1) + 8) % 4;  // 0 lit, 1 fading, 2..3 dark
-        Mask light(W, H);
-        float lx = cx + std::cos(a) * 17.5f, ly = cy + std::sin(a) * 16;
-        light.circle(lx, ly, 2.1f);
-        Col col = step == 0 ? kDanger : (step == 3 ? kDanger * 0.7f : kDangerDark * 0.6f);
-        c.paint(light, col);
-        if (step == 0) {
-            Mask hot(W, H);
-            hot.circle(lx - 0.3f, ly - 0.3f, 1.1f);
-            c.paint(hot, mix(kFire0, kWhite, 0.5f));
-            c.glow(lx, ly, 7, kDanger, 0.8f);
-        }
-        if (step == 3) c.glow(lx, ly, 4.5f, kDanger * 0.8f, 0.35f);
-    }
-    return finishSprite(c, 1.f);
-}
-
-namespace {
-
-// Armour plate of the late aliens: the shape lit as a rounded plate, a
+// Armour plate of the aliens: the shape lit as a rounded plate, a
 // bright rim on its upper-left edge and a dark lip on its lower right.
 void armour(Canvas& c, const Mask& m, const Shader& base, float blur, float depth,
             float rimLight = 0.55f) {
@@ -285,6 +46,401 @@ void rimAround(Canvas& c, const Mask& m, float width, Col light, float opacity) 
 }
 
 }  // namespace
+
+Image wasp(int frame) {
+    if (frame == 5) return hitTint(wasp(2));
+    // A poison wasp flying head first down the screen: a banded abdomen of
+    // yellow and black-green plates ending in a sting, a green armoured
+    // thorax and head with red compound eyes and bone mandibles. The
+    // wings beat through four frames of one stroke: raised (seen short,
+    // catching the moonlight), sweeping forward at full length, lowered
+    // (short again, in the body's shadow) and swinging back at full
+    // length. The body is the same in all four.
+    const int W = 84, H = 69;
+    Canvas c(W, H);
+    const float cx = 42;
+    const float ph = float(frame - 1) * kPi / 2;
+    const float lift = std::cos(ph);                               // 1 raised .. -1 lowered
+    const float reach = 0.5f + 0.5f * std::sqrt(1 - lift * lift);  // seen length
+    const float sweep = 0.42f * std::sin(ph);                      // + forward (down the screen)
+    Mask wings(W, H), veins(W, H);
+    for (int side : {-1, 1}) {
+        float base = side < 0 ? kPi : 0.f;
+        float a1 = base - float(side) * (0.45f - sweep - 0.25f * lift);
+        float a2 = base + float(side) * (0.3f + sweep * 0.7f - 0.15f * lift);
+        float l1 = 38 * (0.35f + 0.65f * reach), l2 = 28 * (0.4f + 0.6f * reach);
+        wing(wings, cx + float(side) * 5, 36, a1, l1, 8.5f * (0.75f + 0.25f * reach));
+        wing(wings, cx + float(side) * 5, 40, a2, l2, 6.5f * (0.75f + 0.25f * reach));
+        for (int k = 0; k < 2; ++k) {
+            float a = k == 0 ? a1 : a2, len = (k == 0 ? l1 : l2) - 2;
+            veins.line(cx + float(side) * 5, 37, cx + float(side) * 5 + std::cos(a) * len,
+                       37 + std::sin(a) * len, 0.7f);
+            // Cross veins towards the wing's tip.
+            for (float f : {0.45f, 0.72f}) {
+                float tx = cx + float(side) * 5 + std::cos(a) * len * f,
+                      ty = 37 + std::sin(a) * len * f;
+                veins.line(tx - std::sin(a) * 4, ty + std::cos(a) * 4, tx + std::sin(a) * 4,
+                           ty - std::cos(a) * 4, 0.55f);
+            }
+        }
+    }
+    veins.multiply(wings);
+    // Smoky green membranes: raised wings catch the moon on their upper
+    // left, lowered ones lie darker in the body's shadow.
+    const float wingLight = 0.95f + 0.2f * lift;
+    c.paint(wings, [&](float x, float y) {
+        float n = fbm(x * 0.18f, y * 0.18f, 61, 3);
+        // Darker and thicker at the root, thin and pale towards the tip.
+        float t = clamp01(std::hypot(std::fabs(x - cx) - 5, y - 37) / 36.f);
+        Col film = mix(hex(0x123428), hex(0x6CC49A), t * 0.8f + (n - 0.5f) * 0.4f);
+        float sheen = clamp01(1.f - (y - 20) / 22.f) * (x < cx ? 1.f : 0.6f);
+        film = mix(film, hex(0xC8F4DC), 0.3f * sheen * (0.5f + 0.5f * lift));
+        return film * wingLight;
+    });
+    c.paint(veins, hex(0x0C2018), 0.9f);
+    rimAround(c, wings, 0.8f, mix(kAlienGreen, kWhite, 0.3f), 0.55f);
+    // Legs, jointed, swaying a little with the beat.
+    Mask legs(W, H);
+    for (int side : {-1, 1})
+        for (int k = 0; k < 3; ++k) {
+            float y0 = 38 + float(k) * 4;
+            float sway = std::sin(ph + float(k) * 1.6f + (side < 0 ? 0.f : kPi)) * 1.5f;
+            legs.polyline({{cx + float(side) * 4, y0},
+                           {cx + float(side) * (12 + float(k) * 2), y0 + 3 + sway},
+                           {cx + float(side) * (14 + float(k) * 2), y0 + 12}},
+                          1.6f);
+        }
+    armour(c, legs, solid(hex(0x22301A)), 0.6f, 2.f);
+    // Sting, then the abdomen's plates from the tail forward, each nearer
+    // the thorax overlapping the one behind it.
+    Mask sting(W, H);
+    sting.polygon({{cx - 2.6f, 7}, {cx + 2.6f, 7}, {cx, 0.5f}});
+    armour(
+        c, sting, [](float, float y) { return mix(hex(0x2A1A10), hex(0xE8D8A0), y / 7); }, 0.5f,
+        2.f);
+    // The abdomen is lit as one rounded form; its plates are bands across it,
+    // each seam a dark groove with a lit lip behind it.
+    Mask abdomen(W, H);
+    for (int k = 0; k < 5; ++k) {
+        float y = 9 + float(k) * 5.6f;
+        float hw = 6.f + 5.f * std::sin(kPi * (float(k) + 0.9f) / 6.f);
+        abdomen.ellipse(cx, y + 1.5f, hw, 4.4f);
+    }
+    abdomen.ellipse(cx, 21, 9.5f, 13.5f);
+    Relief ra(abdomen, 3.f, 3.5f);
+    c.paint(abdomen, [&](float x, float y) {
+        float l = ra.light(x, y);
+        float t = (y - 6.5f) / 5.6f;
+        int band = int(std::floor(t));
+        float in = t - float(band);
+        float n = fbm(x * 0.35f, y * 0.35f, 63, 2);
+        Col b = band % 2 == 0 ? mix(hex(0xB88410), hex(0xF0C830), n)
+                              : mix(hex(0x121A0C), hex(0x263418), n);
+        float k = std::max(0.2f, 1.f + (l - 1.f) * 1.7f);
+        if (in < 0.16f)
+            k *= 0.35f;  // the groove
+        else if (in < 0.34f)
+            k *= 1.25f;  // the lit lip
+        else if (in > 0.85f)
+            k *= 0.8f;  // under the next plate
+        Col col = b * k;
+        float sh = std::pow(std::max(0.f, l - 1.05f), 2.f) * 1.2f;
+        return col + Col{sh, sh * 0.95f, sh * 0.8f};
+    });
+    // Thorax: a green armoured shield with a ridge down its middle.
+    Mask thorax(W, H);
+    thorax.polygon(
+        {{cx - 9, 39}, {cx - 6, 33.5f}, {cx + 6, 33.5f}, {cx + 9, 39}, {cx + 7, 46}, {cx - 7, 46}});
+    thorax.ellipse(cx, 40, 8.5f, 6.5f);
+    armour(
+        c, thorax,
+        [](float x, float y) {
+            return mix(hex(0x1F6A2A), hex(0x2FA044), fbm(x * 0.3f, y * 0.3f, 65, 2));
+        },
+        1.6f, 3.5f);
+    Mask ridge(W, H);
+    ridge.line(cx, 35, cx, 45, 0.9f);
+    c.paint(ridge, hex(0x0E3012), 0.8f);
+    // Mandibles, then the head: a helmet with a crest and two big eyes.
+    Mask mand(W, H);
+    for (int side : {-1, 1}) {
+        float s = float(side);
+        mand.polyline(
+            {{cx + s * 3.5f, 59}, {cx + s * 6, 64}, {cx + s * 4, 67.5f}, {cx + s * 1.2f, 68}},
+            1.8f);
+    }
+    armour(c, mand, solid(hex(0xD0B870)), 0.5f, 2.f);
+    Mask head(W, H);
+    head.polygon({{cx - 9.5f, 48},
+                  {cx + 9.5f, 48},
+                  {cx + 9, 55},
+                  {cx + 4.5f, 62},
+                  {cx - 4.5f, 62},
+                  {cx - 9, 55}});
+    armour(c, head, solid(hex(0x2A8A36)), 1.6f, 3.5f);
+    Mask crest(W, H);
+    crest.polygon({{cx - 1.8f, 48.5f}, {cx + 1.8f, 48.5f}, {cx, 57}});
+    c.paint(crest, hex(0x124A1A));
+    Mask eyes(W, H);
+    eyes.ellipse(cx - 6, 54, 3.3f, 4.6f, 0.45f);
+    eyes.ellipse(cx + 6, 54, 3.3f, 4.6f, -0.45f);
+    c.paint(eyes, [&](float x, float y) {
+        float ex = x < cx ? cx - 6 : cx + 6;
+        float d = std::hypot(x - ex + 0.8f, y - 53) / 4.6f;
+        return mix(hex(0xFFB088), hex(0x8A0A10), clamp01(d * 1.3f));
+    });
+    for (float ex : {cx - 7, cx + 5}) {
+        Mask glint(W, H);
+        glint.circle(ex, 52.2f, 0.9f);
+        c.paint(glint, kWhite);
+    }
+    return finishSprite(c, 1.2f);
+}
+
+Image figure(int frame) {
+    if (frame == 5) return hitTint(figure(1));
+    // A hooded wraith hovering down the screen: a violet cowl with a dark
+    // face and glowing green eyes, a ribbed chest plate round a pulsing
+    // yellow gem, clawed arms swaying in turn and three ringed tendrils
+    // trailing below, a wave running down each. The body is the same in
+    // all four frames; only the limbs and the glows move.
+    const int W = 66, H = 74;
+    Canvas c(W, H);
+    const float cx = 33;
+    float ph = float(frame - 1) * kPi / 2;
+    Mask limbs(W, H), rings(W, H), claws(W, H);
+    for (int side : {-1, 1}) {
+        // Arms reach out sideways from the shoulders and sway in turn.
+        float s = float(side);
+        float sway = std::sin(ph + (side < 0 ? 0 : kPi)) * 0.62f;
+        std::vector<Pt> arm;
+        Pt at{cx + s * 11.f, 30};
+        float a = 0;
+        for (int k = 0; k <= 8; ++k) {
+            arm.push_back(at);
+            float t = float(k) / 8;
+            // From level, curling down; the forearm lags behind the
+            // shoulder so the arm waves rather than swings stiffly.
+            float lag = std::sin(ph - 1.2f + (side < 0 ? 0 : kPi)) * 0.35f * t;
+            a = 0.05f + sway + lag + t * 1.1f;
+            at.x += s * std::cos(a) * 2.15f;
+            at.y += std::sin(a) * 2.4f;
+            if (k == 3 || k == 6)
+                rings.line(at.x - std::sin(a) * 2.6f, at.y + std::cos(a) * 2.6f,
+                           at.x + std::sin(a) * 2.6f, at.y - std::cos(a) * 2.6f, 1.1f);
+        }
+        limbs.polyline(arm, 4.6f);
+        // Three hooked claws at the end of the arm.
+        for (int k = -1; k <= 1; ++k) {
+            float ca = a + float(k) * 0.55f;
+            float dx = s * std::cos(ca), dy = std::sin(ca);
+            claws.polygon({{at.x - dy * 1.3f * s, at.y + dx * 1.3f * s},
+                           {at.x + dx * 5.5f + dy * 1.2f * s, at.y + dy * 5.5f - dx * 1.2f * s},
+                           {at.x + dy * 1.3f * s, at.y - dx * 1.3f * s}});
+        }
+        limbs.circle(at.x, at.y, 2.6f);
+    }
+    for (int k = -1; k <= 1; ++k) {
+        std::vector<Pt> tail;
+        for (int j = 0; j <= 8; ++j) {
+            float t = float(j) / 8;
+            // A wave runs down each tendril, so the tips trail behind.
+            float wave = std::sin(ph - t * 3.6f + float(k) * 1.1f) * (1.2f + 5.5f * t * t);
+            tail.push_back({cx + float(k) * 7 + wave, 48 + t * (23 - 1.5f * std::fabs(wave) / 6)});
+        }
+        float wid = 3.8f - 0.3f * float(std::abs(k));
+        for (size_t j = 1; j < tail.size(); ++j)
+            limbs.line(tail[j - 1].x, tail[j - 1].y, tail[j].x, tail[j].y,
+                       wid * (1.f - 0.5f * float(j) / 8.f));
+        for (int j : {2, 4, 6}) {
+            float w2 = wid * (1.f - 0.5f * float(j) / 8.f) * 0.6f;
+            rings.line(tail[size_t(j)].x - w2, tail[size_t(j)].y, tail[size_t(j)].x + w2,
+                       tail[size_t(j)].y, 1.f);
+        }
+    }
+    rings.multiply(limbs);
+    armour(c, claws, solid(hex(0xE0D0A0)), 0.5f, 2.f);
+    armour(
+        c, limbs,
+        [](float x, float y) {
+            return mix(hex(0x5A1E8A), hex(0xA040C8), fbm(x * 0.25f, y * 0.25f, 73, 2));
+        },
+        1.2f, 2.5f);
+    c.paint(rings, hex(0x24083A), 0.85f);
+    // The robe under the cowl, ribbed down the chest.
+    Mask robe(W, H);
+    robe.polygon({{cx - 13, 26}, {cx + 13, 26}, {cx + 9.5f, 52}, {cx, 54}, {cx - 9.5f, 52}});
+    armour(
+        c, robe,
+        [&](float x, float y) {
+            float n = fbm(x * 0.2f, y * 0.2f, 75, 3);
+            Col b = mix(hex(0x3E1260), hex(0x6A2496), n);
+            // Chevron ribs across the chest.
+            float rib = std::fmod(y - 0.35f * std::fabs(x - cx) + 40.f, 5.f);
+            if (y > 31 && rib < 1.1f) b = b * 0.45f;
+            if (y > 31 && rib >= 1.1f && rib < 2.f) b = b * 1.35f;
+            return b;
+        },
+        2.f, 3.5f);
+    // The cowl: a pointed hood over the shoulders, open at the face.
+    Mask hood(W, H), face(W, H);
+    hood.ellipse(cx, 21, 14.5f, 14.f);
+    hood.polygon({{cx - 6, 9}, {cx, 1.5f}, {cx + 6, 9}});
+    hood.polygon({{cx - 15, 22}, {cx - 17, 33}, {cx - 8, 30}});
+    hood.polygon({{cx + 15, 22}, {cx + 17, 33}, {cx + 8, 30}});
+    armour(
+        c, hood,
+        [](float x, float y) {
+            return mix(hex(0x7A2BB8), hex(0xB450E0), fbm(x * 0.18f, y * 0.18f, 77, 3) * 0.8f);
+        },
+        2.5f, 3.5f, 0.7f);
+    face.ellipse(cx, 23, 9.f, 8.5f);
+    c.paint(face, [&](float, float y) {
+        // Deep in the hood, darkest under its upper rim.
+        float d = clamp01((y - 15) / 14.f);
+        return mix(hex(0x12061E), hex(0x2A0E3E), d);
+    });
+    // Glowing eyes and the chest gem, which pulse together.
+    float pulse = 0.5f + 0.5f * std::sin(ph);
+    Mask eyes(W, H);
+    eyes.ellipse(cx - 4.5f, 23, 3.1f, 1.9f, 0.35f);
+    eyes.ellipse(cx + 4.5f, 23, 3.1f, 1.9f, -0.35f);
+    c.glow(cx - 4.5f, 23, 5.f, kAlienGreen * (0.5f + 0.5f * pulse), 0.45f);
+    c.glow(cx + 4.5f, 23, 5.f, kAlienGreen * (0.5f + 0.5f * pulse), 0.45f);
+    c.paint(eyes, mix(kAlienGreen, kWhite, 0.2f + 0.35f * pulse));
+    Mask setting(W, H), gem(W, H);
+    setting.circle(cx, 39, 4.6f);
+    armour(c, setting, solid(hex(0xC8A040)), 0.6f, 2.f);
+    gem.circle(cx, 39, 3.f);
+    c.paint(gem, [&](float x, float y) {
+        float d = std::hypot(x - cx + 0.8f, y - 38.2f) / 3.f;
+        return mix(mix(kWhite, kAlienYellow, 0.4f - 0.3f * pulse), hex(0xC07010), clamp01(d));
+    });
+    c.glow(cx, 39, 8, kAlienYellow * pulse, 0.6f);
+    return finishSprite(c, 1.2f);
+}
+
+Image drone(int frame) {
+    if (frame == 5) return hitTint(drone(1));
+    // A compact armoured drone filling its box: four iron horns at its
+    // corners, a ring of eight green armour plates lit from the upper
+    // left, each with a rim light, and an iron collar of four vanes round
+    // a domed eye. The lights chase round and the collar turns; the rest
+    // is the same in every frame.
+    const int W = 60, H = 54;
+    Canvas c(W, H);
+    const float cx = 30, cy = 27;
+    Mask horns(W, H);
+    for (int k = 0; k < 4; ++k) {
+        float a = kPi / 4 + float(k) * kPi / 2;
+        float sx = std::cos(a) > 0 ? 1.f : -1.f, sy = std::sin(a) > 0 ? 1.f : -1.f;
+        horns.polygon({{cx + sx * 27.8f, cy + sy * 24.8f},
+                       {cx + std::cos(a + 0.34f) * 20, cy + std::sin(a + 0.34f) * 18},
+                       {cx + std::cos(a - 0.34f) * 20, cy + std::sin(a - 0.34f) * 18}});
+    }
+    armour(
+        c, horns,
+        [&](float x, float y) {
+            float d = std::hypot((x - cx) / 30, (y - cy) / 27);
+            return mix(kIron1 * 1.3f, hex(0xC8CCD4), smoothstep(0.7f, 1.f, d));
+        },
+        0.8f, 2.5f);
+    // The plates: an octagon ring cut into eight, a dark seam between each.
+    auto octR = [&](float x, float y) {
+        float a = std::atan2((y - cy) / 24.5f, (x - cx) / 27.5f) + 4 * kPi;
+        float f = std::fmod(a + kPi / 8, kPi / 4) - kPi / 8;
+        return std::hypot((x - cx) / 27.5f, (y - cy) / 24.5f) * std::cos(f) / std::cos(kPi / 8);
+    };
+    Mask plates(W, H), underlay(W, H);
+    underlay.shape(0, 0, float(W), float(H), [&](float x, float y) { return octR(x, y) < 1.f; });
+    c.paint(underlay, hex(0x0E2412));
+    for (int k = 0; k < 8; ++k) {
+        Mask plate(W, H);
+        float a0 = float(k) * kPi / 4 - kPi / 8;
+        plate.shape(0, 0, float(W), float(H), [&](float x, float y) {
+            float r = octR(x, y);
+            if (r > 0.96f || r < 0.5f) return false;
+            float a = std::atan2(y - cy, x - cx) - a0 + 6 * kPi;
+            float f = std::fmod(a, 2 * kPi);
+            // A gap between the plates, a pixel wide at every radius.
+            float gap = 0.9f / (r * 24.f);
+            return f > gap && f < kPi / 4 - gap;
+        });
+        armour(
+            c, plate,
+            [&](float x, float y) {
+                float n = fbm(x * 0.3f, y * 0.3f, 81, 3);
+                float scratch = fbm(x * 0.9f, y * 0.25f, 83, 2);
+                Col b = mix(hex(0x1C6A2C), hex(0x36B04C), n);
+                if (scratch > 0.72f) b = b * 1.25f;
+                return b;
+            },
+            1.6f, 3.5f, 0.7f);
+        plates.combine(plate, Op::Union);
+    }
+    // Rivets near each plate's outer edge.
+    Mask rivets(W, H), glints(W, H);
+    for (int k = 0; k < 8; ++k)
+        for (float da : {-0.24f, 0.24f}) {
+            float a = float(k) * kPi / 4 + da;
+            float rx = cx + std::cos(a) * 23.f, ry = cy + std::sin(a) * 20.5f;
+            rivets.circle(rx, ry, 1.f);
+            glints.circle(rx - 0.35f, ry - 0.35f, 0.45f);
+        }
+    c.paint(rivets, hex(0x0E2A14));
+    c.paint(glints, hex(0xB8F0B0));
+    // Rim lights: two opposite ones burn bright and chase round, the rest
+    // glow faintly; four frames carry the pair half way, to the same look.
+    for (int k = 0; k < 8; ++k) {
+        float a = float(k) * kPi / 4;
+        int step = (k - (frame - 1) + 8) % 4;  // 0 lit, 1 fading, 2..3 dark
+        Mask lamp(W, H), lens(W, H);
+        float lx = cx + std::cos(a) * 17.5f, ly = cy + std::sin(a) * 15.8f;
+        lamp.circle(lx, ly, 2.7f);
+        lens.circle(lx, ly, 2.f);
+        c.paint(lamp, hex(0x1A1C22));
+        Col col = step == 0 ? kDanger : (step == 3 ? kDanger * 0.7f : kDangerDark * 0.6f);
+        c.paint(lens, col);
+        if (step == 0) {
+            Mask hot(W, H);
+            hot.circle(lx - 0.4f, ly - 0.4f, 1.1f);
+            c.paint(hot, mix(kFire0, kWhite, 0.5f));
+            c.glow(lx, ly, 7.5f, kDanger, 0.9f);
+        }
+        if (step == 3) c.glow(lx, ly, 4.5f, kDanger * 0.8f, 0.35f);
+    }
+    // A collar of four vanes turns around the dome, an eighth of a turn
+    // per frame; after four frames it has turned by half, which looks the
+    // same, so the loop closes without a jump.
+    const float turn = float(frame - 1) * kPi / 8;
+    Mask collar(W, H), vanes(W, H);
+    collar.circle(cx, cy, 13);
+    for (int k = 0; k < 4; ++k) {
+        float a = turn + float(k) * kPi / 2;
+        vanes.polygon({{cx + std::cos(a - 0.2f) * 8.5f, cy + std::sin(a - 0.2f) * 8.5f},
+                       {cx + std::cos(a - 0.12f) * 13, cy + std::sin(a - 0.12f) * 13},
+                       {cx + std::cos(a + 0.4f) * 13, cy + std::sin(a + 0.4f) * 13},
+                       {cx + std::cos(a + 0.34f) * 8.5f, cy + std::sin(a + 0.34f) * 8.5f}});
+    }
+    vanes.multiply(collar);
+    armour(c, collar, solid(kIron0 * 1.1f), 1.5f, 3.f);
+    armour(c, vanes, solid(mix(kIron1, kCraft1, 0.35f) * 1.3f), 0.6f, 2.5f, 0.8f);
+    Mask dome(W, H);
+    dome.circle(cx, cy, 8.5f);
+    armour(c, dome, solid(kIron1 * 1.1f), 2.f, 3.f, 0.7f);
+    // The eye's pupil follows the vanes round.
+    Mask eye(W, H);
+    eye.circle(cx, cy + 0.5f, 5.f);
+    c.paint(eye, [&](float x, float y) {
+        return mix(kWhite, kAlienYellow, clamp01(std::hypot(x - cx + 1, y - cy + 0.5f) / 4.5f));
+    });
+    c.glow(cx, cy, 8, kAlienYellow * 0.6f, 0.4f);
+    Mask pupil(W, H);
+    pupil.ellipse(cx + std::cos(turn * 2) * 1.8f, cy + 0.5f + std::sin(turn * 2) * 1.8f, 1.8f,
+                  1.8f);
+    c.paint(pupil, hex(0x6A2A08));
+    return finishSprite(c, 1.2f);
+}
 
 Image lateWasp() {
     // Armoured hornet of the late levels: bigger than the wasp, head down
