@@ -466,6 +466,14 @@ Image bossBeam() {
             return d < 0.8f || (d < 1.1f && pixelHash(px, py, 11) < (1.1f - d) / 0.3f);
         }
         float d = rim(float(px) + 0.5f, float(py) + 0.5f);
+        // The far end licks out in tongues of flame rather than stopping
+        // at a straight edge.
+        float end = (y - (float(H) - 36)) / 36.f;
+        if (end > 0) {
+            float tongue = fbm(x * 0.09f, y * 0.02f, 1711, 3) + 0.35f * (1 - d);
+            if (tongue < 0.3f + end * 0.75f) return false;
+            if (tongue < 0.38f + end * 0.75f) return pixelHash(px, py, 19) < 0.5f;
+        }
         if (d < 0.78f) return true;
         if (d < 1.f) return pixelHash(px, py, 13) < std::pow((1.f - d) / 0.22f, 0.8f);
         // Sparks thrown off the rim.
