@@ -73,15 +73,15 @@ Image wasp(int frame) {
         wing(wings, cx + float(side) * 5, 40, a2, l2, 6.5f * (0.75f + 0.25f * reach));
         for (int k = 0; k < 2; ++k) {
             float a = k == 0 ? a1 : a2, len = (k == 0 ? l1 : l2) - 2;
-            veins.line(cx + float(side) * 5, 37, cx + float(side) * 5 + std::cos(a) * len,
-                       37 + std::sin(a) * len, 0.7f);
-            // Cross veins towards the wing's tip.
-            for (float f : {0.45f, 0.72f}) {
-                float tx = cx + float(side) * 5 + std::cos(a) * len * f,
-                      ty = 37 + std::sin(a) * len * f;
-                veins.line(tx - std::sin(a) * 4, ty + std::cos(a) * 4, tx + std::sin(a) * 4,
-                           ty - std::cos(a) * 4, 0.55f);
-            }
+            float rx = cx + float(side) * 5, ry = 37;
+            // A fan of veins from the root, tied by a cross vein into cells.
+            for (float da : {-0.16f, 0.f, 0.16f})
+                veins.line(rx, ry, rx + std::cos(a + da) * len * (da == 0 ? 1.f : 0.8f),
+                           ry + std::sin(a + da) * len * (da == 0 ? 1.f : 0.8f),
+                           da == 0 ? 0.8f : 0.55f);
+            float tx = rx + std::cos(a) * len * 0.6f, ty = ry + std::sin(a) * len * 0.6f;
+            veins.line(tx - std::sin(a) * 5, ty + std::cos(a) * 5, tx + std::sin(a) * 5,
+                       ty - std::cos(a) * 5, 0.5f);
         }
     }
     veins.multiply(wings);
@@ -147,7 +147,14 @@ Image wasp(int frame) {
         float sh = std::pow(std::max(0.f, l - 1.05f), 2.f) * 1.2f;
         return col + Col{sh, sh * 0.95f, sh * 0.8f};
     });
-    // Thorax: a green armoured shield with a ridge down its middle.
+    // Shoulder spurs, then the thorax: a green armoured shield with a
+    // ridge down its middle.
+    Mask spurs(W, H);
+    for (int side : {-1, 1}) {
+        float sd = float(side);
+        spurs.polygon({{cx + sd * 7, 36.5f}, {cx + sd * 15.5f, 31.5f}, {cx + sd * 9.5f, 42}});
+    }
+    armour(c, spurs, solid(hex(0xD8C080)), 0.5f, 2.f);
     Mask thorax(W, H);
     thorax.polygon(
         {{cx - 9, 39}, {cx - 6, 33.5f}, {cx + 6, 33.5f}, {cx + 9, 39}, {cx + 7, 46}, {cx - 7, 46}});
@@ -290,8 +297,11 @@ Image figure(int frame) {
     hood.polygon({{cx + 15, 22}, {cx + 17, 33}, {cx + 8, 30}});
     armour(
         c, hood,
-        [](float x, float y) {
-            return mix(hex(0x7A2BB8), hex(0xB450E0), fbm(x * 0.18f, y * 0.18f, 77, 3) * 0.8f);
+        [&](float x, float y) {
+            // Brighter towards the moon at the upper left, deep violet below right.
+            float toward = clamp01(0.55f - ((x - cx) + (y - 20)) / 34.f);
+            Col b = mix(hex(0x4A1678), hex(0xB450E0), toward);
+            return b * (0.85f + 0.3f * fbm(x * 0.18f, y * 0.18f, 77, 3));
         },
         2.5f, 3.5f, 0.7f);
     face.ellipse(cx, 23, 9.f, 8.5f);
