@@ -247,8 +247,8 @@ constexpr BlastStep kBlast[7] = {
     {0.30f, 0.30f, 0.17f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f},
     {0.47f, 0.16f, 0.15f, 0.40f, 0.55f, 0.f, 0.f, 1.f, 0.52f},
     {0.55f, 0.00f, 0.06f, 0.58f, 0.95f, 0.10f, 0.5f, 0.9f, 0.70f},
-    {0.42f, -0.14f, 0.f, 0.70f, 1.05f, 0.22f, 0.62f, 0.6f, 0.84f},
-    {0.26f, -0.26f, 0.f, 0.82f, 0.9f, 0.45f, 0.36f, 0.3f, 0.93f},
+    {0.42f, -0.14f, 0.f, 0.70f, 1.05f, 0.22f, 0.62f, 0.8f, 0.84f},
+    {0.26f, -0.26f, 0.f, 0.82f, 0.9f, 0.45f, 0.36f, 0.5f, 0.93f},
     {0.f, 0.f, 0.f, 0.92f, 0.8f, 0.75f, 0.f, 0.f, 0.98f},
 };
 
@@ -321,7 +321,7 @@ Image explosion(int frame) {
             // Fire light on the sides that face the fireball.
             float r = rho(x, y);
             float inner = clamp01(1.f - (r - st.fire * 0.8f) / 0.28f) * st.fireLight;
-            return mix(s, mix(kFire3, kFire2, n), inner * 0.75f);
+            return mix(s, mix(kFire3, kFire2, n), inner * 0.9f);
         });
     }
     if (st.fire > 0) {
