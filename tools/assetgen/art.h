@@ -26,7 +26,7 @@ Image bomb();          // 26 x 35
 // Effects.
 Image explosion(int frame);  // 1..6, 125 x 105
 Image hitFlash();            // 74 x 74
-Image particle();            // 17 x 47
+Image particle();            // 17 x 47, the ember that the star field lets fall
 Image alienShot();           // 12 x 12
 Image rock(bool hit);        // 91 x 100
 
@@ -43,7 +43,7 @@ Image mothership(int stage);   // level 6
 Image dreadnought(int stage);  // level 12
 Image bossOrb(int boss);       // projectile of boss 1 or 2
 Image bossFlame();             // level-6 flame jet
-Image bossBeam();              // level-12 beam
+Image bossBeam();              // level-12 beam, in the fire colours
 
 // Lettering and gauges.
 Image banner(const std::string& word, int w, int h, bool danger);
