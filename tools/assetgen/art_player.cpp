@@ -353,7 +353,9 @@ Image explosion(int frame) {
         c.paint(core, [&](float x, float y) { return mix(kWhite, kFire0, rho(x, y) / st.core); });
     }
     if (st.embers > 0) {
-        // Embers flying out, cooling as they go: short streaks of whole pixels.
+        // Embers flying out, cooling as they go: short streaks of whole
+        // pixels. The same embers fly on in every picture, more of them
+        // showing as the blast grows.
         Rng rng(700);
         Mask embers(125, 105);
         for (int k = 0; k < 34; ++k) {
