@@ -2,11 +2,17 @@
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
 #   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts
+#   make web    the game for web browsers in build-web/ (a static folder); make serve-web serves it on 127.0.0.1
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
+BUILD_WEB  ?= build-web
+WEB_OBJ    ?= build-web-obj
+WEB_PORT   ?= 8640
+# Emscripten's optimizer finds Debian's JavaScript modules here whichever node runs it.
+WEB_ENV    = NODE_PATH=/usr/share/nodejs
 
 # What the game needs to build and run (make play), one package a line.
 GAME_PACKAGES = \
@@ -30,16 +36,26 @@ TEST_PACKAGES = \
   xauth \
   xdotool
 
+# What the browser build and its tests add (make web, make test), one package a line.
+WEB_PACKAGES = \
+  emscripten \
+  libstb-dev \
+  fluidsynth \
+  vorbis-tools \
+  python3 \
+  chromium
+
 PACKAGES = $(GAME_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: play test bench deps build build-sanitize
+.PHONY: play test bench deps build build-sanitize web serve-web test-web deps-web
 
 play: build
 	./$(BUILD)/obrana $(ARGS)
 
-test: build build-sanitize
+test: build build-sanitize web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-web
 
 bench: build
 	./$(BUILD)/tests/obrana_bench
@@ -64,3 +80,22 @@ build: deps
 build-sanitize: deps
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DOBRANA_SANITIZE=ON
 	cmake --build $(BUILD_SAN) -j $(JOBS)
+
+deps-web:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+
+# The browser build takes the data, the built-in assets and the glyph table's
+# tool from the desktop build.
+web: build deps-web
+	cmake --build $(BUILD) --target obrana-glyphs -j $(JOBS)
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_OBJ) -DOBRANA_HOST_BUILD=$(abspath $(BUILD)) \
+	  -DOBRANA_WEB_OUT=$(abspath $(BUILD_WEB))
+	$(WEB_ENV) cmake --build $(WEB_OBJ) -j $(JOBS)
+
+serve-web: web
+	@echo "Obrana in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)
+
+# The page in a headless Chromium against the desktop program's replays.
+test-web: web
+	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays

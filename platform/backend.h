@@ -67,9 +67,20 @@ class Backend {
 
     // Key bindings: virtual-key code to input state.
     virtual void BindKey(unsigned state, int virtualKey) = 0;
+
+    // A back-end whose host calls it back at every display refresh (the
+    // browser's) runs the event loop itself: it calls `pass` at each refresh,
+    // saying whether a frame is due, until pass returns false, and returns
+    // true (or never returns). The others return false and leave the loop
+    // to RunProgram.
+    virtual bool DriveFrames(bool (*pass)(bool frameDue)) {
+        (void)pass;
+        return false;
+    }
 };
 
 Backend* CreateHeadlessBackend();
 Backend* CreateSdlBackend();
+Backend* CreateWebBackend();
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 // Files: the data folder, BMP decoding (through SDL) and PNG screenshots.
+// The browser build decodes and writes its files without SDL and libpng
+// (web_files.cpp) and shares the data folder's part.
 #include "platform/files.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
-#include <fcntl.h>
 #include <png.h>
+#endif
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +37,7 @@ const std::string& DataDir() {
     return dir = OBRANA_INSTALLED_DATA;
 }
 
+#ifndef __EMSCRIPTEN__
 bool ToRgb565(SDL_Surface* surface, Surface565& out, std::string& error) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB565, 0);
     SDL_FreeSurface(surface);
@@ -51,6 +56,7 @@ bool ToRgb565(SDL_Surface* surface, Surface565& out, std::string& error) {
     SDL_FreeSurface(converted);
     return true;
 }
+#endif
 
 }  // namespace
 
@@ -81,6 +87,7 @@ void DataFileFailed(const std::string& gameName, const std::string& path,
                ". Reinstall the game, or give the folder of its data with --data DIR.");
 }
 
+#ifndef __EMSCRIPTEN__
 bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
@@ -149,5 +156,7 @@ bool WritePng(const std::string& path, const Surface565& picture, std::string& e
     if (!ok) error = "cannot write the file";
     return ok;
 }
+
+#endif
 
 }  // namespace platform

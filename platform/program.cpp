@@ -222,7 +222,11 @@ namespace platform {
 // lists, the screen, the text and the built-in assets. False with a message.
 static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::string& error) {
     core.options = options;
+#ifdef __EMSCRIPTEN__
+    core.backend = options.headless ? CreateHeadlessBackend() : CreateWebBackend();
+#else
     core.backend = options.headless ? CreateHeadlessBackend() : CreateSdlBackend();
+#endif
     core.lists[0].resize(kImageListSlots);
     core.lists[1].resize(kImageList2Slots);
     core.screen.Resize(kScreenWidth, kScreenHeight);
@@ -232,6 +236,30 @@ static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::s
         return false;
     }
     return true;
+}
+
+// The end of the event loop: the recording closed, the devices shut.
+static void EndProgram() {
+    CloseRecording();
+    ShutdownText();
+    core.backend->Close();
+    delete core.backend;
+    core.backend = nullptr;
+}
+
+// The handlers of the loop that a back-end drives (DriveFrames), and one pass
+// of it: the events, then the frame if one is due and the timer runs. False
+// once the program has ended.
+static GameHandlers drivenHandlers;
+static bool DrivenPass(bool frameDue) {
+    PollBackend(drivenHandlers);
+    if (!core.closeRequested && frameDue && (focused || haveScript)) RunFrame(drivenHandlers);
+    if (!core.closeRequested && !(core.options.frames && core.frame >= core.options.frames))
+        return true;
+    EndProgram();
+    // The state dump and the recording stay readable where the program lives on.
+    std::fflush(nullptr);
+    return false;
 }
 
 }  // namespace platform
@@ -264,6 +292,8 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::ForgetFrameCalls();
 
     platform::Backend& b = *core.backend;
+    platform::drivenHandlers = handlers;
+    if (b.DriveFrames(platform::DrivenPass)) return 0;
     double lastCall = b.MonotonicMs();
     while (!core.closeRequested) {
         if (b.RunsFlatOut()) {
@@ -284,11 +314,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         }
         if (options.frames && core.frame >= options.frames) break;
     }
-    platform::CloseRecording();
-    platform::ShutdownText();
-    b.Close();
-    delete core.backend;
-    core.backend = nullptr;
+    platform::EndProgram();
     return 0;
 }
 

@@ -146,6 +146,10 @@ void ShutdownText() {
     TTF_Quit();
 }
 
+const std::string& TextFontFile() {
+    return fontFile;
+}
+
 }  // namespace platform
 
 using platform::core;

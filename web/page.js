@@ -1,0 +1,277 @@
+// The page around the game: the program's options from the address
+// (?level=N, ?seed=N, ?replay=URL, ?frames=N, ?fast, ?dump), the canvas laid
+// out sharp and whole, full screen, the replay of the game played for
+// download, a dropped replay file, and the audio that starts at the first key
+// press or click.
+'use strict';
+
+(function () {
+  const W = 640, H = 480;
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const context = canvas.getContext('2d', { alpha: false });
+  const notice = document.getElementById('notice');
+  const message = document.getElementById('message');
+  const recording = 'obrana-replay.txt';
+  const replayPath = '/replay.txt';
+  const dumpPath = '/state.jsonl';
+  const droppedKey = 'obrana.droppedReplay';
+
+  // The options of the program, as on its command line.
+  const args = ['--record', recording];
+  const number = (name) => {
+    const v = params.get(name);
+    return v !== null && /^\d+$/.test(v) ? v : null;
+  };
+  const replay = params.get('replay');
+  let replayText = null;
+  if (replay === 'dropped') replayText = sessionStorage.getItem(droppedKey);
+
+  // A replay script names the options it was played with in its comments
+  // ("--level N", "--seed N"); the address's own win.
+  function optionsFromScript(text) {
+    for (const name of ['level', 'seed']) {
+      if (number(name) !== null) continue;
+      const m = text.match(new RegExp('^#.*--' + name + ' (\\d+)', 'm'));
+      if (m) args.push('--' + name, m[1]);
+    }
+  }
+  for (const name of ['level', 'seed', 'frames']) {
+    if (number(name) !== null) args.push('--' + name, number(name));
+  }
+  if (params.has('dump')) args.push('--dump-state', dumpPath);
+
+  function say(text) {
+    message.textContent = text;
+  }
+
+  // Sharp pixels at the largest size that fits, the shape kept.
+  function layout() {
+    const scale = Math.min(stage.clientWidth / W, stage.clientHeight / H);
+    canvas.style.width = Math.max(1, Math.floor(W * scale)) + 'px';
+    canvas.style.height = Math.max(1, Math.floor(H * scale)) + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    stage.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+      // Escape stays the game's key; holding it leaves full screen.
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+    }, () => say('Full screen is not allowed here.'));
+  }
+  document.getElementById('full').addEventListener('click', toggleFullScreen);
+
+  function saveReplay() {
+    if (!Module.calledRun) return;
+    Module._obrana_flush_files();
+    const bytes = Module.FS.readFile(recording);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.download = recording;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+  document.getElementById('save').addEventListener('click', saveReplay);
+
+  // A replay file, dropped or chosen, plays from a fresh start of the page.
+  function playFile(file) {
+    file.text().then((text) => {
+      sessionStorage.setItem(droppedKey, text);
+      location.search = '?replay=dropped';
+    });
+  }
+  document.getElementById('open').addEventListener('change', (e) => {
+    if (e.target.files.length) playFile(e.target.files[0]);
+  });
+  window.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  window.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  window.addEventListener('drop', (e) => {
+    e.preventDefault();
+    document.body.classList.remove('dragging');
+    if (e.dataTransfer.files.length) playFile(e.dataTransfer.files[0]);
+  });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // What the program asks of the page (web_backend.cpp).
+  let image = null;
+  const stats = { loadMs: 0, firstFrameMs: 0, frames: 0, frameMsTotal: 0, frameMsMax: 0 };
+  const page = {
+    flatOut: params.has('fast'),
+    stats: stats,
+    present(pointer) {
+      const heap = Module.HEAPU8;
+      if (!image || image.data.buffer !== heap.buffer || image.pointer !== pointer) {
+        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, W * H * 4), W, H);
+        image.pointer = pointer;
+      }
+      context.putImageData(image, 0, 0);
+      if (!stats.firstFrameMs) {
+        stats.firstFrameMs = performance.now();
+        console.log('obrana-first-frame ' + stats.firstFrameMs.toFixed(1));
+      }
+    },
+    logical(clientX, clientY) {
+      const r = canvas.getBoundingClientRect();
+      return [Math.floor(((clientX - r.left) * W) / r.width), Math.floor(((clientY - r.top) * H) / r.height)];
+    },
+    cursor(crossHair) {
+      canvas.style.cursor = crossHair ? 'crosshair' : 'none';
+    },
+    toggleFullScreen: toggleFullScreen,
+    saveReplay: saveReplay,
+    error(text) {
+      say(text);
+    },
+    frameTime(ms) {
+      stats.frames++;
+      stats.frameMsTotal += ms;
+      stats.frameMsMax = Math.max(stats.frameMsMax, ms);
+    },
+    ended() {
+      say('The game has ended. Reload the page to play again.');
+      if (params.has('dump')) {
+        const lines = Module.FS.readFile(dumpPath, { encoding: 'utf8' }).trimEnd().split('\n');
+        console.log('obrana-state ' + lines[lines.length - 1]);
+      }
+      console.log('obrana-ended ' + JSON.stringify(stats));
+    },
+  };
+
+  // Web Audio: created at the first key press or click, as browsers require.
+  const audio = {
+    context: null,
+    sounds: [],
+    buffers: [],
+    music: { bytes: null, buffer: null, source: null, wanted: false, offset: 0, startedAt: 0, told: 0 },
+    start() {
+      if (this.context) return;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.context = new Context();
+      this.context.resume();
+      this.sounds.forEach((s, slot) => this.makeBuffer(slot));
+      this.decodeMusic();
+      notice.textContent = '';
+      notice.hidden = true;
+    },
+    makeBuffer(slot) {
+      const s = this.sounds[slot];
+      if (!s || !this.context) return;
+      const buffer = this.context.createBuffer(s.channels, Math.max(1, s.frames), s.rate);
+      for (let c = 0; c < s.channels; c++) buffer.copyToChannel(s.data.subarray(c * s.frames, (c + 1) * s.frames), c);
+      this.buffers[slot] = buffer;
+    },
+    sound(slot, rate, channels, frames, pointer) {
+      const start = pointer >> 2;
+      const data = Module.HEAPF32.slice(start, start + channels * frames);
+      this.sounds[slot] = { rate: rate, channels: channels, frames: frames, data: data };
+      this.makeBuffer(slot);
+    },
+    play(slot) {
+      const buffer = this.buffers[slot];
+      if (!this.context || !buffer) return;
+      const voice = this.context.createBufferSource();
+      voice.buffer = buffer;
+      voice.connect(this.context.destination);
+      voice.start();
+    },
+    musicOpen(path) {
+      this.musicPause();
+      const m = this.music;
+      m.bytes = Module.FS.readFile(path);
+      m.buffer = null;
+      m.offset = 0;
+      this.decodeMusic();
+      return 1;
+    },
+    decodeMusic() {
+      const m = this.music;
+      if (!this.context || !m.bytes) return;
+      const bytes = m.bytes;
+      this.context.decodeAudioData(bytes.slice().buffer).then(
+        (buffer) => {
+          if (m.bytes !== bytes) return;
+          m.buffer = buffer;
+          if (m.wanted) this.musicPlay();
+        },
+        () => say('The music cannot be decoded by this browser.'),
+      );
+    },
+    musicPlay() {
+      const m = this.music;
+      m.wanted = true;
+      if (!m.buffer || m.source) return;
+      const voice = this.context.createBufferSource();
+      voice.buffer = m.buffer;
+      voice.loop = true;
+      voice.connect(this.context.destination);
+      voice.start(0, m.offset);
+      m.source = voice;
+      m.startedAt = this.context.currentTime - m.offset;
+      m.told = 0;
+    },
+    musicPause() {
+      const m = this.music;
+      m.wanted = false;
+      if (!m.source) return;
+      m.offset = (this.context.currentTime - m.startedAt) % m.buffer.duration;
+      m.source.stop();
+      m.source.disconnect();
+      m.source = null;
+    },
+    // The times the tune went round since the last call.
+    musicEnds() {
+      const m = this.music;
+      if (!m.source) return 0;
+      const rounds = Math.floor((this.context.currentTime - m.startedAt) / m.buffer.duration);
+      const ends = rounds - m.told;
+      m.told = rounds;
+      return ends;
+    },
+  };
+  const startAudio = () => audio.start();
+  window.addEventListener('keydown', startAudio, true);
+  window.addEventListener('pointerdown', startAudio, true);
+
+  window.Module = {
+    arguments: args,
+    canvas: canvas,
+    obranaPage: page,
+    obranaAudio: audio,
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      console.error(text);
+      if (text.startsWith('obrana:')) say(text);
+    },
+    preRun: [
+      () => {
+        if (replay === null) return;
+        const play = (text) => {
+          optionsFromScript(text);
+          Module.FS.writeFile(replayPath, text);
+          args.push('--input', replayPath);
+        };
+        if (replay === 'dropped') {
+          if (replayText !== null) play(replayText);
+          return;
+        }
+        Module.addRunDependency('replay');
+        fetch(replay)
+          .then((r) => (r.ok ? r.text() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
+          .then(play, (e) => say('obrana: the replay ' + replay + ' cannot be loaded (' + e.message + ')'))
+          .finally(() => Module.removeRunDependency('replay'));
+      },
+    ],
+  };
+  stats.loadMs = performance.now();
+})();
