@@ -163,6 +163,7 @@
       this.decodeMusic();
       notice.textContent = '';
       notice.hidden = true;
+      window.obranaAudioStartedAfter = stats.frames;
     },
     makeBuffer(slot) {
       const s = this.sounds[slot];

@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""The page of make web in a headless Chromium, held to the desktop program
+(run headless here with the same replays):
+
+- pictures: the canvas after frame N of a replay against the desktop's
+  --screenshot N of it: every pixel the same outside the texts, the texts
+  within a small tolerance;
+- state: the state dump's line after a whole boss-6 replay against the
+  desktop's;
+- sound: the Web Audio calls of a replay (effects in their own voices, in the
+  order and at the frames the desktop plays them; the tune started once,
+  looping, and kept through Escape's stop and the notify's play);
+- recording: a game played on the page with keys and the mouse, saved with
+  the page's button, replayed by the desktop to the page's own end state.
+
+It prints the page's speed (first frame after load, main-thread time of a
+frame) and the compressed size of the page's folder. Exit status 0 when every
+check holds, 1 when one fails, 77 when a tool is missing."""
+import argparse
+import base64
+import gzip
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+W, H = 640, 480
+SKIP = 77
+
+# Records what the page asks of Web Audio, and passes it on.
+AUDIO_RECORDER = r'''
+(() => {
+  const log = (window.obranaAudioLog = []);
+  const Real = window.AudioContext;
+  if (!Real) return;
+  window.AudioContext = class extends Real {
+    constructor(...a) { super(...a); log.push({ call: 'context' }); }
+    createBufferSource() {
+      const voice = super.createBufferSource();
+      const start = voice.start.bind(voice), stop = voice.stop.bind(voice);
+      const frames = () => (voice.buffer ? voice.buffer.length : 0);
+      voice.start = (...a) => { log.push({ call: 'start', frames: frames(), loop: voice.loop, offset: a[1] || 0 }); return start(...a); };
+      voice.stop = (...a) => { log.push({ call: 'stop', frames: frames(), loop: voice.loop }); return stop(...a); };
+      return voice;
+    }
+  };
+})();
+'''
+
+
+def read_png(path):
+    """An 8-bit RGB PNG (as the desktop's screenshots are) as bytes, RGB per pixel."""
+    data = open(path, 'rb').read()
+    at, idat, width, height = 8, b'', 0, 0
+    while at < len(data):
+        n = int.from_bytes(data[at:at + 4], 'big')
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + n]
+        at += 12 + n
+        if kind == b'IHDR':
+            width, height = int.from_bytes(body[0:4], 'big'), int.from_bytes(body[4:8], 'big')
+            if body[8] != 8 or body[9] != 2 or body[12] != 0:
+                raise ValueError('%s: not an 8-bit RGB PNG without interlace' % path)
+        elif kind == b'IDAT':
+            idat += body
+    raw, stride, out = zlib.decompress(idat), width * 3, bytearray()
+    previous = bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = previous[i]
+            c = previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        previous = line
+    return width, height, bytes(out)
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def check(self, ok, what):
+        print('  %s %s' % ('ok  ' if ok else 'FAIL', what))
+        if not ok:
+            self.failures.append(what)
+
+
+class Run:
+    """The desktop program and the page, side by side."""
+
+    def __init__(self, args, scratch):
+        self.args = args
+        self.scratch = scratch
+        self.server = cdp.Server({'/': os.path.abspath(args.web), '/t/': scratch})
+        self.browser = cdp.Browser(args.chromium)
+        self.speeds = []
+
+    def close(self):
+        self.browser.close()
+        self.server.close()
+
+    def native(self, options, name):
+        dump = os.path.join(self.scratch, name + '.jsonl')
+        subprocess.run([self.args.obrana, '--headless', '--dump-state', dump] + options, check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(dump) as f:
+            return [json.loads(line) for line in f]
+
+    def page(self, query, click=False, keys=None, download=None):
+        """Opens the page, clicks it at once to start the audio when asked,
+        plays `keys` (a function of the page) and waits for the game's end.
+        Returns the page and the console lines it printed."""
+        page = cdp.Page(self.browser, AUDIO_RECORDER)
+        page.call('Emulation.setDeviceMetricsOverride', width=800, height=700, deviceScaleFactor=1, mobile=False)
+        if download:
+            self.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=download)
+        page.open(self.server.url('/index.html?' + query))
+        lines = {'first-frame': page.console_line('obrana-first-frame', 30)}
+        if lines['first-frame'] is None:
+            raise RuntimeError('the page showed no frame: ' + query)
+        if click:
+            page.click(790, 690)
+        if keys:
+            keys(page)
+        lines['ended'] = page.console_line('obrana-ended', 120)
+        if lines['ended'] is None:
+            raise RuntimeError('the game on the page did not end: ' + query)
+        # The speed of the game alone: the runs without the state dump.
+        if 'dump' not in query:
+            self.speeds.append((float(lines['first-frame']), json.loads(lines['ended'])))
+        if 'dump' in query:
+            lines['state'] = page.console_line('obrana-state', 10)
+        return page, lines
+
+    def canvas(self, page):
+        data = page.evaluate('''(() => {
+            const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+            return btoa(s);
+        })()''')
+        rgba = base64.b64decode(data)
+        return bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+
+
+def text_boxes(dump_line):
+    """Where the frame's texts fall on the screen, generously: from each text
+    call's place and size."""
+    left, top = dump_line['playArea'][0], dump_line['playArea'][1]
+    boxes = []
+    for call in dump_line.get('calls', []):
+        if call[0] == 'text':
+            x, y, text, size = call[1] + left, call[2] + top, call[3], call[4]
+            boxes.append((x - 2, y - 2, x + len(text) * size + 4, y + size * 2 + 4))
+    return boxes
+
+
+def compare_pictures(checks, name, native_rgb, page_rgb, boxes):
+    inside = lambda x, y: any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in boxes)
+    outside_diff, text_pixels, text_diff, worst = 0, 0, 0, 0
+    for y in range(H):
+        for x in range(W):
+            i = (y * W + x) * 3
+            a, b = native_rgb[i:i + 3], page_rgb[i:i + 3]
+            in_text = inside(x, y)
+            text_pixels += in_text
+            if a == b:
+                continue
+            if in_text:
+                text_diff += 1
+                worst = max(worst, max(abs(p - q) for p, q in zip(a, b)))
+            else:
+                outside_diff += 1
+    checks.check(outside_diff == 0, '%s: every pixel outside the texts as on the desktop (%d differ)' % (name, outside_diff))
+    checks.check(text_diff <= max(1, text_pixels // 100),
+                 '%s: the texts within 1 %% of their pixels (%d of %d differ, by up to %d)' % (name, text_diff, text_pixels, worst))
+
+
+def pictures_and_music(run, checks):
+    print('Pictures and music: the first game of menu-to-level-11 to frame 400, then Escape to the menu')
+    with open(os.path.join(run.args.replays, 'menu-to-level-11.txt')) as f:
+        script = [line for line in f if line.startswith('#') or int(line.split()[0]) <= 400]
+    script.append('401 key escape\n')
+    with open(os.path.join(run.scratch, 'escape.txt'), 'w') as f:
+        f.writelines(script)
+    shots = {17: 'menu', 400: 'level 1', 430: 'menu after Escape'}
+    options = ['--input', os.path.join(run.scratch, 'escape.txt'), '--seed', '1', '--frames', '430', '--trace']
+    for frame in shots:
+        options += ['--screenshot', '%d:%s' % (frame, os.path.join(run.scratch, 'native-%d.png' % frame))]
+    native = run.native(options, 'escape')
+    for frame, name in shots.items():
+        page, _ = run.page('replay=/t/escape.txt&seed=1&fast&frames=%d' % frame, click=frame == 430)
+        width, height, native_rgb = read_png(os.path.join(run.scratch, 'native-%d.png' % frame))
+        compare_pictures(checks, 'frame %d (%s)' % (frame, name), native_rgb, run.canvas(page),
+                         text_boxes(native[frame]))
+        if frame == 430:
+            log = page.evaluate('window.obranaAudioLog')
+            tunes = [e for e in log if e['call'] == 'start' and e['loop']]
+            checks.check(len(tunes) == 1 and tunes[0]['frames'] > 60 * 44100,
+                         'the tune started once, looping, in full (%s)' % tunes)
+            checks.check(not any(e['call'] == 'stop' and e['loop'] for e in log),
+                         'Escape stops the tune and the notify plays it on at once: it never stopped')
+        page.call('Page.close')
+
+
+def state_and_sound(run, checks):
+    print('State and sound: the whole boss-6 replay')
+    script = os.path.join(run.args.replays, 'boss-6.txt')
+    shutil.copy(script, os.path.join(run.scratch, 'boss-6.txt'))
+    run_line = next(line for line in open(script) if line.startswith('# run: '))
+    options = run_line[len('# run: '):].split()
+    frames = int(options[options.index('--frames') + 1])
+    native = run.native(['--input', script] + options, 'boss-6')
+    page, lines = run.page('replay=/t/boss-6.txt&fast&dump&frames=%d' % frames, click=True)
+    state, last = json.loads(lines['state']), dict(native[-1])
+    for line in (state, last):
+        line.pop('sounds', None)
+        line.pop('calls', None)
+    differing = sorted(k for k in set(state) | set(last) if state.get(k) != last.get(k))
+    checks.check(not differing, 'the state after frame %d as on the desktop (differing: %s)' % (frames, differing[:8]))
+
+    started = page.evaluate('window.obranaAudioStartedAfter')
+    lengths = page.evaluate('Module.obranaAudio.sounds.map((s) => s ? s.frames : 0)')
+    log = page.evaluate('window.obranaAudioLog')
+    expected = [lengths[slot] for line in native if line['frame'] > started for slot in line['sounds']]
+    voices = [e['frames'] for e in log if e['call'] == 'start' and not e['loop']]
+    checks.check(started is not None and log and log[0]['call'] == 'context',
+                 'the audio started at the click, after frame %s' % started)
+    checks.check(len(expected) > 0 and voices == expected,
+                 'every effect from then on in a voice of its own, in the desktop\'s order (%d, desktop %d)'
+                 % (len(voices), len(expected)))
+    page.call('Page.close')
+
+
+def recording(run, checks):
+    print('Recording: a game played with keys and the mouse, saved with the button, replayed by the desktop')
+    FRAMES = 600
+    download = os.path.join(run.scratch, 'download')
+    os.makedirs(download, exist_ok=True)
+
+    def play(page):
+        # Each event once the game has reached its frame: the menu's Enter
+        # starts level 1, then keys steer and fire, F1 hands the ship to the
+        # mouse, which moves and fires.
+        def at(frame):
+            while page.evaluate('Module.obranaPage.stats.frames') < frame:
+                time.sleep(0.002)
+
+        def key(kind, code, vk):
+            page.call('Input.dispatchKeyEvent', type=kind, code=code, key=code, windowsVirtualKeyCode=vk)
+
+        for down, up, code, vk in [(20, 25, 'Enter', 13), (60, 120, 'ArrowLeft', 37), (130, 200, 'Space', 32),
+                                   (210, 260, 'KeyL', 76), (300, 305, 'F1', 112)]:
+            at(down)
+            key('rawKeyDown', code, vk)
+            at(up)
+            key('keyUp', code, vk)
+        for frame, x in zip(range(320, 420, 10), range(300, 500, 20)):
+            at(frame)
+            page.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=300)
+        at(430)
+        page.call('Input.dispatchMouseEvent', type='mousePressed', x=500, y=300, button='left', clickCount=1)
+        at(480)
+        page.call('Input.dispatchMouseEvent', type='mouseReleased', x=500, y=300, button='left', clickCount=1)
+
+    page, lines = run.page('fast&dump&frames=%d' % FRAMES, keys=play, download=download)
+    page.evaluate("document.getElementById('save').click()")
+    saved = os.path.join(download, 'obrana-replay.txt')
+    deadline = time.time() + 10
+    while not os.path.exists(saved) and time.time() < deadline:
+        time.sleep(0.05)
+    checks.check(os.path.exists(saved), 'the button saves the game as obrana-replay.txt')
+    if not os.path.exists(saved):
+        return
+    text = open(saved).read()
+    checks.check(' hold ' in text and ' mouse ' in text and ' seed ' in text,
+                 'the saved game holds its keys, mouse moves and seeds')
+    native = run.native(['--input', saved, '--frames', str(FRAMES)], 'recorded')
+    state, last = json.loads(lines['state']), dict(native[-1])
+    for line in (state, last):
+        line.pop('calls', None)
+    differing = sorted(k for k in set(state) | set(last) if state.get(k) != last.get(k))
+    checks.check(not differing, 'the desktop replays it to the page\'s state after frame %d (differing: %s)'
+                 % (FRAMES, differing[:8]))
+    page.call('Page.close')
+
+
+def folder_size(folder):
+    raw = packed = 0
+    for name in sorted(os.listdir(folder)):
+        data = open(os.path.join(folder, name), 'rb').read()
+        raw += len(data)
+        packed += len(gzip.compress(data, 9))
+    return raw, packed
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--web', required=True)
+    parser.add_argument('--obrana', required=True)
+    parser.add_argument('--replays', required=True)
+    parser.add_argument('--chromium', default='chromium')
+    args = parser.parse_args()
+    if not shutil.which(args.chromium):
+        print('web tests skipped: %s is not installed (Debian package chromium)' % args.chromium)
+        return SKIP
+    for path in (os.path.join(args.web, 'index.html'), args.obrana):
+        if not os.path.exists(path):
+            print('web tests: %s is missing; run make web first' % path)
+            return 1
+    checks = Checks()
+    scratch = tempfile.mkdtemp(prefix='obrana-web-test-')
+    run = Run(args, scratch)
+    began = time.time()
+    try:
+        pictures_and_music(run, checks)
+        state_and_sound(run, checks)
+        recording(run, checks)
+    finally:
+        run.close()
+        if not checks.failures:
+            shutil.rmtree(scratch, ignore_errors=True)
+    first = max(s[0] for s in run.speeds)
+    frames = sum(s[1]['frames'] for s in run.speeds)
+    mean = sum(s[1]['frameMsTotal'] for s in run.speeds) / max(1, frames)
+    worst = max(s[1]['frameMsMax'] for s in run.speeds)
+    raw, packed = folder_size(args.web)
+    print('Speed: first frame at most %.0f ms after the page began loading; a frame %.2f ms of main-thread time '
+          'on average over %d frames, %.1f ms at most' % (first, mean, frames, worst))
+    print('Size: %s holds %d bytes, %d compressed (gzip -9 file by file)' % (args.web, raw, packed))
+    print('web tests: %d checks failed in %.0f s' % (len(checks.failures), time.time() - began)
+          if checks.failures else 'web tests: all passed in %.0f s' % (time.time() - began))
+    return 1 if checks.failures else 0
+
+
+sys.exit(main())
