@@ -34,12 +34,12 @@ TEST_PACKAGES = \
   nlohmann-json3-dev \
   xvfb \
   xauth \
-  xdotool
+  xdotool \
+  libstb-dev
 
 # What the browser build and its tests add (make web, make test), one package a line.
 WEB_PACKAGES = \
   emscripten \
-  libstb-dev \
   fluidsynth \
   vorbis-tools \
   python3 \

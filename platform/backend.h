@@ -70,11 +70,12 @@ class Backend {
 
     // A back-end whose host calls it back at every display refresh (the
     // browser's) runs the event loop itself: it calls `pass` at each refresh,
-    // saying whether a frame is due, until pass returns false, and returns
-    // true (or never returns). The others return false and leave the loop
-    // to RunProgram.
-    virtual bool DriveFrames(bool (*pass)(bool frameDue)) {
+    // saying whether a frame is due, until pass returns false; then, as its
+    // last act, `end`, which closes and deletes it. It returns true (or never
+    // returns). The others return false and leave the loop to RunProgram.
+    virtual bool DriveFrames(bool (*pass)(bool frameDue), void (*end)()) {
         (void)pass;
+        (void)end;
         return false;
     }
 };

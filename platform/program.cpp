@@ -247,19 +247,19 @@ static void EndProgram() {
     core.backend = nullptr;
 }
 
-// The handlers of the loop that a back-end drives (DriveFrames), and one pass
-// of it: the events, then the frame if one is due and the timer runs. False
-// once the program has ended.
+// The handlers of the loop that a back-end drives (DriveFrames), one pass of
+// it (the events, then the frame if one is due and the timer runs; false
+// once the program is to end) and its end.
 static GameHandlers drivenHandlers;
 static bool DrivenPass(bool frameDue) {
     PollBackend(drivenHandlers);
     if (!core.closeRequested && frameDue && (focused || haveScript)) RunFrame(drivenHandlers);
-    if (!core.closeRequested && !(core.options.frames && core.frame >= core.options.frames))
-        return true;
+    return !core.closeRequested && !(core.options.frames && core.frame >= core.options.frames);
+}
+static void DrivenEnd() {
     EndProgram();
     // The state dump and the recording stay readable where the program lives on.
     std::fflush(nullptr);
-    return false;
 }
 
 }  // namespace platform
@@ -293,7 +293,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
 
     platform::Backend& b = *core.backend;
     platform::drivenHandlers = handlers;
-    if (b.DriveFrames(platform::DrivenPass)) return 0;
+    if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
     double lastCall = b.MonotonicMs();
     while (!core.closeRequested) {
         if (b.RunsFlatOut()) {

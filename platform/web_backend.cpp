@@ -31,7 +31,7 @@ EM_JS(void, web_toggle_full_screen, (), { Module.obranaPage.toggleFullScreen(); 
 EM_JS(void, web_show_error, (const char* message),
       { Module.obranaPage.error(UTF8ToString(message)); });
 EM_JS(void, web_ended, (), { Module.obranaPage.ended(); });
-EM_JS(void, web_frame_time, (double ms), { Module.obranaPage.frameTime(ms); });
+EM_JS(void, web_frame_time, (double ms, int frames), { Module.obranaPage.frameTime(ms, frames); });
 EM_JS(int, web_flat_out, (), { return Module.obranaPage.flatOut ? 1 : 0; });
 EM_JS(void, web_save_replay, (), { Module.obranaPage.saveReplay(); });
 
@@ -48,12 +48,13 @@ using web::WebInput;
 
 // When frames run back to back (the page's flat-out mode for replays), the
 // share of each refresh they may take.
-constexpr double kFlatOutBudgetMs = 12;
+constexpr double kFlatOutBudgetMs = 8;
 
 class WebBackend final : public Backend {
    public:
     bool Open(const Options& options, std::string& error) override;
-    void Close() override {}
+    // The page's events stop reaching a back-end that is gone.
+    void Close() override { emscripten_html5_remove_all_event_listeners(); }
     void Present(const uint16_t* screen565) override {
         shown_ = screen565;
         dirty_ = true;
@@ -97,8 +98,9 @@ class WebBackend final : public Backend {
 
     void BindKey(unsigned state, int virtualKey) override { input_.Bind(state, virtualKey); }
 
-    bool DriveFrames(bool (*pass)(bool frameDue)) override {
+    bool DriveFrames(bool (*pass)(bool frameDue), void (*end)()) override {
         pass_ = pass;
+        end_ = end;
         last_ = emscripten_get_now();
         emscripten_set_main_loop_arg(&WebBackend::Refresh, this, 0, 1);
         return true;
@@ -107,7 +109,6 @@ class WebBackend final : public Backend {
    private:
     static void Refresh(void* self) { static_cast<WebBackend*>(self)->Refresh(); }
     void Refresh();
-    bool Pass(bool frameDue);
     void ShowPicture();
     void ApplyCursor();
     void Pointer(const EmscriptenMouseEvent& e, int& x, int& y);
@@ -118,12 +119,13 @@ class WebBackend final : public Backend {
     static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
 
     bool (*pass_)(bool) = nullptr;
+    void (*end_)() = nullptr;
     double last_ = 0;  // the previous refresh
     double owed_ = 0;  // time towards the next frame
     bool hidden_ = false;
     const uint16_t* shown_ = nullptr;
     bool dirty_ = false;
-    std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight * 4, 255);
+    std::vector<uint32_t> rgba_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
     std::vector<DeviceEvent> events_;
     CrossHair crossHair_;
     int cursorShown_ = -1;
@@ -227,25 +229,18 @@ EM_BOOL WebBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
-bool WebBackend::Pass(bool frameDue) {
-    const double start = emscripten_get_now();
-    const long before = core.frame;
-    const bool more = pass_(frameDue);
-    if (core.frame != before) web_frame_time(emscripten_get_now() - start);
-    return more;
-}
-
 void WebBackend::Refresh() {
     emscripten_sample_gamepad_data();
     const double now = emscripten_get_now();
     const double elapsed = now - last_;
     last_ = now;
+    const long before = core.frame;
     bool more = true;
     if (hidden_) {
-        more = Pass(false);
+        more = pass_(false);
     } else if (web_flat_out()) {
         // Back to back, as headless: as many frames as fit in the refresh.
-        do more = Pass(true);
+        do more = pass_(true);
         while (more && emscripten_get_now() - now < kFlatOutBudgetMs);
     } else {
         // One frame at most per refresh; a backlog of more than one interval
@@ -255,11 +250,16 @@ void WebBackend::Refresh() {
         const bool due = owed_ >= interval;
         if (due) owed_ -= interval;
         if (owed_ >= interval) owed_ = 0;
-        more = Pass(due);
+        more = pass_(due);
     }
     ShowPicture();
+    // The main thread's time for the frames of this refresh, shown.
+    if (core.frame != before)
+        web_frame_time(emscripten_get_now() - now, static_cast<int>(core.frame - before));
     if (!more) {
         emscripten_cancel_main_loop();
+        void (*end)() = end_;
+        end();  // deletes this back-end
         web_ended();
     }
 }
@@ -267,14 +267,20 @@ void WebBackend::Refresh() {
 void WebBackend::ShowPicture() {
     if (!dirty_ || !shown_) return;
     dirty_ = false;
-    uint8_t* out = rgba_.data();
-    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i, out += 4) {
-        const uint32_t c = From565(shown_[i]);
-        out[0] = static_cast<uint8_t>(c >> 16);
-        out[1] = static_cast<uint8_t>(c >> 8);
-        out[2] = static_cast<uint8_t>(c);
-    }
-    web_present(rgba_.data());
+    // RGBA bytes in memory order, one 32-bit store a pixel (WebAssembly is
+    // little-endian): the channels as From565 widens them, alpha opaque.
+    static const std::vector<uint32_t> kRgba = [] {
+        std::vector<uint32_t> table(65536);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            const uint32_t c = From565(static_cast<uint16_t>(v));
+            table[v] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16);
+        }
+        return table;
+    }();
+    uint32_t* out = rgba_.data();
+    const uint32_t* table = kRgba.data();
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) out[i] = table[shown_[i]];
+    web_present(reinterpret_cast<const uint8_t*>(out));
 }
 
 // The cross-hair over the display surface while the game wants it; the

@@ -16,8 +16,37 @@
 
 namespace platform {
 
+namespace {
+
+uint32_t Le(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// stb_image reads past the end of a picture cut short as black: the rows of
+// an uncompressed picture must all be there.
+bool RowsAreThere(const unsigned char* bytes, size_t size) {
+    if (size < 34 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // stb_image says why
+    const uint64_t offset = Le(bytes + 10, 4);
+    const uint64_t width = Le(bytes + 18, 4);
+    const int32_t height = static_cast<int32_t>(Le(bytes + 22, 4));
+    const uint64_t bits = Le(bytes + 28, 2);
+    const uint32_t compression = Le(bytes + 30, 4);
+    if (compression != 0 && compression != 3) return true;  // run-length coded
+    const uint64_t row = (width * bits + 31) / 32 * 4;
+    const uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
+    return offset + row * rows <= size;
+}
+
+}  // namespace
+
 bool DecodeBmpPortable(const unsigned char* bytes, size_t size, Surface565& out,
                        std::string& error) {
+    if (!RowsAreThere(bytes, size)) {
+        error = "not a readable BMP picture (the file ends before its last row)";
+        return false;
+    }
     int width = 0, height = 0, channels = 0;
     unsigned char* rgb = size <= INT_MAX ? stbi_load_from_memory(bytes, static_cast<int>(size),
                                                                  &width, &height, &channels, 3)
@@ -37,16 +66,6 @@ bool DecodeBmpPortable(const unsigned char* bytes, size_t size, Surface565& out,
     stbi_image_free(rgb);
     return true;
 }
-
-namespace {
-
-uint32_t Le(const unsigned char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
-}  // namespace
 
 bool ParseWav(const unsigned char* bytes, size_t size, WavSound& out, std::string& error) {
     error = "not a readable WAV sound (";

@@ -104,7 +104,9 @@
 
   // What the program asks of the page (web_backend.cpp).
   let image = null;
-  const stats = { loadMs: 0, firstFrameMs: 0, frames: 0, frameMsTotal: 0, frameMsMax: 0 };
+  // The main thread's time per frame: a refresh's time over its frames
+  // (one in play; many when frames run back to back).
+  const stats = { loadMs: 0, firstFrameMs: 0, frames: 0, frameMsTotal: 0, frameMsMax: 0, framesOver2Ms: 0 };
   const page = {
     flatOut: params.has('fast'),
     stats: stats,
@@ -132,10 +134,11 @@
     error(text) {
       say(text);
     },
-    frameTime(ms) {
-      stats.frames++;
+    frameTime(ms, frames) {
+      stats.frames += frames;
       stats.frameMsTotal += ms;
-      stats.frameMsMax = Math.max(stats.frameMsMax, ms);
+      stats.frameMsMax = Math.max(stats.frameMsMax, ms / frames);
+      if (ms / frames > 2) stats.framesOver2Ms += frames;
     },
     ended() {
       say('The game has ended. Reload the page to play again.');

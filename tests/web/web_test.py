@@ -34,8 +34,18 @@ import cdp  # noqa: E402
 W, H = 640, 480
 SKIP = 77
 
-# Records what the page asks of Web Audio, and passes it on.
-AUDIO_RECORDER = r'''
+# Records what the page asks of Web Audio, and passes it on; and a gamepad
+# that the test holds (window.obranaPad: its axes and pressed buttons).
+PAGE_HOOKS = r'''
+(() => {
+  window.obranaPad = null;
+  navigator.getGamepads = () => {
+    const pad = window.obranaPad;
+    if (!pad) return [];
+    return [{ connected: true, index: 0, id: 'test pad', mapping: 'standard', timestamp: performance.now(),
+              axes: pad.axes, buttons: pad.pressed.map((b) => ({ pressed: b, value: b ? 1 : 0 })) }];
+  };
+})();
 (() => {
   const log = (window.obranaAudioLog = []);
   const Real = window.AudioContext;
@@ -127,7 +137,7 @@ class Run:
         """Opens the page, clicks it at once to start the audio when asked,
         plays `keys` (a function of the page) and waits for the game's end.
         Returns the page and the console lines it printed."""
-        page = cdp.Page(self.browser, AUDIO_RECORDER)
+        page = cdp.Page(self.browser, PAGE_HOOKS)
         page.call('Emulation.setDeviceMetricsOverride', width=800, height=700, deviceScaleFactor=1, mobile=False)
         if download:
             self.browser.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=download)
@@ -144,7 +154,7 @@ class Run:
             raise RuntimeError('the game on the page did not end: ' + query)
         # The speed of the game alone: the runs without the state dump.
         if 'dump' not in query:
-            self.speeds.append((float(lines['first-frame']), json.loads(lines['ended'])))
+            self.speeds.append((float(lines['first-frame']), json.loads(lines['ended']), 'fast' in query))
         if 'dump' in query:
             lines['state'] = page.console_line('obrana-state', 10)
         return page, lines
@@ -200,13 +210,16 @@ def pictures_and_music(run, checks):
     script.append('401 key escape\n')
     with open(os.path.join(run.scratch, 'escape.txt'), 'w') as f:
         f.writelines(script)
-    shots = {17: 'menu', 400: 'level 1', 430: 'menu after Escape'}
+    # The frames, and whether the page plays them back to back or in time.
+    shots = {17: ('menu', True), 300: ('level 1, in time', False), 400: ('level 1', True),
+             430: ('menu after Escape', True)}
     options = ['--input', os.path.join(run.scratch, 'escape.txt'), '--seed', '1', '--frames', '430', '--trace']
     for frame in shots:
         options += ['--screenshot', '%d:%s' % (frame, os.path.join(run.scratch, 'native-%d.png' % frame))]
     native = run.native(options, 'escape')
-    for frame, name in shots.items():
-        page, _ = run.page('replay=/t/escape.txt&seed=1&fast&frames=%d' % frame, click=frame == 430)
+    for frame, (name, fast) in shots.items():
+        page, _ = run.page('replay=/t/escape.txt&seed=1&frames=%d%s' % (frame, '&fast' if fast else ''),
+                           click=frame == 430)
         width, height, native_rgb = read_png(os.path.join(run.scratch, 'native-%d.png' % frame))
         compare_pictures(checks, 'frame %d (%s)' % (frame, name), native_rgb, run.canvas(page),
                          text_boxes(native[frame]))
@@ -251,7 +264,8 @@ def state_and_sound(run, checks):
 
 def recording(run, checks):
     print('Recording: a game played with keys and the mouse, saved with the button, replayed by the desktop')
-    FRAMES = 600
+    FRAMES = 900
+    full_screen = []
     download = os.path.join(run.scratch, 'download')
     os.makedirs(download, exist_ok=True)
 
@@ -279,6 +293,20 @@ def recording(run, checks):
         page.call('Input.dispatchMouseEvent', type='mousePressed', x=500, y=300, button='left', clickCount=1)
         at(480)
         page.call('Input.dispatchMouseEvent', type='mouseReleased', x=500, y=300, button='left', clickCount=1)
+        # The gamepad's stick down and its A button, then F11 in and out of full screen.
+        at(500)
+        page.evaluate('window.obranaPad = { axes: [0, 0.9, 0, 0], pressed: [true].concat(Array(16).fill(false)) }')
+        at(540)
+        page.evaluate('window.obranaPad = null')
+        at(550)
+        key('rawKeyDown', 'F11', 122)
+        key('keyUp', 'F11', 122)
+        time.sleep(0.3)
+        full_screen.append(page.evaluate('document.fullscreenElement && document.fullscreenElement.id'))
+        key('rawKeyDown', 'F11', 122)
+        key('keyUp', 'F11', 122)
+        time.sleep(0.3)
+        full_screen.append(page.evaluate('document.fullscreenElement && document.fullscreenElement.id'))
 
     page, lines = run.page('fast&dump&frames=%d' % FRAMES, keys=play, download=download)
     page.evaluate("document.getElementById('save').click()")
@@ -292,6 +320,8 @@ def recording(run, checks):
     text = open(saved).read()
     checks.check(' hold ' in text and ' mouse ' in text and ' seed ' in text,
                  'the saved game holds its keys, mouse moves and seeds')
+    checks.check(' hold down fire\n' in text, 'the gamepad\'s stick and A button give down and fire')
+    checks.check(full_screen == ['stage', None], 'F11 puts the game in full screen and takes it out (%s)' % full_screen)
     native = run.native(['--input', saved, '--frames', str(FRAMES)], 'recorded')
     state, last = json.loads(lines['state']), dict(native[-1])
     for line in (state, last):
@@ -338,12 +368,17 @@ def main():
         if not checks.failures:
             shutil.rmtree(scratch, ignore_errors=True)
     first = max(s[0] for s in run.speeds)
-    frames = sum(s[1]['frames'] for s in run.speeds)
-    mean = sum(s[1]['frameMsTotal'] for s in run.speeds) / max(1, frames)
-    worst = max(s[1]['frameMsMax'] for s in run.speeds)
+    timed = [s[1] for s in run.speeds if not s[2]]
+    frames = sum(s['frames'] for s in timed)
+    mean = sum(s['frameMsTotal'] for s in timed) / max(1, frames)
+    worst = max(s['frameMsMax'] for s in timed)
+    over = sum(s['framesOver2Ms'] for s in timed)
+    flat = [s[1] for s in run.speeds if s[2]]
+    flat_mean = sum(s['frameMsTotal'] for s in flat) / max(1, sum(s['frames'] for s in flat))
     raw, packed = folder_size(args.web)
-    print('Speed: first frame at most %.0f ms after the page began loading; a frame %.2f ms of main-thread time '
-          'on average over %d frames, %.1f ms at most' % (first, mean, frames, worst))
+    print('Speed: first frame at most %.0f ms after the page began loading; in time, a frame (shown) takes %.2f ms '
+          'of main-thread time on average over %d frames, %.1f ms at most, %d over 2 ms; back to back %.2f ms'
+          % (first, mean, frames, worst, over, flat_mean))
     print('Size: %s holds %d bytes, %d compressed (gzip -9 file by file)' % (args.web, raw, packed))
     print('web tests: %d checks failed in %.0f s' % (len(checks.failures), time.time() - began)
           if checks.failures else 'web tests: all passed in %.0f s' % (time.time() - began))
