@@ -98,4 +98,5 @@ serve-web: web
 
 # The page in a headless Chromium against the desktop program's replays.
 test-web: web
-	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays
+	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays \
+	  --tune $(BUILD)/data/back/hra.mid

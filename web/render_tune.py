@@ -110,4 +110,5 @@ def main():
         subprocess.run(['oggenc', '-Q', '-q', '3', '-o', out, looped], check=True)
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -28,8 +28,11 @@ import tempfile
 import time
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'web'))
 import cdp  # noqa: E402
+import render_tune  # noqa: E402
 
 W, H = 640, 480
 SKIP = 77
@@ -223,11 +226,16 @@ def pictures_and_music(run, checks):
         width, height, native_rgb = read_png(os.path.join(run.scratch, 'native-%d.png' % frame))
         compare_pictures(checks, 'frame %d (%s)' % (frame, name), native_rgb, run.canvas(page),
                          text_boxes(native[frame]))
+        if frame == 17:
+            checks.check(page.evaluate("!document.getElementById('notice').hidden"),
+                         'before a key or a click the page says that sound starts with one')
         if frame == 430:
+            checks.check(page.evaluate("document.getElementById('notice').hidden"), 'the click took the line away')
             log = page.evaluate('window.obranaAudioLog')
             tunes = [e for e in log if e['call'] == 'start' and e['loop']]
-            checks.check(len(tunes) == 1 and tunes[0]['frames'] > 60 * 44100,
-                         'the tune started once, looping, in full (%s)' % tunes)
+            length = round(render_tune.tune_seconds(run.args.tune) * render_tune.RATE)
+            checks.check(len(tunes) == 1 and tunes[0]['frames'] == length,
+                         'the tune started once, looping, as long as the MIDI tune (%s, %d frames)' % (tunes, length))
             checks.check(not any(e['call'] == 'stop' and e['loop'] for e in log),
                          'Escape stops the tune and the notify plays it on at once: it never stopped')
         page.call('Page.close')
@@ -264,7 +272,7 @@ def state_and_sound(run, checks):
 
 def recording(run, checks):
     print('Recording: a game played with keys and the mouse, saved with the button, replayed by the desktop')
-    FRAMES = 900
+    FRAMES = 1800
     full_screen = []
     download = os.path.join(run.scratch, 'download')
     os.makedirs(download, exist_ok=True)
@@ -293,11 +301,16 @@ def recording(run, checks):
         page.call('Input.dispatchMouseEvent', type='mousePressed', x=500, y=300, button='left', clickCount=1)
         at(480)
         page.call('Input.dispatchMouseEvent', type='mouseReleased', x=500, y=300, button='left', clickCount=1)
-        # The gamepad's stick down and its A button, then F11 in and out of full screen.
+        # The gamepad's stick down and its A button, Escape, then F11 in and
+        # out of full screen while the game runs on.
         at(500)
         page.evaluate('window.obranaPad = { axes: [0, 0.9, 0, 0], pressed: [true].concat(Array(16).fill(false)) }')
         at(540)
         page.evaluate('window.obranaPad = null')
+        # Escape: back to the menu.
+        at(545)
+        key('rawKeyDown', 'Escape', 27)
+        key('keyUp', 'Escape', 27)
         at(550)
         key('rawKeyDown', 'F11', 122)
         key('keyUp', 'F11', 122)
@@ -308,7 +321,7 @@ def recording(run, checks):
         time.sleep(0.3)
         full_screen.append(page.evaluate('document.fullscreenElement && document.fullscreenElement.id'))
 
-    page, lines = run.page('fast&dump&frames=%d' % FRAMES, keys=play, download=download)
+    page, lines = run.page('level=2&seed=5&fast&dump&frames=%d' % FRAMES, keys=play, download=download)
     page.evaluate("document.getElementById('save').click()")
     saved = os.path.join(download, 'obrana-replay.txt')
     deadline = time.time() + 10
@@ -318,11 +331,14 @@ def recording(run, checks):
     if not os.path.exists(saved):
         return
     text = open(saved).read()
-    checks.check(' hold ' in text and ' mouse ' in text and ' seed ' in text,
-                 'the saved game holds its keys, mouse moves and seeds')
+    checks.check(' hold ' in text and ' mouse ' in text and ' seed 5\n' in text and ' key escape\n' in text,
+                 'the saved game holds its keys, Escape, mouse moves and the seed of ?seed=5')
+    header = text.split('\n', 1)[0]
+    checks.check(header.endswith('--input obrana-replay.txt --level 2'),
+                 'its first line says how to play it back, with ?level=2 (%s)' % header)
     checks.check(' hold down fire\n' in text, 'the gamepad\'s stick and A button give down and fire')
     checks.check(full_screen == ['stage', None], 'F11 puts the game in full screen and takes it out (%s)' % full_screen)
-    native = run.native(['--input', saved, '--frames', str(FRAMES)], 'recorded')
+    native = run.native(['--input', saved, '--level', '2', '--frames', str(FRAMES)], 'recorded')
     state, last = json.loads(lines['state']), dict(native[-1])
     for line in (state, last):
         line.pop('calls', None)
@@ -346,6 +362,7 @@ def main():
     parser.add_argument('--web', required=True)
     parser.add_argument('--obrana', required=True)
     parser.add_argument('--replays', required=True)
+    parser.add_argument('--tune', required=True, help="the game's MIDI tune")
     parser.add_argument('--chromium', default='chromium')
     args = parser.parse_args()
     if not shutil.which(args.chromium):
