@@ -96,7 +96,8 @@ serve-web: web
 	@echo "Obrana in the browser: http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)
 
-# The page in a headless Chromium against the desktop program's replays.
+# The page in a headless Chromium against the desktop program's replays
+# (status 77: skipped, the script says which tool is missing).
 test-web: web
 	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays \
-	  --tune $(BUILD)/data/back/hra.mid
+	  --tune $(BUILD)/data/back/hra.mid || test $$? = 77

@@ -101,6 +101,10 @@
     if (e.dataTransfer.files.length) playFile(e.dataTransfer.files[0]);
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // The game's keys go to the game, never to a button clicked before.
+  for (const control of document.querySelectorAll('#bar button, #bar input')) {
+    control.addEventListener('click', () => setTimeout(() => control.blur()));
+  }
 
   // What the program asks of the page (web_backend.cpp).
   let image = null;

@@ -115,7 +115,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix='obrana-chromium-')
         self.process = subprocess.Popen(
             [chromium, '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
-             '--no-default-browser-check', '--mute-audio', '--remote-debugging-port=0',
+             '--no-default-browser-check', '--mute-audio', '--disable-dev-shm-usage', '--remote-debugging-port=0',
              '--user-data-dir=' + self.profile, 'about:blank'],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
