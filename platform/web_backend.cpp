@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/cross_hair.h"
 #include "platform/shared.h"
+#include "platform/web_clock.h"
 #include "platform/web_devices.h"
 
 // The page's side, in page.js.
@@ -43,6 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void obrana_flush_files() {
 namespace platform {
 namespace {
 
+using web::FrameClock;
 using web::WebAudio;
 using web::WebInput;
 
@@ -121,7 +123,7 @@ class WebBackend final : public Backend {
     bool (*pass_)(bool) = nullptr;
     void (*end_)() = nullptr;
     double last_ = 0;  // the previous refresh
-    double owed_ = 0;  // time towards the next frame
+    FrameClock clock_;
     bool hidden_ = false;
     const uint16_t* shown_ = nullptr;
     bool dirty_ = false;
@@ -243,14 +245,7 @@ void WebBackend::Refresh() {
         do more = pass_(true);
         while (more && emscripten_get_now() - now < kFlatOutBudgetMs);
     } else {
-        // One frame at most per refresh; a backlog of more than one interval
-        // is dropped, never caught up.
-        const double interval = core.timerInterval > 0 ? core.timerInterval : 1;
-        owed_ += elapsed;
-        const bool due = owed_ >= interval;
-        if (due) owed_ -= interval;
-        if (owed_ >= interval) owed_ = 0;
-        more = pass_(due);
+        more = pass_(clock_.Refresh(elapsed, core.timerInterval));
     }
     ShowPicture();
     // The main thread's time for the frames of this refresh, shown.
