@@ -282,17 +282,25 @@ def recording(run, checks):
         # starts level 1, then keys steer and fire, F1 hands the ship to the
         # mouse, which moves and fires.
         def at(frame):
-            while page.evaluate('Module.obranaPage.stats.frames') < frame:
+            while True:
+                reached = page.evaluate('Module.obranaPage.stats.frames')
+                if reached >= frame:
+                    return reached
                 time.sleep(0.002)
+
+        # A key or button let go once the game has seen it held: a frame after
+        # the one it went down in, whenever that came.
+        def until(frame, since):
+            at(max(frame, since + 1))
 
         def key(kind, code, vk):
             page.call('Input.dispatchKeyEvent', type=kind, code=code, key=code, windowsVirtualKeyCode=vk)
 
         for down, up, code, vk in [(20, 25, 'Enter', 13), (60, 120, 'ArrowLeft', 37), (130, 200, 'Space', 32),
                                    (210, 260, 'KeyL', 76), (300, 305, 'F1', 112)]:
-            at(down)
+            pressed = at(down)
             key('rawKeyDown', code, vk)
-            at(up)
+            until(up, pressed)
             key('keyUp', code, vk)
         for frame, x in zip(range(320, 420, 10), range(300, 500, 20)):
             at(frame)
@@ -303,9 +311,9 @@ def recording(run, checks):
         page.call('Input.dispatchMouseEvent', type='mouseReleased', x=500, y=300, button='left', clickCount=1)
         # The gamepad's stick down and its A button, Escape, then F11 in and
         # out of full screen while the game runs on.
-        at(500)
+        pressed = at(500)
         page.evaluate('window.obranaPad = { axes: [0, 0.9, 0, 0], pressed: [true].concat(Array(16).fill(false)) }')
-        at(540)
+        until(540, pressed)
         page.evaluate('window.obranaPad = null')
         # Escape: back to the menu.
         at(545)
