@@ -356,6 +356,26 @@ def recording(run, checks):
     page.call('Page.close')
 
 
+def chosen_replay(run, checks):
+    print('A replay file chosen on the page (as one dropped on it)')
+    script = os.path.join(run.args.replays, 'boss-6.txt')
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.open(run.server.url('/index.html'))
+    page.console_line('obrana-first-frame', 30)
+    page.call('DOM.enable')
+    document = page.call('DOM.getDocument')['root']['nodeId']
+    chooser = page.call('DOM.querySelector', nodeId=document, selector='#open')['nodeId']
+    page.call('DOM.setFileInputFiles', nodeId=chooser, files=[os.path.abspath(script)])
+    checks.check(page.console_line('obrana-first-frame', 30) is not None, 'the page starts again with it')
+    arguments = page.evaluate('Module.arguments')
+    played = page.evaluate("Module.FS.readFile('/replay.txt', { encoding: 'utf8' })")
+    checks.check(played == open(script).read() and '--input' in arguments,
+                 'the program plays the chosen file (%s)' % ' '.join(arguments))
+    checks.check(' '.join(arguments).endswith('--level 6 --seed 1 --input /replay.txt'),
+                 'with the level and the seed that its comments name')
+    page.call('Page.close')
+
+
 def folder_size(folder):
     raw = packed = 0
     for name in sorted(os.listdir(folder)):
@@ -388,6 +408,7 @@ def main():
         pictures_and_music(run, checks)
         state_and_sound(run, checks)
         recording(run, checks)
+        chosen_replay(run, checks)
     finally:
         run.close()
         if not checks.failures:
