@@ -59,6 +59,7 @@ test: build build-sanitize web
 
 bench: build
 	./$(BUILD)/tests/obrana_bench
+	./$(BUILD)/tests/obrana_bench_start
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \

@@ -11,7 +11,10 @@
 namespace platform {
 
 void RepaintScreen() {
-    Fill(core.screen, 0);
+    // The frame picture covers the whole screen; where it is smaller, black.
+    if (core.framePicture.width < core.screen.width ||
+        core.framePicture.height < core.screen.height)
+        Fill(core.screen, 0);
     Blit(core.screen, core.framePicture, 0, 0, false);
     // The new display surface is black until its first flip.
     FillRect(core.screen, core.areaLeft, core.areaTop, core.backBuffer.width,
@@ -23,7 +26,7 @@ void TakeUpLoadedPictures() {
         for (auto& slot : list)
             if (slot.hasPending) {
                 slot.current = std::move(slot.pending);
-                slot.pending = Surface565();
+                slot.pending = nullptr;
                 slot.hasPending = false;
             }
 }

@@ -26,6 +26,11 @@ void FillScreen(Colour colour);
 // UTF-8.
 void DrawText(int x, int y, const char* text, int size, Colour colour);
 
+// Called by the asset catalogue at start-up with the characters of the game's
+// texts and each size they are drawn in: their glyphs are rendered now, so
+// that the first frame that draws them renders none.
+void PrepareText(const char* characters, int size);
+
 // Called by RunMenu and StartLevel. Takes up every picture loaded since the
 // last call (see LoadSpritePicture).
 void RestoreDisplay();

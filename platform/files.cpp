@@ -1,4 +1,5 @@
-// Files: the data folder, BMP decoding (through SDL) and PNG screenshots.
+// Files: the data folder, BMP decoding (through SDL; pictures.cpp checks
+// every picture before it comes here) and PNG screenshots.
 // The browser build decodes and writes its files without SDL and libpng
 // (web_files.cpp) and shares the data folder's part.
 #include "platform/files.h"
@@ -38,22 +39,19 @@ const std::string& DataDir() {
 }
 
 #ifndef __EMSCRIPTEN__
-bool ToRgb565(SDL_Surface* surface, Surface565& out, std::string& error) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB565, 0);
-    SDL_FreeSurface(surface);
-    if (!converted) {
-        error = SDL_GetError();
+// The game's own pictures are 24-bit: their rows go to RGB565 by dropping
+// the low bits of each colour, as SDL's conversion does, in a loop the
+// compiler keeps tight. Other formats go through SDL's conversion.
+bool ConvertBgr24(const SDL_Surface* decoded, Surface565& out) {
+    const SDL_PixelFormat* f = decoded->format;
+    if (f->BytesPerPixel != 3 || f->Rmask != 0xFF0000 || f->Gmask != 0xFF00 || f->Bmask != 0xFF)
         return false;
+    for (int y = 0; y < decoded->h; ++y) {
+        const uint8_t* p = static_cast<const uint8_t*>(decoded->pixels) + y * decoded->pitch;
+        uint16_t* row = &out.pixels[static_cast<size_t>(y) * out.width];
+        for (int x = 0; x < decoded->w; ++x, p += 3)
+            row[x] = static_cast<uint16_t>((p[2] & 0xF8) << 8 | (p[1] & 0xFC) << 3 | p[0] >> 3);
     }
-    out.Resize(converted->w, converted->h);
-    SDL_LockSurface(converted);
-    for (int y = 0; y < converted->h; ++y) {
-        const uint16_t* row = reinterpret_cast<const uint16_t*>(
-            static_cast<const uint8_t*>(converted->pixels) + y * converted->pitch);
-        std::copy(row, row + converted->w, &out.pixels[static_cast<size_t>(y) * out.width]);
-    }
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
     return true;
 }
 #endif
@@ -90,23 +88,26 @@ void DataFileFailed(const std::string& gameName, const std::string& path,
 #ifndef __EMSCRIPTEN__
 bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
-    if (!s) {
+    SDL_Surface* decoded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+    if (!decoded) {
         error = std::string("not a readable BMP picture (") + SDL_GetError() + ")";
         return false;
     }
-    return ToRgb565(s, out, error);
-}
-
-bool DecodeBmpFile(const std::string& path, Surface565& out, std::string& error) {
-    error = UnreadableReason(path);
-    if (!error.empty()) return false;
-    SDL_Surface* s = SDL_LoadBMP(path.c_str());
-    if (!s) {
-        error = std::string("not a readable BMP picture (") + SDL_GetError() + ")";
-        return false;
+    out.Resize(decoded->w, decoded->h);
+    if (ConvertBgr24(decoded, out)) {
+        SDL_FreeSurface(decoded);
+        return true;
     }
-    return ToRgb565(s, out, error);
+    // SDL converts straight into the picture's pixels: a plain copy of the
+    // colours, without blending by the file's alpha.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(
+        out.pixels.data(), out.width, out.height, 16, out.width * 2, SDL_PIXELFORMAT_RGB565);
+    const bool ok = target && SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE) == 0 &&
+                    SDL_BlitSurface(decoded, nullptr, target, nullptr) == 0;
+    if (!ok) error = std::string("cannot convert the picture to 16 bits (") + SDL_GetError() + ")";
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(decoded);
+    return ok;
 }
 
 bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error) {

@@ -22,9 +22,11 @@ std::string UnreadableReason(const std::string& path);
 [[noreturn]] void DataFileFailed(const std::string& gameName, const std::string& path,
                                  const std::string& reason);
 
-// Decodes BMP bytes or a BMP file into RGB565. Returns false with a reason.
+// Decodes BMP bytes into RGB565, each channel cut to its top bits (through
+// SDL on the desktop, the portable reader in the browser). Returns false with
+// a reason. The game's pictures come through pictures.h, which checks the
+// header first.
 bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::string& error);
-bool DecodeBmpFile(const std::string& path, Surface565& out, std::string& error);
 
 // True when the bytes are a WAV sound SDL can read; both back-ends check the
 // built-in sounds with it, whether or not an audio device is open.

@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pictures.h"
 #include "platform/raster.h"
 #include "platform/system.h"
 
 namespace platform {
 
-// One sprite slot: the picture drawn now, the picture loaded and waiting for
-// the next RestoreDisplay, and the colour-key flag.
+// One sprite slot: the picture drawn now (null: none), the picture loaded and
+// waiting for the next RestoreDisplay, and the colour-key flag. A picture
+// loaded from a file is shared with the cache of decoded files.
 struct SpriteSlot {
     std::string name;
-    Surface565 current;
-    Surface565 pending;
+    Picture current;
+    Picture pending;
     bool hasPending = false;
     bool transparent = false;
 };

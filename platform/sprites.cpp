@@ -3,8 +3,10 @@
 #include "platform/sprites.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/pictures.h"
 #include "platform/shared.h"
 #include "platform/system.h"
 #include "platform/trace.h"
@@ -18,6 +20,34 @@ platform::SpriteSlot* Slot(SpriteList list, int slot) {
     return &platform::core.lists[l][slot];
 }
 
+// Files that the game draws at one size only, as RequirePictureSize named them.
+struct RequiredSize {
+    std::string name;
+    int width, height;
+};
+std::vector<RequiredSize> requiredSizes;
+
+const platform::Surface565 noPicture;
+
+const platform::Surface565& PictureOf(const platform::SpriteSlot& s) {
+    return s.current ? *s.current : noPicture;
+}
+
+// The picture of a data file for a load of the game's, or why it is not one.
+platform::Picture LoadDataPicture(const char* name, const std::string& path, std::string& error) {
+    platform::Picture picture = platform::LoadPictureFile(path, error);
+    if (!picture) return nullptr;
+    for (const RequiredSize& r : requiredSizes)
+        if (r.name == name && (picture->width != r.width || picture->height != r.height)) {
+            error = "the picture is " + std::to_string(picture->width) + " x " +
+                    std::to_string(picture->height) + " pixels, but the game draws it at " +
+                    std::to_string(r.width) + " x " + std::to_string(r.height) +
+                    " and needs exactly that size";
+            return nullptr;
+        }
+    return picture;
+}
+
 }  // namespace
 
 using platform::core;
@@ -29,7 +59,8 @@ bool SetBuiltinPicture(SpriteList list, int slot, const unsigned char* bmp, size
     s->name = name;
     if (!bmp || size == 0) return true;  // a slot that starts without a picture
     std::string error;
-    if (!platform::DecodeBmp(bmp, size, s->current, error)) {
+    s->current = platform::DecodePicture(bmp, size, error);
+    if (!s->current) {
         std::string msg = std::string("built-in picture \"") + name + "\": " + error;
         platform::SetLastError(msg);
         return false;
@@ -40,10 +71,12 @@ bool SetBuiltinPicture(SpriteList list, int slot, const unsigned char* bmp, size
 bool SetFramePicture(const unsigned char* bmp, size_t size) {
     if (!bmp || size == 0) return true;  // no frame picture: black around the play area
     std::string error;
-    if (!platform::DecodeBmp(bmp, size, core.framePicture, error)) {
+    platform::Picture picture = platform::DecodePicture(bmp, size, error);
+    if (!picture) {
         platform::SetLastError("built-in frame picture: " + error);
         return false;
     }
+    core.framePicture = *picture;
     return true;
 }
 
@@ -60,16 +93,25 @@ void LoadSpritePicture(SpriteList list, int slot, const char* name) {
     if (!s) FatalError(std::string("no sprite slot ") + std::to_string(slot) + " for " + name);
     std::string path = platform::ResolveDataPath(name);
     std::string error;
-    if (!platform::DecodeBmpFile(path, s->pending, error))
-        platform::DataFileFailed(name, path, error);
+    s->pending = LoadDataPicture(name, path, error);
+    if (!s->pending) platform::DataFileFailed(name, path, error);
     s->hasPending = true;
+}
+
+void RequirePictureSize(const char* name, int width, int height) {
+    requiredSizes.push_back({name, width, height});
+}
+
+void PreparePicture(const char* name) {
+    std::string error;
+    LoadDataPicture(name, platform::ResolveDataPath(name), error);
 }
 
 void DrawSprite(SpriteList list, int slot, int x, int y) {
     platform::Trace("\"sprite\",%d,%d,%d,%d", static_cast<int>(list), slot, x, y);
     if (!core.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot))
-        platform::Blit(core.backBuffer, s->current, x, y, s->transparent);
+        platform::Blit(core.backBuffer, PictureOf(*s), x, y, s->transparent);
 }
 
 void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int height, int angle,
@@ -80,16 +122,16 @@ void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int h
                         platform::JsonNumber(centreY).c_str());
     if (!core.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot))
-        platform::BlitRotated(core.backBuffer, s->current, x, y, width, height, angle, alpha,
+        platform::BlitRotated(core.backBuffer, PictureOf(*s), x, y, width, height, angle, alpha,
                               centreX, centreY, s->transparent);
 }
 
 int SpriteWidth(SpriteList list, int slot) {
     platform::SpriteSlot* s = Slot(list, slot);
-    return s ? s->current.width : 0;
+    return s ? PictureOf(*s).width : 0;
 }
 
 int SpriteHeight(SpriteList list, int slot) {
     platform::SpriteSlot* s = Slot(list, slot);
-    return s ? s->current.height : 0;
+    return s ? PictureOf(*s).height : 0;
 }

@@ -29,6 +29,18 @@ void SetSpriteTransparent(SpriteList list, int slot, bool transparent);
 // program with a message that names it.
 void LoadSpritePicture(SpriteList list, int slot, const char* name);
 
+// Called by the asset catalogue at start-up for each file that the game draws
+// at one size only (a background that must cover its surface). A load of a
+// file of another size stops the program with a message that names it.
+void RequirePictureSize(const char* name, int width, int height);
+
+// Called by the asset catalogue at start-up for the pictures the game will
+// load: decodes the file now, so that its LoadSpritePicture later costs no
+// decoding (unless the file changes in between). Not a load of the game's:
+// no slot changes, and a missing or broken file is reported only when the
+// game loads it.
+void PreparePicture(const char* name);
+
 // Natural size at top-left (x, y), no blending.
 void DrawSprite(SpriteList list, int slot, int x, int y);
 

@@ -1,6 +1,7 @@
 // Text: SDL_ttf glyphs in the face that fontconfig gives for the game's
 // "MS Sans Serif", cached per size and character so that the status texts of
-// every frame cost no allocation once each glyph has been seen.
+// every frame cost no allocation once each glyph has been seen; PrepareText
+// renders them at start-up, before the first frame that draws them.
 #include "platform/text.h"
 
 #include <SDL_ttf.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/shared.h"
@@ -29,6 +31,10 @@ struct Face {
 };
 
 std::string fontFile;
+// The font file's bytes, read once: FreeType then loads each glyph from
+// memory rather than by reads and seeks on the file, at about half the cost.
+// Never destroyed: every size's face reads from them while it is open.
+std::vector<uint8_t>& fontBytes = *new std::vector<uint8_t>();
 // By point size. Never destroyed, so the open fonts stay reachable until
 // ShutdownText closes them, also in programs that never call it.
 std::map<int, Face>& faces = *new std::map<int, Face>();
@@ -64,7 +70,8 @@ Face* FaceFor(int size) {
     auto it = faces.find(size);
     if (it != faces.end()) return it->second.font ? &it->second : nullptr;
     Face& face = faces[size];
-    face.font = TTF_OpenFontDPI(fontFile.c_str(), size, 96, 96);
+    SDL_RWops* rw = SDL_RWFromConstMem(fontBytes.data(), static_cast<int>(fontBytes.size()));
+    face.font = rw ? TTF_OpenFontDPIRW(rw, 1, size, 96, 96) : nullptr;
     if (!face.font) {
         std::fprintf(stderr, "obrana: cannot open the font %s at size %d: %s\n", fontFile.c_str(),
                      size, TTF_GetError());
@@ -131,8 +138,15 @@ bool InitText(std::string& error) {
     if (fontFile.empty()) fontFile = MatchFont("DejaVu Sans");
     if (fontFile.empty()) fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (FILE* f = std::fopen(fontFile.c_str(), "rb")) {
+        fontBytes.clear();
+        uint8_t buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            fontBytes.insert(fontBytes.end(), buffer, buffer + n);
+        const bool read = !std::ferror(f) && !fontBytes.empty();
         std::fclose(f);
-        return true;
+        if (read) return true;
+        error = "cannot read the font " + fontFile + " for the game's texts";
+        return false;
     }
     error = "no font found for the game's texts (" + fontFile +
             "); install the Debian package fonts-liberation or fonts-dejavu-core";
@@ -153,6 +167,13 @@ const std::string& TextFontFile() {
 }  // namespace platform
 
 using platform::core;
+
+void PrepareText(const char* characters, int size) {
+    platform::Face* face = platform::FaceFor(size);
+    if (!face) return;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(characters); *p;)
+        platform::GlyphFor(*face, platform::NextCodePoint(p));
+}
 
 void DrawText(int x, int y, const char* text, int size, Colour colour) {
     if (Tracing())

@@ -2,8 +2,6 @@
 // pictures through the portable BMP decoder, sounds checked by the WAV reader,
 // screenshots written by stb_image_write. The data folder is files.cpp's.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/files.h"
@@ -17,19 +15,6 @@ namespace platform {
 
 bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::string& error) {
     return DecodeBmpPortable(bytes, size, out, error);
-}
-
-bool DecodeBmpFile(const std::string& path, Surface565& out, std::string& error) {
-    error = UnreadableReason(path);
-    if (!error.empty()) return false;
-    std::ifstream f(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)),
-                                     std::istreambuf_iterator<char>());
-    if (!f.eof() && f.fail()) {
-        error = "cannot read the file";
-        return false;
-    }
-    return DecodeBmpPortable(bytes.data(), bytes.size(), out, error);
 }
 
 bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error) {

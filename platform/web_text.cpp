@@ -71,6 +71,9 @@ const std::string& TextFontFile() {
 
 using platform::core;
 
+// The glyph table is made at build time: every glyph is ready already.
+void PrepareText(const char*, int) {}
+
 void DrawText(int x, int y, const char* text, int size, Colour colour) {
     if (Tracing())
         platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,

@@ -19,6 +19,17 @@ const KeyBinding kKeyTable[kInputStateCount] = {
     {inToggle, {112, 0, 0}},   // F1
 };
 
+// The letters, digits and punctuation of the status display and the end
+// screen, and the sizes they are drawn in (status.cpp): their glyphs are
+// ready before the first level frame.
+const char kTextCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 %-=/.:ŠÍ";
+const int kTextSizes[] = {10, 12, 15};
+
+// The backgrounds that must cover their surface: the menu's 640 x 480 screen
+// and the gates' 470 x 470 play area, drawn unscaled from (0, 0).
+const DataFile kFixedSizeFiles[] = {fileMenuBack, fileGate, fileGateStruck, fileGateRepaired};
+
 bool RegisterAssets() {
     for (int slot = 0; slot < kImageSlotCount; ++slot) {
         const BuiltinBlob& b = kBuiltinImageList[slot];
@@ -41,5 +52,11 @@ bool RegisterAssets() {
     for (const KeyBinding& binding : kKeyTable)
         for (int key : binding.keys)
             if (key) BindKey(binding.state, key);
+    for (int size : kTextSizes) PrepareText(kTextCharacters, size);
+    for (DataFile f : kFixedSizeFiles)
+        RequirePictureSize(kDataFileTable[f].name, kDataFileTable[f].width,
+                           kDataFileTable[f].height);
+    // Decoded now, the pictures cost the menu and the level starts no decoding.
+    for (const DataFileInfo& file : kDataFileTable) PreparePicture(file.name);
     return true;
 }
