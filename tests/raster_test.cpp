@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 using platform::BlitRotated;
 using platform::Surface565;
@@ -201,32 +202,210 @@ void PlainBlitRotated(platform::Surface565& dst, const platform::Surface565& src
         }
 }
 
+// A picture with black holes for the colour key and no two pixels alike.
+platform::Surface565 Numbered(int w, int h) {
+    platform::Surface565 src;
+    src.Resize(w, h);
+    for (int i = 0; i < w * h; ++i)
+        src.pixels[i] = i % 7 == 0 ? 0 : static_cast<uint16_t>(0x0821 + i * 523);
+    return src;
+}
+
+platform::Surface565 Busy(int w, int h) {
+    platform::Surface565 s;
+    s.Resize(w, h);
+    for (size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<uint16_t>(i * 97);
+    return s;
+}
+
+// One BlitRotated call of the cases below.
+struct Call {
+    int x, y, width, height, angle, alpha;
+    double centreX, centreY;
+    bool key;
+};
+
+// The first surface pixel where the rasteriser and the plain rule differ, as
+// text, or "" when they agree everywhere.
+std::string Mismatch(const Surface565& src, int surfaceW, int surfaceH, const Call& c) {
+    Surface565 fast = Busy(surfaceW, surfaceH), plain = fast;
+    BlitRotated(fast, src, c.x, c.y, c.width, c.height, c.angle, c.alpha, c.centreX, c.centreY,
+                c.key);
+    PlainBlitRotated(plain, src, c.x, c.y, c.width, c.height, c.angle, c.alpha, c.centreX,
+                     c.centreY, c.key);
+    for (int y = 0; y < surfaceH; ++y)
+        for (int x = 0; x < surfaceW; ++x)
+            if (fast.At(x, y) != plain.At(x, y))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
 }  // namespace
 
-TEST(Raster, FastPathsDrawThePixelsOfThePlainRule) {
-    // A picture with black holes for the colour key and no two pixels alike.
-    platform::Surface565 src;
-    src.Resize(13, 9);
-    for (int i = 0; i < 13 * 9; ++i)
-        src.pixels[i] = i % 7 == 0 ? 0 : static_cast<uint16_t>(i * 523);
+TEST(Raster, EveryPathDrawsThePixelsOfThePlainRule) {
+    // Each way through the rasteriser, with and without colour key and
+    // blending, against the plain rule: rows cut to the picture's span,
+    // coordinates stepped in fixed point, the unturned and quarter-turned
+    // tables, the straight copy at natural size, the vector blend of spans
+    // longer than eight pixels and the short tails.
+    const Surface565 src = Numbered(13, 9);
+    const Call calls[] = {
+        {20, 15, 13, 9, 0, 255, 0.5, 0.5, false},    // natural size, straight copy
+        {20, 15, 13, 9, 0, 255, 0.5, 0.5, true},     // straight, colour key
+        {20, 15, 13, 9, 0, 77, 0.5, 0.5, true},      // straight, blended
+        {-5, -3, 13, 9, 0, 200, 0.0, 0.0, false},    // straight, clipped
+        {25, 14, 31, 17, 0, 255, 0.5, 0.5, true},    // enlarged
+        {25, 14, 7, 5, 0, 140, 0.5, 0.5, false},     // shrunk
+        {25, 14, 31, 17, 128, 255, 0.5, 0.5, true},  // half turn
+        {25, 14, 30, 20, 64, 255, 0.5, 0.5, false},  // quarter turns
+        {25, 14, 30, 20, 192, 90, 0.7, 0.8, true},
+        {25, 14, 39, 26, 11, 255, 0.5, 0.5, false},  // turned, copied
+        {25, 14, 39, 26, 11, 255, 0.5, 0.5, true},   // turned, keyed
+        {25, 14, 39, 26, 11, 99, 0.5, 0.5, false},   // turned, blended
+        {25, 14, 39, 26, -99, 180, 0.5, 0.5, true},  // turned, blended and keyed
+        {25, 14, 26, 18, 32, 255, 0.5, 0.5, false},  // 45 degrees: pixel edges met exactly
+        {25, 14, 26, 26, 96, 130, 0.5, 0.5, true},
+        {25, 14, 26, 18, 224, 255, 0.0, 0.0, true},
+        {45, 28, 40, 40, 200, 255, 0.5, 0.5, false},  // cut at the surface's corner
+        {2, 3, 40, 33, 1, 255, 0.5, 0.5, false},      // nearly unturned
+        {25, 14, 1, 33, 70, 255, 0.5, 0.5, false},    // one pixel wide
+        {25, 14, 2, 1, 5, 255, 0.5, 0.5, true},
+    };
+    for (const Call& c : calls)
+        EXPECT_EQ(Mismatch(src, 50, 30, c), "")
+            << "angle " << c.angle << ", " << c.width << " x " << c.height << " at " << c.x << ","
+            << c.y << ", alpha " << c.alpha << (c.key ? ", keyed" : "");
+    // Turns by odd multiples of 45 degrees, where the turned coordinates meet
+    // source pixel edges exactly and fixed point alone would pick the
+    // neighbour.
+    const struct {
+        int w, h;
+        Call call;
+    } ties[] = {
+        {6, 6, {15, 6, 19, 16, 224, 255, 0.5, 0.5, false}},
+        {7, 2, {27, 21, 24, 1, 32, 255, 0.5, 0.5, false}},
+        {3, 8, {4, 2, 26, 17, 160, 255, 0.5, 0.5, false}},
+        {4, 6, {24, 12, 7, 17, 96, 255, 0.5, 0.5, true}},
+        {3, 8, {4, 2, 26, 17, 160, 120, 0.5, 0.5, false}},
+    };
+    for (const auto& t : ties) {
+        Surface565 small;
+        small.Resize(t.w, t.h);
+        for (int i = 0; i < t.w * t.h; ++i)
+            small.pixels[i] = static_cast<uint16_t>(0x0821 + i * 523);
+        EXPECT_EQ(Mismatch(small, 40, 40, t.call), "")
+            << t.w << " x " << t.h << " drawn " << t.call.width << " x " << t.call.height
+            << " at angle " << t.call.angle;
+    }
+    // Seeded random calls of every kind.
     std::mt19937 random(5);
     for (int n = 0; n < 400; ++n) {
-        const int angle = n % 4 == 0   ? 0
-                          : n % 4 == 1 ? 64 * (n / 4 % 4)
-                                       : int(random() % 600) - 300;
-        const int width = 1 + random() % 40, height = 1 + random() % 40;
-        const int x = int(random() % 90) - 20, y = int(random() % 70) - 20;
-        const int alpha = n % 3 == 0 ? 255 : int(random() % 300);
-        const double centreX = n % 5 == 0 ? 0.7 : 0.5, centreY = n % 5 == 0 ? 0.8 : 0.5;
-        const bool key = n % 2 == 0;
-        platform::Surface565 fast, plain;
-        fast.Resize(50, 30);
-        for (size_t i = 0; i < fast.pixels.size(); ++i)
-            fast.pixels[i] = static_cast<uint16_t>(i * 97);
-        plain = fast;
-        platform::BlitRotated(fast, src, x, y, width, height, angle, alpha, centreX, centreY, key);
-        PlainBlitRotated(plain, src, x, y, width, height, angle, alpha, centreX, centreY, key);
-        ASSERT_EQ(fast.pixels, plain.pixels) << "case " << n << ": angle " << angle << ", " << width
-                                             << " x " << height << " at " << x << ", " << y;
+        const Call c{int(random() % 90) - 20,
+                     int(random() % 70) - 20,
+                     int(1 + random() % 40),
+                     int(1 + random() % 40),
+                     n % 4 == 0   ? 0
+                     : n % 4 == 1 ? 64 * int(n / 4 % 4)
+                                  : int(random() % 600) - 300,
+                     n % 3 == 0 ? 255 : int(random() % 300),
+                     n % 5 == 0 ? 0.7 : 0.5,
+                     n % 5 == 0 ? 0.8 : 0.5,
+                     n % 2 == 0};
+        ASSERT_EQ(Mismatch(src, 50, 30, c), "")
+            << "case " << n << ": angle " << c.angle << ", " << c.width << " x " << c.height
+            << " at " << c.x << ", " << c.y;
+    }
+}
+
+TEST(Raster, PicturesTooLargeForTheFastPathsFollowTheRuleToo) {
+    // A picture squeezed into one column (its source coordinates reach too far
+    // for the fixed point), and a surface wider than the row buffers.
+    const Surface565 tall = Numbered(3000, 2);
+    EXPECT_EQ(Mismatch(tall, 40, 40, {20, 20, 1, 30, 20, 255, 0.5, 0.5, false}), "");
+    const Surface565 src = Numbered(13, 9);
+    EXPECT_EQ(Mismatch(src, 2100, 12, {1050, 6, 2080, 9, 0, 255, 0.5, 0.5, true}), "");
+    EXPECT_EQ(Mismatch(src, 2100, 12, {1050, 6, 2080, 9, 1, 120, 0.5, 0.5, true}), "");
+}
+
+TEST(Raster, TurnedPicturesMatchAnExactReferenceAwayFromTies) {
+    // The rule in long double, with an exact scale: a surface pixel whose
+    // coordinates lie within 1e-9 of a source pixel's edge is a tie, which
+    // either side may take; every other pixel must match.
+    const Surface565 src = Numbered(17, 11);
+    std::mt19937 random(9);
+    long compared = 0;
+    for (int n = 0; n < 300; ++n) {
+        const int width = 1 + random() % 60, height = 1 + random() % 60;
+        const int angle = int(random() % 256), x = int(random() % 60), y = int(random() % 50);
+        Surface565 fast = Busy(60, 50);
+        const Surface565 before = fast;
+        BlitRotated(fast, src, x, y, width, height, angle, 255, 0.5, 0.5, false);
+        long double c = cosl(angle * (2.0L * M_PIl / 256)), s = sinl(angle * (2.0L * M_PIl / 256));
+        if (angle % 64 == 0)
+            c = angle == 0 ? 1 : angle == 128 ? -1 : 0, s = angle == 64 ? 1 : angle == 192 ? -1 : 0;
+        const long double px = width / 2 + 0.5L, py = height / 2 + 0.5L;
+        auto tie = [](long double t) { return std::fabs(t - std::round(t)) < 1e-9L; };
+        for (int dy = 0; dy < 50; ++dy)
+            for (int dx = 0; dx < 60; ++dx) {
+                const long double rx = dx - x, ry = dy - y;
+                const long double u = rx * c + ry * s + px, v = -rx * s + ry * c + py;
+                const long double tu = u * src.width / width, tv = v * src.height / height;
+                if (tie(u) || tie(v) || tie(tu) || tie(tv)) continue;
+                const bool inside = u >= 0 && v >= 0 && u < width && v < height;
+                const uint16_t expected =
+                    inside ? src.At(static_cast<int>(tu), static_cast<int>(tv)) : before.At(dx, dy);
+                ASSERT_EQ(fast.At(dx, dy), expected)
+                    << "angle " << angle << ", " << width << " x " << height << " at " << x << ","
+                    << y << ": pixel " << dx << "," << dy;
+                ++compared;
+            }
+    }
+    EXPECT_GT(compared, 300 * 60 * 50 * 9 / 10);  // ties are rare
+}
+
+TEST(Raster, KeyedBlitSkipsBlackAtEveryPlaceInARow) {
+    // Rows long enough for the eight-pixel steps and their tails, at every
+    // clipping offset.
+    const Surface565 src = Numbered(21, 3);
+    for (int x = -22; x <= 30; ++x) {
+        Surface565 fast = Busy(30, 5), plain = fast;
+        platform::Blit(fast, src, x, 1, true);
+        for (int sy = 0; sy < 3; ++sy)
+            for (int sx = 0; sx < 21; ++sx)
+                if (x + sx >= 0 && x + sx < 30 && src.At(sx, sy) != 0)
+                    plain.pixels[static_cast<size_t>(1 + sy) * 30 + x + sx] = src.At(sx, sy);
+        ASSERT_EQ(fast.pixels, plain.pixels) << "at x = " << x;
+    }
+}
+
+TEST(Raster, TextMaskBlendsEachChannelInEightBits) {
+    // Every coverage value over varied surface pixels, through the eight-pixel
+    // steps and the tails, against the blend written out: each channel
+    // widened as From565 does, (colour * a + screen * (255 - a)) / 255, and
+    // narrowed as To565 does.
+    constexpr int kW = 21, kH = 13;
+    uint8_t mask[kW * kH];
+    for (int i = 0; i < kW * kH; ++i) mask[i] = static_cast<uint8_t>(i * 37 % 256);
+    for (int i = 0; i < kW; ++i) mask[i] = 0, mask[kW + i] = 255;  // an empty and a full row
+    for (const uint32_t rgb : {0xFFFF00u, 0x000000u, 0x12AB7Fu}) {
+        for (const int x : {-3, 0, 5, 14}) {
+            Surface565 fast = Busy(28, 16), plain = fast;
+            platform::BlendMask(fast, mask, kW, kH, kW, x, 2, rgb);
+            for (int my = 0; my < kH; ++my)
+                for (int mx = 0; mx < kW; ++mx) {
+                    const int dx = x + mx, dy = 2 + my;
+                    if (dx < 0 || dx >= 28) continue;
+                    const int a = mask[my * kW + mx];
+                    uint16_t& d = plain.pixels[static_cast<size_t>(dy) * 28 + dx];
+                    const uint32_t old = platform::From565(d);
+                    uint32_t out = 0;
+                    for (int shift : {16, 8, 0})
+                        out |= ((((rgb >> shift) & 255) * a + ((old >> shift) & 255) * (255 - a)) /
+                                255)
+                               << shift;
+                    d = To565(out);
+                }
+            ASSERT_EQ(fast.pixels, plain.pixels) << std::hex << rgb << std::dec << " at x = " << x;
+        }
     }
 }
