@@ -31,6 +31,16 @@ void TakeUpLoadedPictures() {
             }
 }
 
+// Headless nothing shows the screen picture, so a flip need not copy the
+// back buffer into it unless a screenshot is still to come (after this
+// frame or a later one).
+bool ScreenWanted() {
+    if (!core.backend->RunsFlatOut()) return true;
+    for (const auto& shot : core.options.screenshots)
+        if (shot.frame >= core.frame) return true;
+    return false;
+}
+
 // The screen as it would be shown, after the frame-procedure call `f`.
 void WriteScreenshots(long f) {
     for (const auto& shot : core.options.screenshots)
@@ -65,7 +75,7 @@ bool CanDraw() {
 
 void FlipFrame() {
     platform::Trace("\"flip\"");
-    if (!core.displayStarted) return;
+    if (!core.displayStarted || !platform::ScreenWanted()) return;
     platform::Blit(core.screen, core.backBuffer, core.areaLeft, core.areaTop, false);
     core.backend->Present(core.screen.pixels.data());
 }

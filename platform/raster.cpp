@@ -31,6 +31,17 @@ inline T Div255(T x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// std::floor and std::ceil without a library call (the sprite set-up
+// takes several of each for every sprite, most of them a few pixels big).
+inline double Floor(double v) {
+    if (!(std::abs(v) < 4503599627370496.0)) return std::floor(v);  // 2^52 and above, NaN
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1 : t;
+}
+inline double Ceil(double v) {
+    return -Floor(-v);
+}
+
 // One 565 pixel blended over another, channel by channel.
 inline uint16_t Blend565(uint16_t s, uint16_t d, int alpha) {
     int inv = 255 - alpha;
@@ -202,8 +213,8 @@ void PlainRow(const Job& j, int dy) {
     SpanOf(ry * j.s + j.px, j.c, j.width, lo, hi);
     SpanOf(ry * j.c + j.py, -j.s, j.height, lo, hi);
     if (lo >= hi) return;
-    const int from = std::max(j.x0, j.x + static_cast<int>(std::floor(lo)));
-    const int to = std::min(j.x1, j.x + static_cast<int>(std::ceil(hi)) + 1);
+    const int from = std::max(j.x0, j.x + static_cast<int>(Floor(lo)));
+    const int to = std::min(j.x1, j.x + static_cast<int>(Ceil(hi)) + 1);
     uint16_t* row = j.SurfaceRow(dy);
     for (int dx = from; dx < to; ++dx) {
         const double rx = dx - j.x;
@@ -243,7 +254,7 @@ constexpr int64_t kEdgeBits = ((int64_t{1} << kFraction) - 1) & ~(2 * kNearEdge 
 constexpr double kFixedReach = 1 << 20;
 
 inline int64_t ToFixed(double v) {
-    return static_cast<int64_t>(std::floor(v * kFixedOne + 0.5));
+    return static_cast<int64_t>(Floor(v * kFixedOne + 0.5));
 }
 inline bool NearEdge(int64_t raised) {
     return (raised & kEdgeBits) == 0;
@@ -422,8 +433,8 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
           colourKey,
           turn.c,
           turn.s,
-          std::floor(width * centreX) + 0.5,
-          std::floor(height * centreY) + 0.5,
+          Floor(width * centreX) + 0.5,
+          Floor(height * centreY) + 0.5,
           static_cast<double>(src.width) / width,
           static_cast<double>(src.height) / height,
           0,
@@ -442,10 +453,10 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
         minX = std::min(minX, sx), maxX = std::max(maxX, sx);
         minY = std::min(minY, sy), maxY = std::max(maxY, sy);
     }
-    j.x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
-    j.y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
-    j.x1 = std::min(dst.width, static_cast<int>(std::ceil(maxX)) + 1);
-    j.y1 = std::min(dst.height, static_cast<int>(std::ceil(maxY)) + 1);
+    j.x0 = std::max(0, static_cast<int>(Floor(minX)) - 1);
+    j.y0 = std::max(0, static_cast<int>(Floor(minY)) - 1);
+    j.x1 = std::min(dst.width, static_cast<int>(Ceil(maxX)) + 1);
+    j.y1 = std::min(dst.height, static_cast<int>(Ceil(maxY)) + 1);
     if (j.x0 >= j.x1 || j.y0 >= j.y1) return;
 
     if (j.c * j.s == 0 && j.x1 - j.x0 <= kMaxRun)
@@ -454,46 +465,65 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
         DrawTurnedPlain(j);
 }
 
+namespace {
+
+// Masks that keep the first 0 to 7 bytes of eight.
+constexpr Bytes8 kFirstLanes[kLanes] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {255, 0, 0, 0, 0, 0, 0, 0},
+    {255, 255, 0, 0, 0, 0, 0, 0},
+    {255, 255, 255, 0, 0, 0, 0, 0},
+    {255, 255, 255, 255, 0, 0, 0, 0},
+    {255, 255, 255, 255, 255, 0, 0, 0},
+    {255, 255, 255, 255, 255, 255, 0, 0},
+    {255, 255, 255, 255, 255, 255, 255, 0},
+};
+
+}  // namespace
+
 void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int pitch, int x, int y,
                uint32_t rgb) {
     // Each channel is blended in 8 bits: the surface pixel widened as From565
     // does, (colour * a + screen * (255 - a)) / 255, narrowed as To565 does.
-    // Coverage 0 gives the surface pixel back and 255 the colour itself.
+    // Coverage 0 gives the surface pixel back and 255 the colour itself, so
+    // eight pixels go at a time, and a row's last few too wherever the
+    // surface row has room for eight (the rest with coverage 0).
     const uint16_t cr = (rgb >> 16) & 255, cg = (rgb >> 8) & 255, cb = rgb & 255;
-    const uint16_t solid = To565(rgb);
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
     if (x0 >= x1 || y0 >= y1) return;
     const int n = x1 - x0;
+    const int roomy = std::min(n, dst.width - x0 - kLanes + 1);  // i < roomy: 8 pixels fit
+    const Lanes red = Lanes{} + cr, green = Lanes{} + cg, blue = Lanes{} + cb;
+    const Lanes full = Lanes{} + 255;
     for (int dy = y0; dy < y1; ++dy) {
         const uint8_t* m = mask + static_cast<size_t>(dy - y) * pitch + (x0 - x);
         uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];
+        // Mask bytes readable from m on: up to the end of the mask's last row.
+        const size_t readable = static_cast<size_t>(y + height - 1 - dy) * pitch + (x + width - x0);
         int i = 0;
-        for (; i + kLanes <= n; i += kLanes) {
-            uint64_t cover;
-            std::memcpy(&cover, m + i, sizeof cover);
-            if (cover == 0) continue;
-            if (cover == ~uint64_t{0}) {
-                for (int k = 0; k < kLanes; ++k) d[i + k] = solid;
-                continue;
-            }
+        for (; i < roomy; i += kLanes) {
             Bytes8 bytes;
-            std::memcpy(&bytes, m + i, sizeof bytes);
-            const Lanes a = __builtin_convertvector(bytes, Lanes), inv = 255 - a;
+            if (static_cast<size_t>(i) + kLanes <= readable) {
+                std::memcpy(&bytes, m + i, sizeof bytes);
+                if (n - i < kLanes) bytes &= kFirstLanes[n - i];  // past the row's end
+            } else {
+                bytes = Bytes8{};
+                for (int k = 0; k < n - i; ++k) bytes[k] = m[i + k];
+            }
+            const Lanes a = __builtin_convertvector(bytes, Lanes), inv = full - a;
             const Lanes old = Load(d + i);
             const Lanes r5 = old >> 11, g6 = (old >> 5) & 63, b5 = old & 31;
-            const Lanes r = Div255(cr * a + ((r5 << 3) | (r5 >> 2)) * inv);
-            const Lanes g = Div255(cg * a + ((g6 << 2) | (g6 >> 4)) * inv);
-            const Lanes b = Div255(cb * a + ((b5 << 3) | (b5 >> 2)) * inv);
-            Store(d + i, ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+            // (x + 1 + (x >> 8)) >> 8 is x / 255; the further shift narrows to 565.
+            const Lanes r = red * a + ((r5 << 3) | (r5 >> 2)) * inv;
+            const Lanes g = green * a + ((g6 << 2) | (g6 >> 4)) * inv;
+            const Lanes b = blue * a + ((b5 << 3) | (b5 >> 2)) * inv;
+            Store(d + i, (((r + 1 + (r >> 8)) >> 11) << 11) | (((g + 1 + (g >> 8)) >> 10) << 5) |
+                             ((b + 1 + (b >> 8)) >> 11));
         }
-        for (; i < n; ++i) {
+        for (; i < n; ++i) {  // at the surface's right edge
             const int a = m[i];
             if (a == 0) continue;
-            if (a == 255) {
-                d[i] = solid;
-                continue;
-            }
             const uint32_t old = From565(d[i]);
             const int r = (cr * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
             const int g = (cg * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;

@@ -13,4 +13,8 @@ void TakeUpLoadedPictures();
 // Writes the --screenshot pictures due after frame `f` (0: start-up).
 void WriteScreenshots(long f);
 
+// Whether the screen picture is still wanted: always with a window, headless
+// only while a screenshot is to come.
+bool ScreenWanted();
+
 }  // namespace platform

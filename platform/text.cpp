@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -23,7 +24,21 @@ struct Glyph {
     int advance = 0;
     int width = 0, height = 0;  // of the rendered box, height = font height
     std::vector<uint8_t> coverage;
+    // The part of the box with any coverage (the rest blends to nothing).
+    int inkLeft = 0, inkTop = 0, inkWidth = 0, inkHeight = 0;
 };
+
+void FindInk(Glyph& g) {
+    int left = g.width, right = 0, top = g.height, bottom = 0;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.coverage[static_cast<size_t>(y) * g.width + x]) {
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+    if (left >= right) return;
+    g.inkLeft = left, g.inkTop = top, g.inkWidth = right - left, g.inkHeight = bottom - top;
+}
 
 struct Face {
     TTF_Font* font = nullptr;
@@ -105,6 +120,7 @@ const Glyph& GlyphFor(Face& face, uint32_t ch) {
             }
             SDL_UnlockSurface(argb);
             SDL_FreeSurface(argb);
+            FindInk(g);
         }
     }
     return g;
@@ -188,9 +204,11 @@ void DrawText(int x, int y, const char* text, int size, Colour colour) {
         uint32_t ch = platform::NextCodePoint(p);
         if (previous) pen += TTF_GetFontKerningSizeGlyphs32(face->font, previous, ch);
         const platform::Glyph& g = platform::GlyphFor(*face, ch);
-        if (!g.coverage.empty())
-            platform::BlendMask(core.backBuffer, g.coverage.data(), g.width, g.height, g.width, pen,
-                                y, colour);
+        if (g.inkWidth > 0)
+            platform::BlendMask(
+                core.backBuffer,
+                g.coverage.data() + static_cast<size_t>(g.inkTop) * g.width + g.inkLeft, g.inkWidth,
+                g.inkHeight, g.width, pen + g.inkLeft, y + g.inkTop, colour);
         pen += g.advance;
         previous = ch;
     }
