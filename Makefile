@@ -1,7 +1,8 @@
 # Obrana: the commands.
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
-#   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts
+#   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts;
+#               then the rasteriser beside SDL2's software renderer and pixman
 #   make web    the game for web browsers in build-web/ (a static folder); make serve-web serves it on 127.0.0.1
 
 BUILD      ?= build
@@ -35,7 +36,8 @@ TEST_PACKAGES = \
   xvfb \
   xauth \
   xdotool \
-  libstb-dev
+  libstb-dev \
+  libpixman-1-dev
 
 # What the browser build and its tests add (make web, make test), one package a line.
 WEB_PACKAGES = \
@@ -60,6 +62,7 @@ test: build build-sanitize web
 bench: build
 	./$(BUILD)/tests/obrana_bench
 	./$(BUILD)/tests/obrana_bench_start
+	./$(BUILD)/tests/obrana_raster_bench
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \

@@ -292,30 +292,84 @@ constexpr int kMaxHoles = 16;
 // by the rule; those it finds outside are left alone, or for a gathered run
 // listed in holes. Returns the number of holes, or -1 when they were too
 // many to list.
+// Four pixels at a time the coordinates go as 32-bit numbers with 21
+// fraction bits, cut from the 40-bit ones at the start of the run and
+// stepped by a rounded step: over a run of 2048 they stay within 2^-11 of a
+// pixel of the 40-bit ones, so they are raised by 2^-10 and a pixel within
+// 2^-10 of an edge goes by the 40-bit coordinates. Source pictures of up to
+// 1023 pixels a side fit.
+typedef int32_t Quad __attribute__((vector_size(16)));
+constexpr int kShortFraction = 21;
+constexpr int kShortDrop = kFraction - kShortFraction;
+constexpr int32_t kShortNear = 1 << (kShortFraction - 10);
+constexpr int32_t kShortEdgeBits = ((1 << kShortFraction) - 1) & ~(2 * kShortNear - 1);
+constexpr int kShortSide = 1023;
+
+inline int32_t ToShort(int64_t raised) {
+    return static_cast<int32_t>((raised - kNearEdge + (int64_t{kShortNear} << kShortDrop)) >>
+                                kShortDrop);
+}
+inline int32_t ShortStep(int64_t step) {
+    return static_cast<int32_t>((step + (int64_t{1} << (kShortDrop - 1))) >> kShortDrop);
+}
+
 template <Run kRun>
 int StepRun(uint16_t* out, int n, int64_t tu, int64_t tv, int64_t stepU, int64_t stepV,
             const Job& j, double rx, double ry, int* holes) {
     const uint16_t* pixels = j.src.pixels.data();
     const int64_t stride = j.src.width;
     int holeCount = 0;
-    for (int i = 0; i < n; ++i, tu += stepU, tv += stepV) {
+    // One pixel by the 40-bit coordinates; false when there are too many holes.
+    auto one = [&](int i, int64_t u, int64_t v) {
         int p;
-        if (__builtin_expect(NearEdge(tu) | NearEdge(tv), 0)) {
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) {
             p = PlainTexel(j, rx + i, ry);
             if (p < 0) {
-                if (kRun != Run::Texels) continue;
-                if (holeCount == kMaxHoles) return -1;
+                if (kRun != Run::Texels) return true;
+                if (holeCount == kMaxHoles) return false;
                 holes[holeCount++] = i;
-                continue;
+                return true;
             }
         } else {
-            p = pixels[(tv >> kFraction) * stride + (tu >> kFraction)];
+            p = pixels[(v >> kFraction) * stride + (u >> kFraction)];
         }
         if (kRun == Run::Key)  // without a branch: holes come and go too often
             out[i] = static_cast<uint16_t>(p | (out[i] & -static_cast<int>(p == 0)));
         else
             out[i] = static_cast<uint16_t>(p);
+        return true;
+    };
+    int i = 0;
+    if (j.src.width <= kShortSide && j.src.height <= kShortSide) {
+        const int32_t su = ShortStep(stepU), sv = ShortStep(stepV);
+        Quad u4 = Quad{0, 1, 2, 3} * su + ToShort(tu), v4 = Quad{0, 1, 2, 3} * sv + ToShort(tv);
+        const Quad su4 = Quad{} + 4 * su, sv4 = Quad{} + 4 * sv;
+        const Quad strides = Quad{} + static_cast<int32_t>(stride);
+        for (; i + 4 <= n; i += 4, u4 += su4, v4 += sv4) {
+            const Quad near = ((u4 & kShortEdgeBits) == 0) | ((v4 & kShortEdgeBits) == 0);
+            uint64_t any[2];
+            std::memcpy(any, &near, sizeof any);
+            if (__builtin_expect((any[0] | any[1]) != 0, 0)) {
+                for (int k = i; k < i + 4; ++k)
+                    if (!one(k, tu + k * stepU, tv + k * stepV)) return -1;
+                continue;
+            }
+            const Quad index = (v4 >> kShortFraction) * strides + (u4 >> kShortFraction);
+            const uint16_t p[4] = {pixels[index[0]], pixels[index[1]], pixels[index[2]],
+                                   pixels[index[3]]};
+            uint16_t* o = out + i;
+            if (kRun == Run::Key) {
+                o[0] = static_cast<uint16_t>(p[0] | (o[0] & -static_cast<int>(p[0] == 0)));
+                o[1] = static_cast<uint16_t>(p[1] | (o[1] & -static_cast<int>(p[1] == 0)));
+                o[2] = static_cast<uint16_t>(p[2] | (o[2] & -static_cast<int>(p[2] == 0)));
+                o[3] = static_cast<uint16_t>(p[3] | (o[3] & -static_cast<int>(p[3] == 0)));
+            } else {
+                std::memcpy(o, p, sizeof p);
+            }
+        }
     }
+    for (int64_t u = tu + i * stepU, v = tv + i * stepV; i < n; ++i, u += stepU, v += stepV)
+        if (!one(i, u, v)) return -1;
     return holeCount;
 }
 
