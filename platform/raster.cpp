@@ -111,7 +111,7 @@ const Turn& TurnOf(int angle) {
     return turns[((angle % 256) + 256) % 256];
 }
 
-// The longest row drawn through the stack buffers below; wider surfaces take
+// The longest row drawn through the stack buffers below; wider boxes take
 // the plain per-pixel path.
 constexpr int kMaxRun = 2048;
 
@@ -240,8 +240,8 @@ __attribute__((noinline)) int PlainTexel(const Job& j, double rx, double ry) {
 // pick the same source pixel except where the doubles lie within that of a
 // pixel edge. A stepped coordinate within kNearEdge (2^-20) of an edge is
 // therefore worked out again in doubles: the pictures come out exactly as
-// the rule draws them. (Edges met exactly are common: at angle 32, a turn of
-// 45 degrees, u is exactly px all along the picture's diagonal.)
+// the rule draws them. (Edges met exactly do happen: at turns by odd
+// multiples of 45 degrees some pixels land exactly on a source pixel's edge.)
 //
 // The coordinates are kept kNearEdge above their value, so a pixel is near
 // an edge when bits 21 to 39 of either are all 0, and otherwise its source
@@ -287,11 +287,6 @@ enum class Run { Copy, Key, Texels };
 // Up to kMaxHoles pixels of a gathered run that the rule leaves out.
 constexpr int kMaxHoles = 16;
 
-// n source pixels stepped from the raised (tu, tv): copied to out, copied
-// where not black, or gathered into out for blending. Pixels near an edge go
-// by the rule; those it finds outside are left alone, or for a gathered run
-// listed in holes. Returns the number of holes, or -1 when they were too
-// many to list.
 // Four pixels at a time the coordinates go as 32-bit numbers with 21
 // fraction bits, cut from the 40-bit ones at the start of the run and
 // stepped by a rounded step: over a run of 2048 they stay within 2^-11 of a
@@ -313,6 +308,11 @@ inline int32_t ShortStep(int64_t step) {
     return static_cast<int32_t>((step + (int64_t{1} << (kShortDrop - 1))) >> kShortDrop);
 }
 
+// n source pixels stepped from the raised (tu, tv): copied to out, copied
+// where not black, or gathered into out for blending. Pixels near an edge go
+// by the rule; those it finds outside are left alone, or for a gathered run
+// listed in holes. Returns the number of holes, or -1 when they were too
+// many to list.
 template <Run kRun>
 int StepRun(uint16_t* out, int n, int64_t tu, int64_t tv, int64_t stepU, int64_t stepV,
             const Job& j, double rx, double ry, int* holes) {

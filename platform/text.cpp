@@ -43,6 +43,20 @@ void FindInk(Glyph& g) {
 struct Face {
     TTF_Font* font = nullptr;
     std::map<uint32_t, Glyph> glyphs;
+    // Kerning of pairs of characters as looked up last, by a hash of the
+    // pair: the status texts ask for the same few pairs every frame.
+    struct Kerning {
+        uint64_t pair = ~uint64_t{0};
+        int value = 0;
+    };
+    std::vector<Kerning> kerning = std::vector<Kerning>(512);
+
+    int KerningOf(uint32_t previous, uint32_t ch) {
+        const uint64_t pair = uint64_t{previous} << 32 | ch;
+        Kerning& k = kerning[(previous * 31 + ch) % kerning.size()];
+        if (k.pair != pair) k = {pair, TTF_GetFontKerningSizeGlyphs32(font, previous, ch)};
+        return k.value;
+    }
 };
 
 std::string fontFile;
@@ -202,7 +216,7 @@ void DrawText(int x, int y, const char* text, int size, Colour colour) {
     uint32_t previous = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
         uint32_t ch = platform::NextCodePoint(p);
-        if (previous) pen += TTF_GetFontKerningSizeGlyphs32(face->font, previous, ch);
+        if (previous) pen += face->KerningOf(previous, ch);
         const platform::Glyph& g = platform::GlyphFor(*face, ch);
         if (g.inkWidth > 0)
             platform::BlendMask(

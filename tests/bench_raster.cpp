@@ -11,10 +11,11 @@
 //     run with --trace), drawn with the game's pictures.
 //
 // Printed: milliseconds a frame, nanoseconds a covered pixel (a surface pixel
-// inside a drawn sprite, counted by the rasteriser's rule) and the ratios.
+// inside a drawn sprite, counted by the rasteriser's rule) and the ratios;
+// the times are medians of 15 rounds, the drawers taking turns.
 // Nothing is asserted.
 //
-//   obrana_raster_bench [SECONDS_PER_MEASUREMENT]
+//   obrana_raster_bench [SECONDS_PER_LIST]   (default 3)
 //   obrana_raster_bench --profile FRAMES   the synthetic frame drawn FRAMES
 //                                          times by the rasteriser alone
 #include <SDL.h>
@@ -452,28 +453,40 @@ double Seconds() {
         .count();
 }
 
-// The median over rounds of the time of one frame of the list, ms.
-double MeasureMs(Drawer& drawer, const DrawList& list, double seconds) {
-    for (const auto& f : list.frames) drawer.Draw(f);  // warm up, make the textures
-    drawer.Finish();
-    long rounds = 0;
-    const double t0 = Seconds();
-    do {
+// One round: the list drawn `times` times over; seconds a frame.
+double Round(Drawer& drawer, const DrawList& list, long times) {
+    const double start = Seconds();
+    for (long k = 0; k < times; ++k) {
         for (const auto& f : list.frames) drawer.Draw(f);
         drawer.Finish();
-        ++rounds;
-    } while (Seconds() - t0 < seconds / 20);
-    std::vector<double> times;
-    for (int r = 0; r < 15; ++r) {
-        const double start = Seconds();
-        for (long k = 0; k < rounds; ++k) {
-            for (const auto& f : list.frames) drawer.Draw(f);
-            drawer.Finish();
-        }
-        times.push_back((Seconds() - start) / (rounds * list.frames.size()));
     }
-    std::sort(times.begin(), times.end());
-    return 1000 * times[times.size() / 2];
+    return (Seconds() - start) / (times * list.frames.size());
+}
+
+// The medians over 15 rounds of the time of one frame of the list, ms. The
+// drawers take turns round by round, so that what else the machine does
+// weighs on all of them alike.
+std::vector<double> MeasureMs(const std::vector<Drawer*>& drawers, const DrawList& list,
+                              double seconds) {
+    constexpr int kRounds = 15;
+    std::vector<long> times;
+    for (Drawer* d : drawers) {  // warm up, make the textures, and size a round
+        Round(*d, list, 1);
+        long n = 1;
+        while (Round(*d, list, n) * n * list.frames.size() < seconds / kRounds / drawers.size())
+            n *= 2;
+        times.push_back(n);
+    }
+    std::vector<std::vector<double>> taken(drawers.size());
+    for (int r = 0; r < kRounds; ++r)
+        for (size_t i = 0; i < drawers.size(); ++i)
+            taken[i].push_back(Round(*drawers[i], list, times[i]));
+    std::vector<double> ms;
+    for (auto& t : taken) {
+        std::sort(t.begin(), t.end());
+        ms.push_back(1000 * t[t.size() / 2]);
+    }
+    return ms;
 }
 
 void Report(const DrawList& list, double seconds) {
@@ -488,9 +501,8 @@ void Report(const DrawList& list, double seconds) {
     ObranaDrawer obrana(list.width, list.height);
     SdlDrawer sdl(list.width, list.height);
     PixmanDrawer pixman(list.width, list.height);
-    Drawer* drawers[] = {&sdl, &pixman, &obrana};
-    double ms[3];
-    for (int i = 0; i < 3; ++i) ms[i] = MeasureMs(*drawers[i], list, seconds);
+    const std::vector<Drawer*> drawers = {&sdl, &pixman, &obrana};
+    const std::vector<double> ms = MeasureMs(drawers, list, seconds);
     std::printf("  %-24s %10s %14s %12s\n", "drawer", "ms a frame", "ns a pixel", "Obrana is");
     for (int i = 0; i < 3; ++i)
         std::printf("  %-24s %10.3f %14.2f %11.1fx\n", drawers[i]->Name(), ms[i],
@@ -501,7 +513,7 @@ void Report(const DrawList& list, double seconds) {
 
 int main(int argc, char** argv) {
     const bool profile = argc > 2 && std::string(argv[1]) == "--profile";
-    const double seconds = argc > 1 && !profile ? std::atof(argv[1]) : 1.0;
+    const double seconds = argc > 1 && !profile ? std::atof(argv[1]) : 3.0;
     Options options;
     options.dataDir = OBRANA_BENCH_DATA;
     if (!StartPlatformForTests(RegisterAssets, options)) {
