@@ -256,7 +256,7 @@ constexpr double kFixedReach = 1 << 20;
 inline int64_t ToFixed(double v) {
     return static_cast<int64_t>(Floor(v * kFixedOne + 0.5));
 }
-inline bool NearEdge(int64_t raised) {
+inline int NearEdge(int64_t raised) {  // 1 or 0, to be or-ed without a branch
     return (raised & kEdgeBits) == 0;
 }
 
