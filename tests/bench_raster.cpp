@@ -36,6 +36,7 @@
 #include "game/assets/catalogue.h"
 #include "platform/files.h"
 #include "platform/harness_hooks.h"
+#include "platform/pictures.h"
 #include "platform/raster.h"
 #include "platform/shared.h"
 
@@ -366,7 +367,7 @@ bool GameFrames(const std::string& replay, const std::string& options, int keep,
     std::vector<Slot> slots[2];
     for (int l = 0; l < 2; ++l)
         for (const auto& s : platform::core.lists[l])
-            slots[l].push_back({&s.current, nullptr, s.transparent});
+            slots[l].push_back({s.current.get(), nullptr, s.transparent});
     int width = 640, height = 480;
     struct Kept {
         long reach;
@@ -392,8 +393,11 @@ bool GameFrames(const std::string& replay, const std::string& options, int keep,
                 if (it == files.end()) {
                     std::string error;
                     it = files.emplace(name, Surface565()).first;
-                    if (!platform::DecodeBmpFile(platform::ResolveDataPath(name), it->second,
-                                                 error))
+                    const platform::Picture picture =
+                        platform::LoadPictureFile(platform::ResolveDataPath(name), error);
+                    if (picture)
+                        it->second = *picture;
+                    else
                         std::fprintf(stderr, "obrana_raster_bench: %s: %s\n", name.c_str(),
                                      error.c_str());
                 }
@@ -410,7 +414,7 @@ bool GameFrames(const std::string& replay, const std::string& options, int keep,
                 frame.push_back(d);
             } else if (what == "sprite" || what == "rotated") {
                 const Slot& s = slots[int(call[1]) - 1][call[2]];
-                if (s.current->width == 0) continue;
+                if (!s.current || s.current->width == 0) continue;
                 Draw d{what == "sprite" ? Draw::Sprite : Draw::Rotated, s.current, s.transparent,
                        call[3], call[4]};
                 if (d.kind == Draw::Rotated) {
