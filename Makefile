@@ -27,6 +27,7 @@ GAME_PACKAGES = \
   fonts-dejavu-core \
   fonts-liberation \
   timgm6mb-soundfont \
+  libfluidsynth-dev \
   libpng-dev
 
 # What only the tests and benchmarks add (make test, make bench), one package a line.

@@ -3,8 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -38,15 +36,8 @@ class HeadlessBackend : public Backend {
     }
     void PlaySound(int) override {}
 
-    bool OpenMusic(const std::string& path, std::string& error) override {
-        std::ifstream f(path, std::ios::binary);
-        char magic[4] = {};
-        if (!f.read(magic, 4) || std::memcmp(magic, "MThd", 4) != 0) {
-            error = "not a MIDI file";
-            return false;
-        }
-        return true;
-    }
+    // The tune has been checked before it gets here (OpenMusic).
+    bool OpenMusic(const std::string&, std::string&) override { return true; }
     void PlayMusic() override {}
     void StopMusic() override { ++pendingMusicEnds; }
     void BindKey(unsigned, int) override {}

@@ -2,11 +2,15 @@
 // through the back-end.
 #include "platform/music.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/shared.h"
 #include "platform/trace.h"
+#include "platform/tune_check.h"
 
 using platform::core;
 
@@ -22,6 +26,19 @@ void OpenMusic() {
     platform::Trace("\"music\",\"open\"");
     std::string path = platform::ResolveDataPath(musicFileName);
     std::string error = platform::UnreadableReason(path);
+    if (error.empty()) {
+        // The tune is looked through here, once, by every back-end alike: a
+        // broken one ends the start-up whether or not the game has sound.
+        std::ifstream file(path, std::ios::binary);
+        std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                         std::istreambuf_iterator<char>()};
+        platform::TuneFacts facts;
+        if (!file.eof() && file.fail()) {
+            error = "it cannot be read to its end";
+        } else if (!platform::CheckTune(bytes.data(), bytes.size(), facts, error)) {
+            error = "not a tune the game can play: " + error;
+        }
+    }
     if (!error.empty() || !core.backend->OpenMusic(path, error))
         platform::DataFileFailed(musicFileName, path, error);
 }

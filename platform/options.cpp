@@ -19,9 +19,11 @@ const char kHelp[] =
     "  --scale N            window size: N times 640 x 480 (default: the largest that fits)\n"
     "  --nosound            no sound and no music at all\n"
     "  --nomusic            sound effects only, no music\n"
-    "  --soundfont FILE     General MIDI soundfont for the music (default: SDL_SOUNDFONTS,\n"
-    "                       then /usr/share/sounds/sf2/default-GM.sf2, TimGM6mb.sf2,\n"
-    "                       FluidR3_GM.sf2)\n"
+    "  --soundfont FILE     General MIDI soundfont for the music (default: the first\n"
+    "                       readable of SDL_SOUNDFONTS, else of /usr/share/sounds/sf2/\n"
+    "                       TimGM6mb.sf2, default-GM.sf2, FluidR3_GM.sf2)\n"
+    "  --sound-volume N     loudness of the sound effects, 0 to 100 percent (default 100)\n"
+    "  --music-volume N     loudness of the music, 0 to 100 percent (default 100)\n"
     "  --data DIR           folder with the game's pictures and music (default: the data\n"
     "                       beside the program, then the installed data folder)\n"
     "  --level N            start the first game at level N (1 to 12)\n"
@@ -83,6 +85,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
             const char* v = value("N");
             if (!ParseNumber(v, 1, 16, n)) return Refuse("--scale needs a number from 1 to 16");
             o.scale = static_cast<int>(n);
+        } else if (arg == "--sound-volume" || arg == "--music-volume") {
+            const char* v = value("N");
+            if (!ParseNumber(v, 0, 100, n))
+                return Refuse(arg + " needs a percentage from 0 to 100");
+            (arg == "--sound-volume" ? o.soundVolume : o.musicVolume) = static_cast<int>(n);
         } else if (arg == "--frames") {
             const char* v = value("N");
             if (!ParseNumber(v, 1, platform::kMaxFrame, n))

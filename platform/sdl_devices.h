@@ -4,14 +4,17 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/audio_mix.h"
 #include "platform/backend.h"
+#include "platform/tune_render.h"
 
 namespace platform::sdl {
 
@@ -67,7 +70,8 @@ class SdlInput {
     bool enterHeldBack_ = false;
 };
 
-// Sound effects and the background music through SDL_mixer.
+// Sound effects and the background music: one audio device fed by the
+// game's own mix (audio_mix.h); the tune is rendered on a worker thread.
 class SdlAudio {
    public:
     SdlAudio();
@@ -76,7 +80,7 @@ class SdlAudio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Opens the output device (or none with noSound), decodes the sounds
-    // registered so far and loads a tune named before.
+    // registered so far and starts rendering a tune named before.
     void Open(const Options& options);
     void Close();
 
@@ -96,29 +100,36 @@ class SdlAudio {
    private:
     struct Sound {
         std::vector<unsigned char> bytes;
-        Mix_Chunk* chunk = nullptr;
+        bool decoded = false;
     };
-    bool DecodeSound(Sound& sound, std::string& error);
-    void ChooseSoundfont(const Options& options);
-    void LoadMusic();
-    void MusicSilent(const std::string& reason);
-    static void SDLCALL TuneFinished();
+    bool DecodeSound(int slot, std::string& error);
+    std::string ChooseSoundfont(const Options& options, std::string& problem);
+    void StartRendering();
+    void StopRendering();
+    void MusicSilent(const std::string& reason, bool soundfontFix);
+    static void SDLCALL FeedDevice(void* self, Uint8* stream, int length);
+    static void TuneFinished(void* self);
 
     static std::atomic<Uint32> tuneEndEvent_;
 
     std::vector<Sound> sounds_;
-    bool deviceOpen_ = false;
     bool subsystemOpen_ = false;
+    SDL_AudioDeviceID device_ = 0;
     bool noMusic_ = false;
-    int channels_ = 0;
+    int soundVolume_ = 100;
+    int musicVolume_ = 100;
+    std::unique_ptr<AudioMix> mix_;
 
     std::string musicPath_;
-    bool musicPending_ = false;  // named before the device was open
-    Mix_Music* music_ = nullptr;
+    std::string soundfont_;         // the one the tune is rendered with
+    std::string soundfontProblem_;  // why there is none
+    std::unique_ptr<RenderedTune> tune_;
+    std::thread renderer_;
+    std::atomic<bool> cancelRendering_{false};
+    std::atomic<bool> renderingFailed_{false};
+    std::string renderingError_;  // set by the worker before renderingFailed_
     bool musicSilentTold_ = false;
-    std::string soundfontProblem_;  // empty when a soundfont can be read
-    bool requestRunning_ = false;   // between PlayMusic and its MusicEnded
-    bool paused_ = false;
+    bool requestRunning_ = false;  // between PlayMusic and its MusicEnded
     int stopsOwed_ = 0;
 };
 

@@ -35,6 +35,8 @@ struct Options {
     int startLevel = 0;  // 0: as the game starts normally
     std::string dataDir;
     std::string soundfont;
+    int soundVolume = 100;  // percent, 0 to 100, on top of the game's own balance
+    int musicVolume = 100;  // percent, 0 to 100
     std::string inputFile;
     std::string recordFile;
     std::string dumpStateFile;

@@ -1,0 +1,254 @@
+// The game's mix rendered through the same code the audio device runs: the
+// built-in sounds at the times the real program asks for them, over the tune
+// rendered with the soundfont the game ships with.
+#include "platform/audio_mix.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "game/assets/builtin.h"
+#include "platform/tune_check.h"
+#include "platform/tune_render.h"
+#include "run_program.h"
+
+namespace {
+
+constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr size_t kFrameSamples = platform::kMixRate / 20;  // one 50 ms game frame in play
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's tune, rendered once for all tests.
+const platform::RenderedTune& Tune() {
+    static std::unique_ptr<platform::RenderedTune> tune = [] {
+        auto t = std::make_unique<platform::RenderedTune>();
+        const auto midi = ReadBytes(std::string(OBRANA_TEST_DATA) + "/back/hra.mid");
+        platform::TuneFacts facts;
+        std::string error;
+        EXPECT_TRUE(platform::CheckTune(midi.data(), midi.size(), facts, error)) << error;
+        EXPECT_TRUE(
+            platform::RenderTune(midi, facts.seconds, kSoundfont, platform::kMixRate, *t, error))
+            << error;
+        return t;
+    }();
+    return *tune;
+}
+
+// A mix with the built-in sounds and, when asked, the tune playing. Each end
+// of the tune is counted; Render answers it as the game does.
+struct Mix : platform::AudioMix {
+    int ends = 0;
+    int answered = 0;
+};
+
+std::unique_ptr<Mix> MakeMix(bool sounds, bool music) {
+    auto mix = std::make_unique<Mix>();
+    mix->SetTuneEndCall([](void* self) { ++static_cast<Mix*>(self)->ends; }, mix.get());
+    if (sounds) {
+        for (int slot = 0; slot < 5; ++slot) {
+            std::vector<float> pcm;
+            std::string error;
+            EXPECT_TRUE(platform::DecodeWavForMix(kBuiltinSounds[slot].data,
+                                                  kBuiltinSounds[slot].size, pcm, error))
+                << error;
+            mix->SetSound(slot, std::move(pcm), platform::BalanceOfSound(slot));
+        }
+    }
+    if (music) {
+        mix->SetTune(&Tune(), platform::kTuneGain);
+        mix->PlayTune();
+    }
+    return mix;
+}
+
+// The sound slots the real program started in each frame of a headless run.
+std::vector<std::vector<int>> SoundsOfRun(const std::string& script, long frames,
+                                          const std::string& extra) {
+    ProgramRun run = RunProgram(script, frames, extra);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::vector<int>> starts;
+    for (const Json& frame : run.frames) starts.push_back(frame["sounds"].get<std::vector<int>>());
+    return starts;
+}
+
+std::string ReplayScript(const std::string& name) {
+    std::ifstream in(std::string(OBRANA_REPLAYS) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Renders the frames' sound starts, one game frame at a time. The game's
+// rule: the end of a play request raises the notification, whose handler
+// asks to play on, here in the next frame.
+std::vector<int16_t> Render(Mix& mix, const std::vector<std::vector<int>>& starts) {
+    std::vector<int16_t> out(starts.size() * kFrameSamples * 2);
+    for (size_t f = 0; f < starts.size(); ++f) {
+        if (mix.ends > mix.answered) {
+            ++mix.answered;
+            mix.PlayTune();
+        }
+        for (int slot : starts[f]) mix.StartSound(slot);
+        mix.Render(out.data() + f * kFrameSamples * 2, kFrameSamples);
+    }
+    return out;
+}
+
+long ClippedSamples(const std::vector<int16_t>& pcm) {
+    return std::count_if(pcm.begin(), pcm.end(),
+                         [](int16_t s) { return s >= 32767 || s <= -32767; });
+}
+
+double Rms(const std::vector<int16_t>& pcm, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(pcm[i]) * pcm[i];
+    return std::sqrt(sum / double(std::max<size_t>(to - from, 1)));
+}
+
+struct WorstCase {
+    const char* name;
+    std::string script;  // empty: every sound started in every frame
+    long frames;
+    const char* options;
+};
+
+TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
+    const WorstCase cases[] = {
+        {"fire held on level 5 (machine gun and both missile launchers)",
+         "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5"},
+        {"level 12 with its bombs over full waves and the boss fight", ReplayScript("boss-12.txt"),
+         5970, "--level 12 --seed 1"},
+        {"level 6 and its boss fight", ReplayScript("boss-6.txt"), 6868, "--level 6 --seed 1"},
+        {"every sound started in every frame", "", 600, ""},
+    };
+    for (const WorstCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<int>> starts;
+        if (c.script.empty()) {
+            starts.assign(c.frames, {0, 1, 2, 3, 4});
+        } else {
+            starts = SoundsOfRun(c.script, c.frames, c.options);
+        }
+        auto full = MakeMix(true, true);
+        auto effects = MakeMix(true, false);
+        auto music = MakeMix(false, true);
+        const std::vector<int16_t> mixed = Render(*full, starts);
+        const std::vector<int16_t> effectsAlone = Render(*effects, starts);
+        const std::vector<std::vector<int>> none(starts.size());
+        const std::vector<int16_t> musicAlone = Render(*music, none);
+
+        EXPECT_EQ(ClippedSamples(mixed), 0);
+        // The loudest two seconds of effects: the music may sit under them,
+        // but not drowned (within 12 dB of them), and the limiter does not
+        // push the whole mix down by more than 3 dB.
+        const size_t second = platform::kMixRate * 2;
+        double loudest = 0, musicThen = 0, mixedThen = 0;
+        for (size_t at = 0; at + second <= mixed.size(); at += second) {
+            const double e = Rms(effectsAlone, at, at + second);
+            if (e > loudest) {
+                loudest = e;
+                musicThen = Rms(musicAlone, at, at + second);
+                mixedThen = Rms(mixed, at, at + second);
+            }
+        }
+        ASSERT_GT(loudest, 0);
+        const double musicUnder = 20 * std::log10(musicThen / loudest);
+        const double unlimited = std::sqrt(loudest * loudest + musicThen * musicThen);
+        const double pushedDown = 20 * std::log10(mixedThen / unlimited);
+        if (!c.script.empty()) {
+            EXPECT_GT(musicUnder, -12.0) << "music under the effects, dB";
+        }
+        EXPECT_GT(pushedDown, -3.0) << "the limiter's cut, dB";
+        int peak = 0;
+        for (int16_t s : mixed) peak = std::max(peak, std::abs(int(s)));
+        std::printf(
+            "%s: effects %.1f dBFS, music %.1f dB under them, limiter %.1f dB, peak %.1f dBFS\n",
+            c.name, 20 * std::log10(loudest / 32768), -musicUnder, pushedDown,
+            20 * std::log10(peak / 32768.0));
+    }
+}
+
+// The longest run of 10 ms stretches quieter than -50 dBFS within [from, to).
+double LongestSilenceMs(const std::vector<int16_t>& pcm, size_t from, size_t to) {
+    const size_t window = platform::kMixRate / 100 * 2;
+    const int quiet = static_cast<int>(32768 * std::pow(10.0, -50 / 20.0));
+    double longest = 0, run = 0;
+    for (size_t at = from; at + window <= to; at += window) {
+        int peak = 0;
+        for (size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(int(pcm[i])));
+        run = peak < quiet ? run + 10 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(AudioMix, TheTuneLoopsWithoutAHoleWhileEachEndIsAnnounced) {
+    auto mix = MakeMix(false, true);
+    const size_t length = Tune().body.size() / 2;
+    const std::vector<int16_t> out =
+        Render(*mix, std::vector<std::vector<int>>((length * 5 / 2) / kFrameSamples));
+    EXPECT_EQ(mix->ends, 2);
+    for (size_t seam : {length, length * 2}) {
+        SCOPED_TRACE("seam at " + std::to_string(seam / platform::kMixRate) + " s");
+        const size_t around = platform::kMixRate * 3;
+        EXPECT_LT(LongestSilenceMs(out, (seam - around) * 2, (seam + around) * 2), 50.0);
+    }
+
+    // Without the answer the tune waits at its start, silent, and the next
+    // request starts it from there.
+    auto unanswered = MakeMix(false, true);
+    std::vector<int16_t> rest(length * 2 + platform::kMixRate * 2 * 2);
+    unanswered->Render(rest.data(), rest.size() / 2);
+    EXPECT_EQ(unanswered->ends, 1);
+    const size_t last = rest.size() - platform::kMixRate * 2;
+    EXPECT_EQ(Rms(rest, last, rest.size()), 0.0);
+    unanswered->PlayTune();
+    std::vector<int16_t> again(platform::kMixRate * 2 * 2);
+    unanswered->Render(again.data(), again.size() / 2);
+    std::vector<int16_t> first(again.size());
+    MakeMix(false, true)->Render(first.data(), first.size() / 2);
+    EXPECT_EQ(again, first);
+}
+
+TEST(AudioMix, AStoppedTunePlaysOnFromWhereItStopped) {
+    auto stopped = MakeMix(false, true);
+    auto straight = MakeMix(false, true);
+    const size_t part = platform::kMixRate * 3;
+    std::vector<int16_t> a(part * 2 * 2), b(part * 2 * 2), pause(platform::kMixRate * 2);
+    stopped->Render(a.data(), part);
+    stopped->StopTune();
+    stopped->Render(pause.data(), pause.size() / 2);
+    EXPECT_EQ(ClippedSamples(pause), 0);
+    EXPECT_EQ(Rms(pause, 0, pause.size()), 0.0);
+    stopped->PlayTune();
+    stopped->Render(a.data() + part * 2, part);
+    straight->Render(b.data(), part * 2);
+    EXPECT_EQ(a, b);
+}
+
+TEST(AudioMix, CopiesOfOneSoundBeyondItsShareFadeOutOldestFirst) {
+    // Four quick starts of the missile launch with a share of three: after
+    // the fourth start, three copies sound and the oldest has faded out.
+    auto many = MakeMix(true, false);
+    auto three = MakeMix(true, false);
+    const std::vector<std::vector<int>> starts = {{3}, {3}, {3}, {3}, {}, {}};
+    std::vector<std::vector<int>> lastThree = {{}, {3}, {3}, {3}, {}, {}};
+    ASSERT_EQ(platform::BalanceOfSound(3).copies, 3);
+    const std::vector<int16_t> a = Render(*many, starts);
+    const std::vector<int16_t> b = Render(*three, lastThree);
+    // 10 ms after the fourth start the first copy is gone.
+    const size_t from = (3 * kFrameSamples + platform::kMixRate / 50) * 2;
+    EXPECT_TRUE(std::equal(a.begin() + from, a.end(), b.begin() + from));
+    EXPECT_FALSE(std::equal(a.begin(), a.begin() + from, b.begin()));
+}
+
+}  // namespace
