@@ -21,7 +21,6 @@ GAME_PACKAGES = \
   cmake \
   pkg-config \
   libsdl2-dev \
-  libsdl2-mixer-dev \
   libsdl2-ttf-dev \
   libfontconfig-dev \
   fonts-dejavu-core \

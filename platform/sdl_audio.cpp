@@ -137,6 +137,8 @@ void SdlAudio::Open(const Options& options) {
 
 void SdlAudio::Close() {
     StopRendering();
+    // A failure of the rendering is told even when the game ends first.
+    if (renderingFailed_.exchange(false)) MusicSilent(renderingError_, true);
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
     mix_.reset();

@@ -72,7 +72,10 @@ bool RenderTune(const std::vector<unsigned char>& midi, double seconds,
         error = "the synthesiser cannot start";
         return false;
     }
-    if (fluid_synth_sfload(fluid.synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+    // A file that is no SoundFont is refused before the loaders below the
+    // synthesiser get to complain about it in their own words.
+    if (!fluid_is_soundfont(soundfont.c_str()) ||
+        fluid_synth_sfload(fluid.synth, soundfont.c_str(), 1) == FLUID_FAILED) {
         error = "soundfont " + soundfont + " is not a SoundFont the synthesiser can load";
         return false;
     }

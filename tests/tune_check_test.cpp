@@ -111,8 +111,32 @@ TEST(TuneCheck, VerdictsOnGoodAndBrokenTunes) {
     }
 }
 
-// The real program with a data folder whose tune is replaced, headless and
-// with an audio device (the disk driver, writing nowhere).
+struct Outcome {
+    int status;
+    std::string errors;
+};
+
+// The real program for a few frames, headless or in a window with an audio
+// device (SDL's dummy display and disk audio writing nowhere).
+Outcome RunGame(const std::string& way, const std::string& options) {
+    const std::string errors = ScratchPath("stderr.txt");
+    const std::string command =
+        std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ") +
+        OBRANA_EXE + " " + way + " --frames 5 " + options + " 2>" + errors;
+    const int raw = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(errors).rdbuf();
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+size_t Count(const std::string& text, const std::string& words) {
+    size_t n = 0;
+    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++n;
+    return n;
+}
+
+// A data folder whose tune is replaced: the same verdict with and without
+// sound, the tune's name in the message.
 TEST(TuneCheck, TheProgramRefusesABrokenTuneWithAndWithoutSound) {
     struct Case {
         const char* name;
@@ -136,20 +160,31 @@ TEST(TuneCheck, TheProgramRefusesABrokenTuneWithAndWithoutSound) {
             .write(reinterpret_cast<const char*>(c.tune.data()), static_cast<long>(c.tune.size()));
         for (const char* way : {"--headless", "--window"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + way);
-            const std::string errors = ScratchPath("stderr.txt");
-            const std::string command =
-                std::string(
-                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ") +
-                OBRANA_EXE + " " + way + " --data " + data.string() + " --frames 5 2>" + errors;
-            const int raw = std::system(command.c_str());
-            std::stringstream text;
-            text << std::ifstream(errors).rdbuf();
-            EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << text.str();
+            const Outcome run = RunGame(way, "--data " + data.string());
+            EXPECT_EQ(run.status, c.status) << run.errors;
             if (c.status != 0) {
-                EXPECT_NE(text.str().find("hra.mid"), std::string::npos) << text.str();
-                EXPECT_NE(text.str().find(c.words), std::string::npos) << text.str();
+                EXPECT_EQ(Count(run.errors, "obrana: "), 1u) << run.errors;
+                EXPECT_NE(run.errors.find("hra.mid"), std::string::npos) << run.errors;
+                EXPECT_NE(run.errors.find(c.words), std::string::npos) << run.errors;
             }
         }
+    }
+}
+
+// A soundfont the synthesiser cannot load: the game plays on, silent, and
+// says so once in its own words, naming the file.
+TEST(TuneCheck, AnUnusableSoundfontIsToldOnceAndTheGamePlaysOn) {
+    const std::string garbage = ScratchPath("garbage.sf2");
+    std::ofstream(garbage) << std::string(5000, 'x');
+    const std::string missing = ScratchPath("missing.sf2");
+    for (const std::string& font : {garbage, missing}) {
+        SCOPED_TRACE(font);
+        const Outcome run =
+            RunGame("--window", std::string("--data ") + OBRANA_TEST_DATA + " --soundfont " + font);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Count(run.errors, "obrana: the music is silent"), 1u) << run.errors;
+        EXPECT_EQ(Count(run.errors, "\n"), 1u) << run.errors;
+        EXPECT_NE(run.errors.find(font), std::string::npos) << run.errors;
     }
 }
 
