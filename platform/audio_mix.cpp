@@ -27,13 +27,13 @@ const float kLimiterRelease = std::exp(-1.0f / (0.100f * kMixRate));
 // every two or three, so without a share their copies pile up to seven deep;
 // with it, every start is still heard and the oldest copy fades out.
 constexpr SoundBalance kSoundBalance[] = {
-    {0.40f, 3},  // 0: explosion, 2 s
-    {0.25f, 3},  // 1: machine-gun shot, 0.44 s
-    {0.30f, 3},  // 2: cannon shot, 0.46 s
-    {0.24f, 3},  // 3: missile launch, 1.1 s
-    {0.28f, 3},  // 4: alien shot and bomb, 1.15 s
+    {0.50f, 3},  // 0: explosion, 2 s
+    {0.32f, 3},  // 1: machine-gun shot, 0.44 s
+    {0.38f, 3},  // 2: cannon shot, 0.46 s
+    {0.30f, 3},  // 3: missile launch, 1.1 s
+    {0.35f, 3},  // 4: alien shot and bomb, 1.15 s
 };
-constexpr SoundBalance kOtherSoundBalance{0.28f, 3};
+constexpr SoundBalance kOtherSoundBalance{0.35f, 3};
 
 }  // namespace
 

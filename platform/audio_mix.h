@@ -33,7 +33,7 @@ SoundBalance BalanceOfSound(int slot);
 // The tune renders with peaks about full scale (RMS -13.5 dBFS with
 // TimGM6mb); at this level it sits under the effects and stays heard
 // through them.
-constexpr float kTuneGain = 0.5f;
+constexpr float kTuneGain = 0.63f;
 
 // Decodes WAV bytes into interleaved stereo floats at kMixRate.
 bool DecodeWavForMix(const unsigned char* wav, size_t size, std::vector<float>& out,

@@ -251,4 +251,24 @@ TEST(AudioMix, CopiesOfOneSoundBeyondItsShareFadeOutOldestFirst) {
     EXPECT_FALSE(std::equal(a.begin(), a.begin() + from, b.begin()));
 }
 
+TEST(AudioMix, ThePlayersVolumesScaleTheEffectsAndTheMusicApart) {
+    struct Case {
+        int sound, music;
+    };
+    // An explosion, and the music, each alone (below the limiter's ceiling).
+    const std::vector<std::vector<int>> starts = {{0}, {}, {}, {}};
+    const size_t all = starts.size() * kFrameSamples * 2;
+    const double musicRms = Rms(Render(*MakeMix(false, true), starts), 0, all);
+    const double effectsRms = Rms(Render(*MakeMix(true, false), starts), 0, all);
+    for (const Case c : {Case{50, 100}, Case{100, 25}, Case{0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.sound) + "% sound, " + std::to_string(c.music) + "% music");
+        auto music = MakeMix(false, true);
+        music->SetVolumes(c.sound, c.music);
+        auto sound = MakeMix(true, false);
+        sound->SetVolumes(c.sound, c.music);
+        EXPECT_NEAR(Rms(Render(*music, starts), 0, all), musicRms * c.music / 100, 2.0);
+        EXPECT_NEAR(Rms(Render(*sound, starts), 0, all), effectsRms * c.sound / 100, 2.0);
+    }
+}
+
 }  // namespace

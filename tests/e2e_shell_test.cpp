@@ -142,9 +142,10 @@ TEST(CommandLine, HelpVersionAndRefusals) {
     int status;
     std::string help = RunForOutput("--help", status);
     EXPECT_EQ(status, 0);
-    for (const char* option : {"--window", "--scale", "--nosound", "--nomusic", "--soundfont",
-                               "--data", "--level", "--headless", "--frames", "--input", "--record",
-                               "--seed", "--dump-state", "--trace", "--screenshot"})
+    for (const char* option :
+         {"--window", "--scale", "--nosound", "--nomusic", "--soundfont", "--data", "--level",
+          "--headless", "--frames", "--input", "--record", "--seed", "--dump-state", "--trace",
+          "--screenshot", "--sound-volume", "--music-volume"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(RunForOutput("--version", status).find("obrana "), std::string::npos);
     EXPECT_EQ(status, 0);
@@ -154,8 +155,14 @@ TEST(CommandLine, HelpVersionAndRefusals) {
         const char* named;
     };
     const Refusal refusals[] = {
-        {"--bogus", "--bogus"},   {"--frames x", "--frames"},         {"--level 13", "--level"},
-        {"--scale 0", "--scale"}, {"--screenshot 5", "--screenshot"}, {"--trace", "--dump-state"},
+        {"--bogus", "--bogus"},
+        {"--frames x", "--frames"},
+        {"--level 13", "--level"},
+        {"--scale 0", "--scale"},
+        {"--screenshot 5", "--screenshot"},
+        {"--trace", "--dump-state"},
+        {"--sound-volume 101", "--sound-volume"},
+        {"--music-volume -1", "--music-volume"},
     };
     for (const Refusal& r : refusals) {
         std::string out = RunForOutput(std::string("--headless ") + r.args, status);
