@@ -135,6 +135,18 @@ size_t Count(const std::string& text, const std::string& words) {
     return n;
 }
 
+// The lines of standard error, less the leak checker's table of suppressions.
+size_t LinesBesidesTheSanitizers(const std::string& text) {
+    std::istringstream in(text);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) {
+        const bool table = line.empty() || line.rfind("-----", 0) == 0 ||
+                           line.rfind("Suppressions used", 0) == 0 || line.rfind("  ", 0) == 0;
+        if (!table) ++n;
+    }
+    return n;
+}
+
 // A data folder whose tune is replaced: the same verdict with and without
 // sound, the tune's name in the message.
 TEST(TuneCheck, TheProgramRefusesABrokenTuneWithAndWithoutSound) {
@@ -183,7 +195,7 @@ TEST(TuneCheck, AnUnusableSoundfontIsToldOnceAndTheGamePlaysOn) {
             RunGame("--window", std::string("--data ") + OBRANA_TEST_DATA + " --soundfont " + font);
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(Count(run.errors, "obrana: the music is silent"), 1u) << run.errors;
-        EXPECT_EQ(Count(run.errors, "\n"), 1u) << run.errors;
+        EXPECT_EQ(LinesBesidesTheSanitizers(run.errors), 1u) << run.errors;
         EXPECT_NE(run.errors.find(font), std::string::npos) << run.errors;
     }
 }
