@@ -16,6 +16,8 @@ constexpr size_t kScratchFrames = 4096;
 // A copy of a sound that is let go fades out over 10 ms instead of stopping
 // with a click.
 constexpr float kLetGoStep = 1.0f / (0.010f * kMixRate);
+// Starts closer together than this are heard as one.
+constexpr size_t kSameInstantFrames = kMixRate * 30 / 1000;
 // After the tune's end it plays on from its start for up to half a second,
 // waiting for the play request that continues it.
 constexpr size_t kRollOnFrames = kMixRate / 2;
@@ -27,13 +29,13 @@ const float kLimiterRelease = std::exp(-1.0f / (0.100f * kMixRate));
 // every two or three, so without a share their copies pile up to seven deep;
 // with it, every start is still heard and the oldest copy fades out.
 constexpr SoundBalance kSoundBalance[] = {
-    {0.50f, 3},  // 0: explosion, 2 s
-    {0.32f, 3},  // 1: machine-gun shot, 0.44 s
-    {0.38f, 3},  // 2: cannon shot, 0.46 s
-    {0.30f, 3},  // 3: missile launch, 1.1 s
-    {0.35f, 3},  // 4: alien shot and bomb, 1.15 s
+    {0.36f, 3},  // 0: explosion, 2 s
+    {0.26f, 3},  // 1: machine-gun shot, 0.44 s
+    {0.30f, 3},  // 2: cannon shot, 0.46 s
+    {0.24f, 3},  // 3: missile launch, 1.1 s
+    {0.28f, 3},  // 4: alien shot and bomb, 1.15 s
 };
-constexpr SoundBalance kOtherSoundBalance{0.35f, 3};
+constexpr SoundBalance kOtherSoundBalance{0.28f, 3};
 
 }  // namespace
 
@@ -90,6 +92,13 @@ void AudioMix::SetSound(int slot, std::vector<float> stereo, SoundBalance balanc
 void AudioMix::StartSound(int slot) {
     if (slot < 0 || static_cast<size_t>(slot) >= sounds_.size() || sounds_[slot].frames.empty())
         return;
+    for (Voice& voice : voices_) {
+        if (voice.slot == slot && !voice.leaving && voice.at < kSameInstantFrames) {
+            ++voice.together;
+            voice.level = std::min(2.0f, std::sqrt(static_cast<float>(voice.together)));
+            return;
+        }
+    }
     // The copies of this sound beyond its share: the oldest is let go.
     int sounding = 0;
     Voice* oldestCopy = nullptr;
@@ -108,7 +117,7 @@ void AudioMix::StartSound(int slot) {
         }
         if (!chosen || voice.order < chosen->order) chosen = &voice;
     }
-    *chosen = Voice{slot, 0, ++starts_, 1.0f, false};
+    *chosen = Voice{slot, 0, ++starts_, 1.0f, false, 1, 1.0f};
 }
 
 void AudioMix::SetVolumes(int soundPercent, int musicPercent) {
@@ -185,7 +194,7 @@ void AudioMix::Render(float* out, size_t frames) {
         if (voice.slot < 0) continue;
         const Sound& sound = sounds_[voice.slot];
         const size_t length = sound.frames.size() / 2;
-        const float gain = sound.balance.gain * soundVolume_;
+        const float gain = sound.balance.gain * soundVolume_ * voice.level;
         for (size_t i = 0; i < frames && voice.at < length; ++i, ++voice.at) {
             if (voice.leaving) {
                 voice.fade -= kLetGoStep;

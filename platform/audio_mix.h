@@ -20,7 +20,10 @@ constexpr int kMixVoices = 32;
 constexpr float kLimiterCeiling = 0.89f;  // -1 dBFS: the loudest sample the limiter lets out
 
 // How one sound sits in the mix: its level and how many copies of it may
-// sound at once (a further start fades out the oldest copy).
+// sound at once (a further start fades out the oldest copy). Starts of one
+// sound within 30 ms of each other (in one game frame: the twenty explosions
+// of a bomb blast) are one copy, louder by the square root of their number,
+// at most twice as loud.
 struct SoundBalance {
     float gain;
     int copies;
@@ -33,7 +36,7 @@ SoundBalance BalanceOfSound(int slot);
 // The tune renders with peaks about full scale (RMS -13.5 dBFS with
 // TimGM6mb); at this level it sits under the effects and stays heard
 // through them.
-constexpr float kTuneGain = 0.63f;
+constexpr float kTuneGain = 0.5f;
 
 // Decodes WAV bytes into interleaved stereo floats at kMixRate.
 bool DecodeWavForMix(const unsigned char* wav, size_t size, std::vector<float>& out,
@@ -84,6 +87,8 @@ class AudioMix {
         uint64_t order = 0;
         float fade = 1.0f;  // drops to 0 once the voice is let go
         bool leaving = false;
+        int together = 1;    // starts heard in this copy (they came at the same instant)
+        float level = 1.0f;  // grows with them: the square root of their number, at most 2
     };
     void MixTune(float* out, size_t frames);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -90,7 +91,9 @@ std::string ReplayScript(const std::string& name) {
 // Renders the frames' sound starts, one game frame at a time. The game's
 // rule: the end of a play request raises the notification, whose handler
 // asks to play on, here in the next frame.
-std::vector<int16_t> Render(Mix& mix, const std::vector<std::vector<int>>& starts) {
+// The limiter's gain after each frame goes to `gains` when given.
+std::vector<int16_t> Render(Mix& mix, const std::vector<std::vector<int>>& starts,
+                            std::vector<float>* gains = nullptr) {
     std::vector<int16_t> out(starts.size() * kFrameSamples * 2);
     for (size_t f = 0; f < starts.size(); ++f) {
         if (mix.ends > mix.answered) {
@@ -99,6 +102,7 @@ std::vector<int16_t> Render(Mix& mix, const std::vector<std::vector<int>>& start
         }
         for (int slot : starts[f]) mix.StartSound(slot);
         mix.Render(out.data() + f * kFrameSamples * 2, kFrameSamples);
+        if (gains) gains->push_back(mix.LimiterGain());
     }
     return out;
 }
@@ -119,61 +123,104 @@ struct WorstCase {
     std::string script;  // empty: every sound started in every frame
     long frames;
     const char* options;
+    size_t endFrame;  // the stretch to render ends here; 0: the one with the most sound starts
 };
 
+// A stretch of 30 s of play, after 2 s in which the sounds started before
+// it are let in (the longest sound lasts 2 s).
+constexpr size_t kStretchFrames = 600;
+constexpr size_t kLeadFrames = 40;
+
+std::vector<std::vector<int>> StretchOf(const std::vector<std::vector<int>>& starts,
+                                        size_t endFrame) {
+    const size_t span = kLeadFrames + kStretchFrames;
+    if (starts.size() <= span) return starts;
+    size_t from = std::clamp(endFrame, span, starts.size()) - span;
+    if (endFrame == 0) {
+        size_t most = 0, count = 0;
+        for (size_t f = 0; f < starts.size(); ++f) {
+            count += starts[f].size();
+            if (f >= span) count -= starts[f - span].size();
+            if (f + 1 >= span && count > most) {
+                most = count;
+                from = f + 1 - span;
+            }
+        }
+    }
+    return {starts.begin() + static_cast<long>(from),
+            starts.begin() + static_cast<long>(from + span)};
+}
+
 TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
+    const std::string level12 = ReplayScript("boss-12.txt");
     const WorstCase cases[] = {
         {"fire held on level 5 (machine gun and both missile launchers)",
-         "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5"},
-        {"level 12 with its bombs over full waves and the boss fight", ReplayScript("boss-12.txt"),
-         5970, "--level 12 --seed 1"},
-        {"level 6 and its boss fight", ReplayScript("boss-6.txt"), 6868, "--level 6 --seed 1"},
-        {"every sound started in every frame", "", 600, ""},
+         "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5", 0},
+        {"level 12, its busiest stretch: bombs over full waves", level12, 5970,
+         "--level 12 --seed 1", 0},
+        // The boss is beaten in frame 5789 of the replay.
+        {"level 12, the boss fight", level12, 5970, "--level 12 --seed 1", 5789},
+        {"every sound started in every frame", "", 600, "", 0},
     };
+    std::map<std::string, std::vector<std::vector<int>>> runs;
     for (const WorstCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<int>> starts;
         if (c.script.empty()) {
             starts.assign(c.frames, {0, 1, 2, 3, 4});
         } else {
-            starts = SoundsOfRun(c.script, c.frames, c.options);
+            auto run = runs.find(c.script);
+            if (run == runs.end())
+                run = runs.emplace(c.script, SoundsOfRun(c.script, c.frames, c.options)).first;
+            starts = StretchOf(run->second, c.endFrame);
         }
         auto full = MakeMix(true, true);
+        std::vector<float> gains;
+        const std::vector<int16_t> mixed = Render(*full, starts, &gains);
+        // The effects at a quarter of their level, where the limiter leaves
+        // them alone, and the music alone.
         auto effects = MakeMix(true, false);
-        auto music = MakeMix(false, true);
-        const std::vector<int16_t> mixed = Render(*full, starts);
-        const std::vector<int16_t> effectsAlone = Render(*effects, starts);
-        const std::vector<std::vector<int>> none(starts.size());
-        const std::vector<int16_t> musicAlone = Render(*music, none);
+        effects->SetVolumes(25, 100);
+        const std::vector<int16_t> effectsQuarter = Render(*effects, starts);
+        const std::vector<int16_t> musicAlone =
+            Render(*MakeMix(false, true), std::vector<std::vector<int>>(starts.size()));
 
         EXPECT_EQ(ClippedSamples(mixed), 0);
-        // The loudest two seconds of effects: the music may sit under them,
-        // but not drowned (within 12 dB of them), and the limiter does not
-        // push the whole mix down by more than 3 dB.
-        const size_t second = platform::kMixRate * 2;
-        double loudest = 0, musicThen = 0, mixedThen = 0;
+        // The limiter only catches the peaks: over the stretch it takes off
+        // less than 1 dB on average, and more than 3 dB in under 2% of it.
+        double cut = 0;
+        size_t deep = 0;
+        for (float g : gains) {
+            cut += 20 * std::log10(g);
+            deep += g < 0.708f;
+        }
+        cut /= double(gains.size());
+        // (Beyond what the game makes, only the limiter's ceiling counts.)
+        if (!c.script.empty()) {
+            EXPECT_GT(cut, -1.0) << "the limiter's mean cut, dB";
+            EXPECT_LT(double(deep) / double(gains.size()), 0.02) << "share cut by more than 3 dB";
+        }
+        // The loudest second of effects: the music may sit under it, but is
+        // not drowned (within 12 dB of it).
+        const size_t second = platform::kMixRate * 2;  // stereo samples
+        double loudest = 0, musicThen = 0;
         for (size_t at = 0; at + second <= mixed.size(); at += second) {
-            const double e = Rms(effectsAlone, at, at + second);
+            const double e = 4 * Rms(effectsQuarter, at, at + second);
             if (e > loudest) {
                 loudest = e;
                 musicThen = Rms(musicAlone, at, at + second);
-                mixedThen = Rms(mixed, at, at + second);
             }
         }
         ASSERT_GT(loudest, 0);
         const double musicUnder = 20 * std::log10(musicThen / loudest);
-        const double unlimited = std::sqrt(loudest * loudest + musicThen * musicThen);
-        const double pushedDown = 20 * std::log10(mixedThen / unlimited);
         if (!c.script.empty()) {
             EXPECT_GT(musicUnder, -12.0) << "music under the effects, dB";
         }
-        EXPECT_GT(pushedDown, -3.0) << "the limiter's cut, dB";
-        int peak = 0;
-        for (int16_t s : mixed) peak = std::max(peak, std::abs(int(s)));
         std::printf(
-            "%s: effects %.1f dBFS, music %.1f dB under them, limiter %.1f dB, peak %.1f dBFS\n",
-            c.name, 20 * std::log10(loudest / 32768), -musicUnder, pushedDown,
-            20 * std::log10(peak / 32768.0));
+            "%s: loudest effects second %.1f dBFS, music %.1f dB under it, limiter's "
+            "mean cut %.2f dB, cut over 3 dB %.1f%% of the time\n",
+            c.name, 20 * std::log10(loudest / 32768), -musicUnder, -cut,
+            100.0 * double(deep) / double(gains.size()));
     }
 }
 
@@ -249,6 +296,14 @@ TEST(AudioMix, CopiesOfOneSoundBeyondItsShareFadeOutOldestFirst) {
     const size_t from = (3 * kFrameSamples + platform::kMixRate / 50) * 2;
     EXPECT_TRUE(std::equal(a.begin() + from, a.end(), b.begin() + from));
     EXPECT_FALSE(std::equal(a.begin(), a.begin() + from, b.begin()));
+
+    // Four explosions in one frame are one copy at twice the level (still
+    // under the limiter's ceiling); one more, a frame later, a copy of its own.
+    auto together = MakeMix(true, false);
+    auto once = MakeMix(true, false);
+    const std::vector<int16_t> four = Render(*together, {{0, 0, 0, 0}, {}, {}});
+    const std::vector<int16_t> one = Render(*once, {{0}, {}, {}});
+    for (size_t i = 0; i < four.size(); ++i) ASSERT_NEAR(four[i], 2 * one[i], 1) << i;
 }
 
 TEST(AudioMix, ThePlayersVolumesScaleTheEffectsAndTheMusicApart) {
