@@ -72,12 +72,27 @@ std::unique_ptr<Mix> MakeMix(bool sounds, bool music) {
 }
 
 // The sound slots the real program started in each frame of a headless run.
+// (Only the "sounds" member of each dump line is read: parsing whole lines
+// of a long run would take most of the test's time.)
 std::vector<std::vector<int>> SoundsOfRun(const std::string& script, long frames,
                                           const std::string& extra) {
-    ProgramRun run = RunProgram(script, frames, extra);
-    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string input = ScratchPath("input.txt");
+    const std::string dump = ScratchPath("dump.jsonl");
+    std::ofstream(input) << script;
+    const std::string command = std::string(OBRANA_EXE) + " --headless --data " + OBRANA_TEST_DATA +
+                                " --input " + input + " --dump-state " + dump + " --frames " +
+                                std::to_string(frames) + " " + extra;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<std::vector<int>> starts;
-    for (const Json& frame : run.frames) starts.push_back(frame["sounds"].get<std::vector<int>>());
+    std::ifstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("\"sounds\":[");
+        EXPECT_NE(at, std::string::npos) << line.substr(0, 80);
+        if (at == std::string::npos) break;
+        starts.push_back(
+            Json::parse(line.substr(at + 9, line.find(']', at) - at - 8)).get<std::vector<int>>());
+    }
+    EXPECT_EQ(starts.size(), static_cast<size_t>(frames + 1));
     return starts;
 }
 
@@ -120,10 +135,10 @@ double Rms(const std::vector<int16_t>& pcm, size_t from, size_t to) {
 
 struct WorstCase {
     const char* name;
-    std::string script;  // empty: every sound started in every frame
+    std::string script;  // empty: a bomb blast and every other sound in every frame
     long frames;
     const char* options;
-    size_t endFrame;  // the stretch to render ends here; 0: the one with the most sound starts
+    size_t endFrame;  // the stretch rendered ends with this frame
 };
 
 // A stretch of 30 s of play, after 2 s in which the sounds started before
@@ -134,40 +149,31 @@ constexpr size_t kLeadFrames = 40;
 std::vector<std::vector<int>> StretchOf(const std::vector<std::vector<int>>& starts,
                                         size_t endFrame) {
     const size_t span = kLeadFrames + kStretchFrames;
-    if (starts.size() <= span) return starts;
-    size_t from = std::clamp(endFrame, span, starts.size()) - span;
-    if (endFrame == 0) {
-        size_t most = 0, count = 0;
-        for (size_t f = 0; f < starts.size(); ++f) {
-            count += starts[f].size();
-            if (f >= span) count -= starts[f - span].size();
-            if (f + 1 >= span && count > most) {
-                most = count;
-                from = f + 1 - span;
-            }
-        }
-    }
-    return {starts.begin() + static_cast<long>(from),
-            starts.begin() + static_cast<long>(from + span)};
+    const size_t end = std::clamp(endFrame + 1, span, starts.size());
+    return {starts.begin() + static_cast<long>(end - span),
+            starts.begin() + static_cast<long>(end)};
 }
 
 TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
     const std::string level12 = ReplayScript("boss-12.txt");
     const WorstCase cases[] = {
         {"fire held on level 5 (machine gun and both missile launchers)",
-         "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5", 0},
-        {"level 12, its busiest stretch: bombs over full waves", level12, 5970,
-         "--level 12 --seed 1", 0},
-        // The boss is beaten in frame 5789 of the replay.
+         "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5 --seed 1", 1200},
+        // In the level-12 replay, four bombs burst over the third wave
+        // (frames 2539 to 2940, 10 to 19 sounds a frame) ...
+        {"level 12, bombs over a full wave", level12, 5970, "--level 12 --seed 1", 2960},
+        // ... and six more in the boss fight, beaten in frame 5789.
         {"level 12, the boss fight", level12, 5970, "--level 12 --seed 1", 5789},
-        {"every sound started in every frame", "", 600, "", 0},
+        {"a bomb blast and every other sound in every frame", "", 640, "", 640},
     };
     std::map<std::string, std::vector<std::vector<int>>> runs;
     for (const WorstCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<int>> starts;
         if (c.script.empty()) {
-            starts.assign(c.frames, {0, 1, 2, 3, 4});
+            std::vector<int> all(20, 0);
+            all.insert(all.end(), {1, 2, 3, 4});
+            starts.assign(c.frames, all);
         } else {
             auto run = runs.find(c.script);
             if (run == runs.end())
