@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -330,6 +331,27 @@ TEST(AudioMix, ThePlayersVolumesScaleTheEffectsAndTheMusicApart) {
         EXPECT_NEAR(Rms(Render(*music, starts), 0, all), musicRms * c.music / 100, 2.0);
         EXPECT_NEAR(Rms(Render(*sound, starts), 0, all), effectsRms * c.sound / 100, 2.0);
     }
+}
+
+// The real program in a window with fire held on level 5, its audio written
+// by SDL's disk driver: what leaves the device never clips, and it is the
+// game's sound, not silence.
+TEST(AudioMix, TheProgramsOwnOutputThroughTheDeviceNeverClips) {
+    const std::string input = ScratchPath("fire.txt");
+    const std::string output = ScratchPath("audio.raw");
+    std::ofstream(input) << "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n";
+    std::remove(output.c_str());
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + output + " " +
+        OBRANA_EXE + " --window --data " + OBRANA_TEST_DATA + " --level 5 --seed 1 --input " +
+        input + " --frames 220";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<unsigned char> bytes = ReadBytes(output);
+    std::vector<int16_t> pcm(bytes.size() / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 5) << "at least 5 s of sound";
+    EXPECT_EQ(ClippedSamples(pcm), 0);
+    EXPECT_GT(20 * std::log10(Rms(pcm, 0, pcm.size()) / 32768), -40.0);
 }
 
 }  // namespace
