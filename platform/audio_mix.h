@@ -38,7 +38,8 @@ SoundBalance BalanceOfSound(int slot);
 // through them.
 constexpr float kTuneGain = 0.5f;
 
-// Decodes WAV bytes into interleaved stereo floats at kMixRate.
+// Decodes WAV bytes into interleaved stereo floats at kMixRate (through SDL,
+// sdl_wav.cpp).
 bool DecodeWavForMix(const unsigned char* wav, size_t size, std::vector<float>& out,
                      std::string& error);
 
