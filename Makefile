@@ -23,6 +23,8 @@ GAME_PACKAGES = \
   libsdl2-dev \
   libsdl2-ttf-dev \
   libfontconfig-dev \
+  libinih-dev \
+  libx11-dev \
   fonts-dejavu-core \
   fonts-liberation \
   timgm6mb-soundfont \
@@ -34,6 +36,7 @@ TEST_PACKAGES = \
   libgtest-dev \
   nlohmann-json3-dev \
   xvfb \
+  x11-apps \
   xauth \
   xdotool \
   libstb-dev \

@@ -2,9 +2,15 @@
 //
 // The game's 640 x 480 screen is shown full screen by default, scaled up with
 // sharp pixels and letterboxed so that its shape is kept; Alt+Enter and F11
-// switch to a window and back. Keys, joystick and gamepad live in
-// sdl_input.cpp, sounds and music in sdl_audio.cpp.
+// switch to a window and back. The picture goes into the window's own
+// surface through our whole-number scaler (sdl_scaler.cpp); a renderer is
+// used only when SDL_RENDER_DRIVER asks for one or the window has no surface
+// we can draw. Keys, joystick and gamepad live in sdl_input.cpp, sounds and
+// music in sdl_audio.cpp.
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/cross_hair.h"
 #include "platform/sdl_devices.h"
+#include "platform/sdl_scaler.h"
 
 namespace platform {
 
@@ -80,6 +87,26 @@ bool OnScreen() {
     return asked && SDL_strcasestr(asked, driver) != nullptr;
 }
 
+// True unless the window is on an X server that no window manager runs on
+// (a kiosk, a bare X session, Xvfb). There nobody acts on SDL's request for
+// full screen, so the window has to cover the display by itself.
+bool WindowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+}
+
 class SdlBackend final : public Backend {
    public:
     SdlBackend()
@@ -121,11 +148,23 @@ class SdlBackend final : public Backend {
    private:
     bool OpenDisplay(const Options& options);
     void CloseDisplay();
+    bool MakeRenderer();
     bool MakeTexture();
     void ApplyCursor();
     void ApplyIcon();
-    void ToggleFullScreen();
+    void SetFullScreen(bool on);
+    void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
     void ShowPicture();
+    void ToScreen(int windowX, int windowY, int& x, int& y) const;
+    // A mouse event's position on the screen (a renderer has mapped it already).
+    void MouseAt(int eventX, int eventY, DeviceEvent& e) const {
+        if (scaler_.Attached()) {
+            scaler_.ToScreen(eventX, eventY, e.x, e.y);
+        } else {
+            e.x = eventX;
+            e.y = eventY;
+        }
+    }
     void HandleWindowEvent(const SDL_WindowEvent& event, std::vector<DeviceEvent>& out,
                            bool& quitSent);
 
@@ -137,11 +176,17 @@ class SdlBackend final : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    sdl::WindowScaler scaler_;  // the window's own surface, when no renderer is used
+    // The screen picture of the last FlipFrame, shown once at the end of the
+    // frame however often the frame flipped.
+    const uint16_t* screen_ = nullptr;
+    bool pictureDue_ = false;
     SDL_Cursor* crossCursor_ = nullptr;
     CrossHair crossHair_;
     int cursorShown_ = -1;  // the pointer as last shown: 1 cross-hair, 0 hidden
     std::vector<unsigned char> icon_;
     bool fullScreen_ = true;
+    bool coversDisplay_ = false;  // full screen made by hand, with no window manager
     int windowWidth_ = kScreenWidth;
     int windowHeight_ = kScreenHeight;
     // A new window is taken to be the active one until the desktop says
@@ -167,6 +212,9 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
 
 bool SdlBackend::OpenDisplay(const Options& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface goes to the X server as it is, never through a
+    // hidden OpenGL texture (which Mesa draws in software without a card).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     {
         sdl::QuietErrors quiet;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -186,14 +234,34 @@ bool SdlBackend::OpenDisplay(const Options& options) {
     scale = std::max(scale, 1);
     windowWidth_ = kScreenWidth * scale;
     windowHeight_ = kScreenHeight * scale;
-    fullScreen_ = !options.window;
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made hidden, so that it appears at once in its final place and size.
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth_,
-                               windowHeight_, flags);
+                               windowHeight_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) return false;
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+    fullScreen_ = false;
+    if (!options.window) SetFullScreen(true);
 
+    // A renderer only when the player names one; otherwise the window's own
+    // surface, and a renderer when that cannot be had.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool rendererAsked = driver && *driver;
+    if (rendererAsked || !scaler_.Attach(window_)) {
+        if (!MakeRenderer()) return false;
+    }
+
+    crossCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+    ApplyCursor();
+    ApplyIcon();
+    // The game reads keys, not text: no input method may pop up.
+    SDL_StopTextInput();
+    SDL_ShowWindow(window_);
+    ShowPicture();
+    return true;
+}
+
+bool SdlBackend::MakeRenderer() {
     // Frames are shown at the vertical blank; the graphics card draws when it
     // can, the processor when it must.
     static constexpr Uint32 kRendererChoices[] = {
@@ -208,15 +276,7 @@ bool SdlBackend::OpenDisplay(const Options& options) {
     }
     if (!renderer_) return false;
     if (SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) return false;
-    if (!MakeTexture()) return false;
-
-    crossCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
-    ApplyCursor();
-    ApplyIcon();
-    // The game reads keys, not text: no input method may pop up.
-    SDL_StopTextInput();
-    ShowPicture();
-    return true;
+    return MakeTexture();
 }
 
 bool SdlBackend::MakeTexture() {
@@ -238,6 +298,9 @@ bool SdlBackend::MakeTexture() {
 }
 
 void SdlBackend::CloseDisplay() {
+    scaler_.Detach();
+    screen_ = nullptr;
+    pictureDue_ = false;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -263,7 +326,14 @@ void SdlBackend::Close() {
 }
 
 void SdlBackend::ShowPicture() {
+    pictureDue_ = false;
+    if (scaler_.Attached()) {
+        static const uint16_t kBlack[kScreenWidth * kScreenHeight] = {};
+        scaler_.Show(screen_ ? screen_ : kBlack);
+        return;
+    }
     if (!renderer_ || !texture_) return;
+    if (screen_) SDL_UpdateTexture(texture_, nullptr, screen_, kScreenWidth * 2);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -271,22 +341,50 @@ void SdlBackend::ShowPicture() {
 }
 
 void SdlBackend::Present(const uint16_t* screen565) {
-    if (!texture_ || !screen565) return;
-    SDL_UpdateTexture(texture_, nullptr, screen565, kScreenWidth * 2);
-    ShowPicture();
+    if (!screen565) return;
+    screen_ = screen565;
+    pictureDue_ = true;
 }
 
-void SdlBackend::ToggleFullScreen() {
+void SdlBackend::ToScreen(int windowX, int windowY, int& x, int& y) const {
+    if (scaler_.Attached()) {
+        scaler_.ToScreen(windowX, windowY, x, y);
+        return;
+    }
+    float fx = 0, fy = 0;
+    SDL_RenderWindowToLogical(renderer_, windowX, windowY, &fx, &fy);
+    x = static_cast<int>(std::floor(fx));
+    y = static_cast<int>(std::floor(fy));
+}
+
+void SdlBackend::SetFullScreen(bool on) {
     if (!window_) return;
-    if (fullScreen_) {
-        if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
+    if (on) {
+        if (WindowManagerRuns(window_)) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        } else {
+            // Nobody to ask: a window without borders as large as the display.
+            SDL_Rect bounds;
+            const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+            if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            coversDisplay_ = true;
+        }
+        fullScreen_ = true;
+    } else {
+        if (coversDisplay_) {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            coversDisplay_ = false;
+        } else if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            return;
+        }
         fullScreen_ = false;
         SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    } else {
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
-        fullScreen_ = true;
     }
+    scaler_.Invalidate();
     ShowPicture();
 }
 
@@ -309,6 +407,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Dev
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // The frame timer stands still without focus: show the last
             // picture again when the window needs it.
+            scaler_.Invalidate();
             ShowPicture();
             break;
         default:
@@ -318,6 +417,8 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Dev
 
 void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
     if (!open_) return;
+    // The end of a frame: its picture goes out now, once.
+    if (pictureDue_) ShowPicture();
     bool quitSent = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -345,8 +446,7 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
             }
             case SDL_MOUSEMOTION: {
                 DeviceEvent e{DeviceEvent::MouseMove};
-                e.x = event.motion.x;
-                e.y = event.motion.y;
+                MouseAt(event.motion.x, event.motion.y, e);
                 out.push_back(e);
                 break;
             }
@@ -356,8 +456,7 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
                 if (!GameButton(event.button.button, button)) break;
                 DeviceEvent e{event.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::MouseDown
                                                                 : DeviceEvent::MouseUp};
-                e.x = event.button.x;
-                e.y = event.button.y;
+                MouseAt(event.button.x, event.button.y, e);
                 e.button = button;
                 out.push_back(e);
                 break;
@@ -396,9 +495,9 @@ void SdlBackend::ApplyCursor() {
     if (SDL_GetMouseFocus() == window_) {
         int windowX = 0, windowY = 0;
         SDL_GetMouseState(&windowX, &windowY);
-        float x = 0, y = 0;
-        SDL_RenderWindowToLogical(renderer_, windowX, windowY, &x, &y);
-        crossHair_.PointerAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        int x = 0, y = 0;
+        ToScreen(windowX, windowY, x, y);
+        crossHair_.PointerAt(x, y);
     } else {
         crossHair_.PointerGone();
     }
