@@ -17,11 +17,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/cross_hair.h"
+#include "platform/files.h"
 #include "platform/sdl_devices.h"
 #include "platform/sdl_scaler.h"
+#include "platform/xdg.h"
 
 namespace platform {
 
@@ -156,6 +160,7 @@ class SdlBackend final : public Backend {
     void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
     void ShowPicture();
     void ToScreen(int windowX, int windowY, int& x, int& y) const;
+    void TakeScreenshot();
     // A mouse event's position on the screen (a renderer has mapped it already).
     void MouseAt(int eventX, int eventY, DeviceEvent& e) const {
         if (scaler_.Attached()) {
@@ -181,6 +186,10 @@ class SdlBackend final : public Backend {
     // frame however often the frame flipped.
     const uint16_t* screen_ = nullptr;
     bool pictureDue_ = false;
+    // F12: the screen as shown, written by a thread of its own so that the
+    // frame timer does not wait for the PNG encoder.
+    Surface565 shot_;
+    std::thread shotWriter_;
     SDL_Cursor* crossCursor_ = nullptr;
     CrossHair crossHair_;
     int cursorShown_ = -1;  // the pointer as last shown: 1 cross-hair, 0 hidden
@@ -319,6 +328,7 @@ void SdlBackend::CloseDisplay() {
 void SdlBackend::Close() {
     if (!open_) return;
     open_ = false;
+    if (shotWriter_.joinable()) shotWriter_.join();
     audio_.Close();
     input_.Close();
     CloseDisplay();
@@ -344,6 +354,34 @@ void SdlBackend::Present(const uint16_t* screen565) {
     if (!screen565) return;
     screen_ = screen565;
     pictureDue_ = true;
+}
+
+// obrana-YYYYMMDD-HHMMSS.png in the pictures folder (a second shot within
+// the same second gets -2, -3, ...), and a line naming it on standard output.
+void SdlBackend::TakeScreenshot() {
+    if (!screen_) return;
+    if (shotWriter_.joinable()) shotWriter_.join();
+    shot_.Resize(kScreenWidth, kScreenHeight);
+    std::copy_n(screen_, shot_.pixels.size(), shot_.pixels.begin());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = PicturesFolder() + "/obrana-" + stamp;
+    std::string path = stem + ".png";
+    for (int n = 2; UnreadableReason(path).empty(); ++n) {
+        path = stem + "-" + std::to_string(n) + ".png";
+    }
+    shotWriter_ = std::thread([this, path] {
+        std::string error;
+        if (WritePng(path, shot_, error)) {
+            std::printf("obrana: screenshot %s\n", path.c_str());
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "obrana: screenshot %s: %s\n", path.c_str(), error.c_str());
+        }
+    });
 }
 
 void SdlBackend::ToScreen(int windowX, int windowY, int& x, int& y) const {
@@ -401,6 +439,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Dev
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focus_ = false;
+            input_.ForgetPresses();
             out.push_back(DeviceEvent{DeviceEvent::FocusLost});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -438,9 +477,13 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
                     out.push_back(DeviceEvent{DeviceEvent::Escape});
                 } else if (key == SDLK_F11) {
                     ToggleFullScreen();
+                } else if (key == SDLK_F12) {
+                    TakeScreenshot();
                 } else if (IsEnterKey(key) && (event.key.keysym.mod & KMOD_ALT)) {
                     ToggleFullScreen();
                     input_.HoldBackEnter();
+                } else {
+                    input_.HandleEvent(event);
                 }
                 break;
             }

@@ -44,14 +44,22 @@ class SdlInput {
     void Open();
     void Close();
 
-    // Follows devices being plugged in and pulled out.
+    // Follows devices being plugged in and pulled out, and latches the keys
+    // and buttons that go down.
     void HandleEvent(const SDL_Event& event);
 
-    // The states of the held keys and of the device. Enter does not count
-    // while Alt is held (Alt+Enter switches full screen) nor, after such a
-    // switch, until Enter has been let go.
+    // The states of the held keys and of the device, and of every key and
+    // button that went down since the last sample, even if let go already:
+    // a quick tap between two frames still reaches the game. Enter does not
+    // count while Alt is held (Alt+Enter switches full screen) nor, after
+    // such a switch, until Enter has been let go.
     unsigned Sample();
     void HoldBackEnter() { enterHeldBack_ = true; }
+    // Presses made while the window is in the background count for nothing.
+    void ForgetPresses() { latched_ = 0; }
+    // How far from centre an axis must be to count, 0 to 32767 (the game's
+    // rule is half-way).
+    void SetDeadZone(int zone) { deadZone_ = zone; }
 
    private:
     struct Binding {
@@ -68,6 +76,8 @@ class SdlInput {
     SDL_Joystick* stick_ = nullptr;
     SDL_JoystickID deviceId_ = -1;
     bool enterHeldBack_ = false;
+    unsigned latched_ = 0;
+    int deadZone_ = 16384;
 };
 
 // Sound effects and the background music: one audio device fed by the

@@ -14,9 +14,6 @@ namespace platform::sdl {
 
 namespace {
 
-// An axis counts once it is over half-way from centre to end.
-constexpr int kAxisHalfWay = 16384;
-
 // A Windows virtual-key code and the one or two keys it stands for (a few
 // codes name a left and a right key; Enter is also the keypad Enter).
 constexpr SDL_Scancode kNone = SDL_SCANCODE_UNKNOWN;
@@ -120,6 +117,28 @@ bool IsEnter(SDL_Scancode code) {
     return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
 }
 
+// The gamepad's buttons and the joystick's first four, with their states.
+struct PadButton {
+    SDL_GameControllerButton button;
+    unsigned state;
+};
+constexpr PadButton kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, inUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, inDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, inLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, inRight},
+    {SDL_CONTROLLER_BUTTON_A, inFire},         {SDL_CONTROLLER_BUTTON_B, inBomb},
+    {SDL_CONTROLLER_BUTTON_X, inPause},        {SDL_CONTROLLER_BUTTON_Y, inToggle},
+};
+constexpr unsigned kStickButtonStates[] = {inFire, inBomb, inPause, inToggle};
+
+unsigned HatStates(Uint8 hat) {
+    unsigned states = 0;
+    if (hat & SDL_HAT_UP) states |= inUp;
+    if (hat & SDL_HAT_DOWN) states |= inDown;
+    if (hat & SDL_HAT_LEFT) states |= inLeft;
+    if (hat & SDL_HAT_RIGHT) states |= inRight;
+    return states;
+}
+
 }  // namespace
 
 void SdlInput::Bind(unsigned state, int virtualKey) {
@@ -169,6 +188,32 @@ void SdlInput::CloseDevice() {
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
+    // A press counts in the next sampled frame even when it is let go before.
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) return;
+            const SDL_Scancode code = event.key.keysym.scancode;
+            if (IsEnter(code) && (enterHeldBack_ || (event.key.keysym.mod & KMOD_ALT))) return;
+            for (const Binding& b : bindings_)
+                if (b.code == code) latched_ |= b.state;
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (!pad_ || event.cbutton.which != deviceId_) return;
+            for (const PadButton& b : kPadButtons)
+                if (b.button == event.cbutton.button) latched_ |= b.state;
+            return;
+        case SDL_JOYBUTTONDOWN:
+            if (!stick_ || event.jbutton.which != deviceId_) return;
+            if (event.jbutton.button < 4) latched_ |= kStickButtonStates[event.jbutton.button];
+            return;
+        case SDL_JOYHATMOTION:
+            if (stick_ && event.jhat.which == deviceId_ && event.jhat.hat == 0)
+                latched_ |= HatStates(event.jhat.value);
+            return;
+        default:
+            break;
+    }
     if (!subsystemOpen_) return;
     switch (event.type) {
         case SDL_JOYDEVICEADDED:
@@ -195,25 +240,15 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 unsigned SdlInput::DeviceStates() const {
     unsigned states = 0;
     auto axes = [&](int x, int y) {
-        if (x < -kAxisHalfWay) states |= inLeft;
-        if (x > kAxisHalfWay) states |= inRight;
-        if (y < -kAxisHalfWay) states |= inUp;
-        if (y > kAxisHalfWay) states |= inDown;
+        if (x < -deadZone_) states |= inLeft;
+        if (x > deadZone_) states |= inRight;
+        if (y < -deadZone_) states |= inUp;
+        if (y > deadZone_) states |= inDown;
     };
     if (pad_) {
         axes(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX),
              SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
-        struct PadButton {
-            SDL_GameControllerButton button;
-            unsigned state;
-        };
-        static constexpr PadButton kButtons[] = {
-            {SDL_CONTROLLER_BUTTON_DPAD_UP, inUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, inDown},
-            {SDL_CONTROLLER_BUTTON_DPAD_LEFT, inLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, inRight},
-            {SDL_CONTROLLER_BUTTON_A, inFire},         {SDL_CONTROLLER_BUTTON_B, inBomb},
-            {SDL_CONTROLLER_BUTTON_X, inPause},        {SDL_CONTROLLER_BUTTON_Y, inToggle},
-        };
-        for (const auto& b : kButtons) {
+        for (const auto& b : kPadButtons) {
             if (SDL_GameControllerGetButton(pad_, b.button)) states |= b.state;
         }
     } else if (stick_) {
@@ -221,17 +256,10 @@ unsigned SdlInput::DeviceStates() const {
         axes(axisCount > 0 ? SDL_JoystickGetAxis(stick_, 0) : 0,
              axisCount > 1 ? SDL_JoystickGetAxis(stick_, 1) : 0);
         // A hat (the little cross on many sticks) steers as well.
-        if (SDL_JoystickNumHats(stick_) > 0) {
-            const Uint8 hat = SDL_JoystickGetHat(stick_, 0);
-            if (hat & SDL_HAT_UP) states |= inUp;
-            if (hat & SDL_HAT_DOWN) states |= inDown;
-            if (hat & SDL_HAT_LEFT) states |= inLeft;
-            if (hat & SDL_HAT_RIGHT) states |= inRight;
-        }
-        static constexpr unsigned kButtonStates[] = {inFire, inBomb, inPause, inToggle};
+        if (SDL_JoystickNumHats(stick_) > 0) states |= HatStates(SDL_JoystickGetHat(stick_, 0));
         const int buttonCount = std::min(SDL_JoystickNumButtons(stick_), 4);
         for (int i = 0; i < buttonCount; ++i) {
-            if (SDL_JoystickGetButton(stick_, i)) states |= kButtonStates[i];
+            if (SDL_JoystickGetButton(stick_, i)) states |= kStickButtonStates[i];
         }
     }
     return states;
@@ -251,7 +279,9 @@ unsigned SdlInput::Sample() {
         if (skipEnter && IsEnter(b.code)) continue;
         states |= b.state;
     }
-    return states | DeviceStates();
+    states |= latched_ | DeviceStates();
+    latched_ = 0;
+    return states;
 }
 
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/raster.h"
 
 namespace platform::sdl {
 
@@ -60,11 +61,9 @@ bool WindowScaler::Fetch() {
     if (surface->format->format != format_) {
         format_ = surface->format->format;
         for (Uint32 v = 0; v < 65536; ++v) {
-            // Five and six bits widened so that white stays white.
-            const Uint8 r = static_cast<Uint8>(((v >> 11) << 3) | (v >> 13));
-            const Uint8 g = static_cast<Uint8>((((v >> 5) & 63) << 2) | ((v >> 9) & 3));
-            const Uint8 b = static_cast<Uint8>(((v & 31) << 3) | ((v >> 2) & 7));
-            colours_[v] = SDL_MapRGB(surface->format, r, g, b);
+            // The colours a screenshot of the game has.
+            const uint32_t rgb = From565(static_cast<uint16_t>(v));
+            colours_[v] = SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 255, rgb & 255);
         }
     }
     scale_ = std::max(1, std::min(surfaceWidth_ / kScreenWidth, surfaceHeight_ / kScreenHeight));

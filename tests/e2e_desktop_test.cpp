@@ -1,0 +1,189 @@
+// The desktop side of the real window on a virtual X display without a
+// window manager: a quick key tap between two frames, the full-screen
+// picture as the X server shows it, and the screenshot key.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "run_program.h"
+
+namespace {
+
+bool Have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string RegexQuoted(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Runs a shell script on a new virtual X display of 800 x 600.
+int RunOnDisplay(const std::string& session) {
+    std::string file = ScratchPath("session.sh");
+    std::ofstream(file) << session;
+    int raw = std::system(("xvfb-run -a -s '-screen 0 800x600x24' sh " + file).c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The program in the background with the leak checker off (the X libraries
+// that SDL loads leave allocations it cannot name), then waiting for its
+// window and for the intro to end.
+std::string StartGame(const std::string& options, const std::string& out) {
+    return std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ") + OBRANA_EXE +
+           " --nosound --data " + OBRANA_TEST_DATA + " " + options + " >" + out + " 2>" +
+           ScratchPath("stderr.txt") +
+           " &\n"
+           "game=$!\n"
+           "timeout 20 xdotool search --sync --name '^Obrana$' >/dev/null\n";
+}
+
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool ReadPng(const std::string& path, Rgb& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
+    return true;
+}
+
+// A dump of the X display by xwd: 24-bit TrueColor in 32-bit pixels.
+bool ReadXwd(const std::string& path, Rgb& out, std::string& why) {
+    const std::string data = ReadText(path);
+    auto word = [&](size_t i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + i * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    if (data.size() < 100) return why = "too short", false;
+    const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
+                   bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+    if (bitsPerPixel != 32) return why = "not 32 bits a pixel", false;
+    const size_t start = headerSize + static_cast<size_t>(colours) * 12;
+    if (data.size() < start + static_cast<size_t>(bytesPerLine) * height) return why = "cut", false;
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.pixels.resize(static_cast<size_t>(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start +
+                            y * bytesPerLine + x * 4;
+            const uint32_t v = byteOrder == 0
+                                   ? uint32_t(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0]
+                                   : uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+            out.pixels[static_cast<size_t>(y) * width + x] = v & 0xFFFFFF;
+        }
+    return true;
+}
+
+}  // namespace
+
+// A key pressed and let go within a millisecond, between two menu frames
+// (30 ms apart), still selects the quit entry; the recording holds what the
+// game sampled and replays to the same states.
+TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
+    if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    const int frames = 150;
+    std::string dump = ScratchPath("tap.jsonl");
+    std::string recording = ScratchPath("tap.txt");
+    std::string session = StartGame("--window --frames " + std::to_string(frames) +
+                                        " --dump-state " + dump + " --record " + recording,
+                                    ScratchPath("stdout.txt")) +
+                          "sleep 1\n"  // the menu runs
+                          "xdotool mousemove 400 300 keydown --delay 1 Down keyup Down\n"
+                          "wait $game\n";
+    ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(ScratchPath("stderr.txt"));
+
+    const std::string script = ReadText(recording);
+    EXPECT_TRUE(std::regex_search(script, std::regex("\\n[0-9]+ hold down\\n[0-9]+ hold\\n")))
+        << script;
+    ProgramRun replay = RunProgram(script, frames);
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+    std::ifstream live(dump);
+    size_t frame = 0;
+    for (std::string line; std::getline(live, line); ++frame) {
+        ASSERT_LT(frame, replay.frames.size());
+        EXPECT_EQ(Json::parse(line).dump(), replay.frames[frame].dump()) << "frame " << frame;
+    }
+    EXPECT_EQ(frame, static_cast<size_t>(frames + 1));
+    EXPECT_EQ(replay.frames[frames]["menuChoice"].get<long long>(), 14) << "quit is selected";
+}
+
+// Full screen on a display of 800 x 600 with no window manager: the X
+// server shows the 640 x 480 screen whole, centred, black around it (no row
+// cut off at the top). F12 meanwhile writes the same picture into the
+// pictures folder of user-dirs.dirs and names the file on standard output.
+// The game is paused from frame 40 on, so the picture stands still.
+TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
+    if (!Have("xvfb-run") || !Have("xdotool") || !Have("xwd"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and xwd (Debian packages xvfb xdotool x11-apps)";
+    std::string home = ScratchPath("home");
+    std::string pictures = home + "/Obrázky";
+    ASSERT_EQ(std::system(("rm -rf '" + home + "' && mkdir -p '" + pictures + "/.'").c_str()), 0);
+    std::ofstream(home + "/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                               "XDG_PICTURES_DIR=\"$HOME/Obrázky\"\n";
+    std::string input = ScratchPath("pause.txt");
+    std::ofstream(input) << "20 hold bomb\n21 hold\n40 hold pause\n41 hold\n";
+    std::string out = ScratchPath("stdout.txt");
+    std::string xwd = ScratchPath("display.xwd");
+    std::string session = "export HOME='" + home + "' XDG_CONFIG_HOME='" + home + "'\n" +
+                          StartGame("--frames 160 --input " + input, out) +
+                          "sleep 4\n"  // paused, the banner faded in
+                          "xwd -root -silent -out " +
+                          xwd +
+                          "\n"
+                          "xdotool key F12\n"
+                          "wait $game\n";
+    ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(ScratchPath("stderr.txt"));
+
+    const std::string said = ReadText(out);
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(said, named,
+                                  std::regex("obrana: screenshot (" + RegexQuoted(pictures) +
+                                             "/obrana-[0-9]{8}-[0-9]{6}\\.png)\\n")))
+        << said;
+    Rgb shot, display;
+    ASSERT_TRUE(ReadPng(named[1], shot)) << named[1];
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    std::string why;
+    ASSERT_TRUE(ReadXwd(xwd, display, why)) << why;
+    ASSERT_EQ(display.width, 800);
+    ASSERT_EQ(display.height, 600);
+    long differ = 0, lit = 0, border = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const bool inside = x >= 80 && x < 720 && y >= 60 && y < 540;
+            const uint32_t seen = display.At(x, y);
+            if (!inside) {
+                border += seen != 0;
+                continue;
+            }
+            differ += seen != shot.At(x - 80, y - 60);
+            lit += y < 76 && seen != 0;
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the centred screen unlike the screenshot";
+    EXPECT_EQ(border, 0) << "pixels of the border that are not black";
+    EXPECT_GT(lit, 640 * 16 / 2) << "the top 16 rows are shown";
+}
