@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/harness.h"
+#include "platform/settings.h"
 #include "platform/system.h"
 
 namespace {
@@ -16,6 +17,7 @@ const char kHelp[] =
     "Display and sound:\n"
     "  --window             play in a window (default: full screen; Alt+Enter or F11\n"
     "                       switches while playing)\n"
+    "  --fullscreen         play full screen, whatever the settings file says\n"
     "  --scale N            window size: N times 640 x 480 (default: the largest that fits)\n"
     "  --nosound            no sound and no music at all\n"
     "  --nomusic            sound effects only, no music\n"
@@ -27,6 +29,11 @@ const char kHelp[] =
     "  --data DIR           folder with the game's pictures and music (default: the data\n"
     "                       beside the program, then the installed data folder)\n"
     "  --level N            start the first game at level N (1 to 12)\n"
+    "  --config FILE        read the settings from FILE (default:\n"
+    "                       $XDG_CONFIG_HOME/obrana/obrana.ini, else ~/.config/obrana/obrana.ini,\n"
+    "                       written with the defaults on the first start in a window;\n"
+    "                       headless runs read none unless given)\n"
+    "  --no-config          read no settings file\n"
     "\n"
     "Replays and tests:\n"
     "  --headless           no window and no audio; frames run back to back\n"
@@ -46,7 +53,8 @@ const char kHelp[] =
     "\n"
     "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
     "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
-    "the menu.\n";
+    "the menu. Alt+Enter or F11 switches full screen, F12 saves a screenshot in the\n"
+    "pictures folder.\n";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "obrana: %s (see obrana --help)\n", message.c_str());
@@ -60,6 +68,9 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
 }  // namespace
 
 int ParseOptions(int argc, char** argv, Options& o) {
+    // The settings file first: the command line goes over it.
+    if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
+        platform::ReadSettings(settings, o);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         // The word after the option, or null when the line ends.
@@ -75,6 +86,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (arg == "--window") {
             o.window = true;
+        } else if (arg == "--fullscreen") {
+            o.window = false;
+        } else if (arg == "--no-config") {
+            // Taken by the settings file's reader.
         } else if (arg == "--nosound") {
             o.noSound = true;
         } else if (arg == "--nomusic") {
@@ -114,6 +129,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
             if (arg == "--input") o.inputFile = v;
             if (arg == "--record") o.recordFile = v;
             if (arg == "--dump-state") o.dumpStateFile = v;
+        } else if (arg == "--config") {
+            const char* v = value("FILE");
+            if (!v || !*v) return Refuse("--config needs a file name");
         } else if (arg == "--screenshot") {
             const char* v = value("N:FILE");
             std::string s = v ? v : "";

@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/sdl_devices.h"
 #include "platform/sdl_scaler.h"
+#include "platform/settings.h"
 #include "platform/xdg.h"
 
 namespace platform {
@@ -213,7 +214,15 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
         error = kDisplayError;
         return false;
     }
-    input_.Open();
+    input_.Open(options);
+    if (options.settingsMissing && !options.settingsFile.empty()) {
+        // The first start: a settings file to edit, every line at its default.
+        std::string keys[kInputStateCount], why;
+        input_.KeyNames(keys);
+        if (!WriteSettingsTemplate(options.settingsFile, keys, why))
+            std::fprintf(stderr, "obrana: %s: %s; the game runs on without it\n",
+                         options.settingsFile.c_str(), why.c_str());
+    }
     audio_.Open(options);
     open_ = true;
     return true;

@@ -39,9 +39,13 @@ class SdlInput {
     // position on the keyboard, whatever the layout.
     void Bind(unsigned state, int virtualKey);
 
-    // Starts the joystick and gamepad subsystem (not fatal when it fails) and
-    // takes the first device that is already plugged in.
-    void Open();
+    // Starts the joystick and gamepad subsystem (not fatal when it fails),
+    // adds the gamepad mappings of gamecontrollerdb.txt beside the settings
+    // file, and takes the first device that is already plugged in. The keys
+    // of the settings file replace the game's for their states.
+    void Open(const Options& options);
+    // The keys bound to each input state, by SDL name, comma-separated.
+    void KeyNames(std::string (&names)[kInputStateCount]) const;
     void Close();
 
     // Follows devices being plugged in and pulled out, and latches the keys

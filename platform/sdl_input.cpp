@@ -5,6 +5,7 @@
 // H, J, K, L and P sit where the player expects them on any layout.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/input.h"
@@ -153,11 +154,43 @@ void SdlInput::Bind(unsigned state, int virtualKey) {
     }
 }
 
-void SdlInput::Open() {
+void SdlInput::Open(const Options& options) {
+    for (int state = 0; state < kInputStateCount; ++state) {
+        const std::vector<int>& keys = options.boundKeys[state];
+        if (keys.empty()) continue;
+        const unsigned bit = 1u << state;
+        std::erase_if(bindings_, [&](const Binding& b) { return b.state == bit; });
+        for (int code : keys) bindings_.push_back({static_cast<SDL_Scancode>(code), bit});
+    }
+    SetDeadZone(options.gamepadDeadZone * 32768 / 100);
+
     if (subsystemOpen_) return;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // keyboard only
     subsystemOpen_ = true;
+    // SDL has read SDL_GAMECONTROLLERCONFIG already; the player's own file
+    // comes on top.
+    if (const size_t slash = options.settingsFile.rfind('/'); slash != std::string::npos) {
+        const std::string mappings =
+            options.settingsFile.substr(0, slash + 1) + "gamecontrollerdb.txt";
+        if (FILE* f = std::fopen(mappings.c_str(), "r")) {
+            std::fclose(f);
+            if (SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
+                std::fprintf(stderr, "obrana: %s: %s; the gamepads keep SDL's own mappings\n",
+                             mappings.c_str(), SDL_GetError());
+        }
+    }
     if (SDL_NumJoysticks() > 0) OpenDevice(0);
+}
+
+void SdlInput::KeyNames(std::string (&names)[kInputStateCount]) const {
+    for (int state = 0; state < kInputStateCount; ++state) {
+        names[state].clear();
+        for (const Binding& b : bindings_) {
+            if (b.state != 1u << state) continue;
+            if (!names[state].empty()) names[state] += ", ";
+            names[state] += SDL_GetScancodeName(b.code);
+        }
+    }
 }
 
 void SdlInput::Close() {

@@ -2,6 +2,7 @@
 // and the end of the program.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ struct Options {
         std::string file;
     };
     std::vector<Shot> screenshots;
+    // From the settings file: the keys of each input state that replace the
+    // game's own (SDL scancodes; none: the game's), how far a stick must be
+    // pushed (percent), and the file read (empty for none) and whether it
+    // was missing (the window then writes it).
+    std::array<std::vector<int>, kInputStateCount> boundKeys;
+    int gamepadDeadZone = 50;
+    std::string settingsFile;
+    bool settingsMissing = false;
 };
 
 // Called by main. Parses argv into options; answers --help and --version

@@ -134,7 +134,8 @@ TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
 // server shows the 640 x 480 screen whole, centred, black around it (no row
 // cut off at the top). F12 meanwhile writes the same picture into the
 // pictures folder of user-dirs.dirs and names the file on standard output.
-// The game is paused from frame 40 on, so the picture stands still.
+// The game is paused from frame 40 on, so the picture stands still. The
+// first start also writes the settings file.
 TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     if (!Have("xvfb-run") || !Have("xdotool") || !Have("xwd"))
         GTEST_SKIP() << "needs xvfb-run, xdotool and xwd (Debian packages xvfb xdotool x11-apps)";
@@ -186,4 +187,7 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     EXPECT_EQ(differ, 0) << "pixels of the centred screen unlike the screenshot";
     EXPECT_EQ(border, 0) << "pixels of the border that are not black";
     EXPECT_GT(lit, 640 * 16 / 2) << "the top 16 rows are shown";
+    // The first start in a window wrote the settings file, at the defaults.
+    const std::string settings = ReadText(home + "/obrana/obrana.ini");
+    EXPECT_NE(settings.find("\n# fire = Space\n"), std::string::npos) << settings;
 }

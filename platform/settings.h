@@ -1,0 +1,28 @@
+// Inside the platform: the player's settings file, obrana.ini. Command-line
+// options are applied over it, so it is read first.
+#pragma once
+
+#include <string>
+
+#include "platform/system.h"
+
+namespace platform {
+
+// The settings file this command line uses: the FILE of --config FILE, none
+// with --no-config, --headless, --help or --version, else
+// obrana/obrana.ini under ConfigHome(). Empty for none.
+std::string SettingsFileFor(int argc, char** argv);
+
+// Reads the settings file into the options and remembers it there. A missing
+// file is no error (options.settingsMissing is set: the window writes it).
+// A line that cannot be used is told on standard error with the file, the
+// line and the value, and that setting keeps its default.
+void ReadSettings(const std::string& path, Options& options);
+
+// Writes a new settings file with every setting commented out at its
+// default; keyNames are the game's keys of each input state by SDL name,
+// comma-separated. False with a reason.
+bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames)[kInputStateCount],
+                           std::string& error);
+
+}  // namespace platform

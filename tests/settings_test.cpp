@@ -1,0 +1,183 @@
+// The settings file obrana.ini under XDG_CONFIG_HOME, read through the
+// command-line parser: the options the game ends up with, and what it says
+// about lines it cannot use.
+#include "platform/settings.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/system.h"
+
+namespace {
+
+// What the game ends up with; the defaults unless a case says otherwise.
+struct Expected {
+    bool window = false;
+    int scale = 0;
+    bool noSound = false;
+    bool noMusic = false;
+    int soundVolume = 100;
+    int musicVolume = 100;
+    std::string soundfont;
+    int deadZone = 50;
+    std::vector<int> fireKeys;  // none: the game's own
+    bool missing = false;
+};
+
+struct Case {
+    const char* what;
+    const char* file;  // null: there is no settings file
+    std::vector<std::string> args;
+    void (*change)(Expected&);  // how the options differ from the defaults
+    const char* said;           // a part of what is said on standard error; empty: nothing
+};
+
+class Settings : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        folder_ = std::filesystem::path(::testing::TempDir()) /
+                  ("obrana-settings-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "obrana");
+        ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string File() const { return (folder_ / "obrana" / "obrana.ini").string(); }
+
+    // Parses the command line "obrana ARGS..." and returns what it said.
+    std::string Parse(const std::vector<std::string>& args, Options& o) {
+        std::vector<std::string> words{"obrana"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ParseOptions(static_cast<int>(argv.size()), argv.data(), o), -1);
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
+    auto same = [](Expected&) {};
+    const Case cases[] = {
+        {"every setting good",
+         "# a comment\n"
+         "[display]\nfullscreen = no\nscale = 3\n"
+         "[sound]\nsound = off\nmusic = off\nsound_volume = 70\nmusic_volume = 40\n"
+         "soundfont = /usr/share/sounds/sf2/TimGM6mb.sf2\n"
+         "[controls]\nfire = Left Ctrl, Space, keypad 0\ngamepad_dead_zone = 25\n",
+         {},
+         [](Expected& e) {
+             e.window = true;
+             e.scale = 3;
+             e.noSound = e.noMusic = true;
+             e.soundVolume = 70;
+             e.musicVolume = 40;
+             e.soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+             e.deadZone = 25;
+             e.fireKeys = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_SPACE, SDL_SCANCODE_KP_0};
+         },
+         ""},
+        {"the command line goes over the file",
+         "[display]\nfullscreen = no\nscale = 3\n",
+         {"--fullscreen", "--scale", "2"},
+         [](Expected& e) { e.scale = 2; },
+         ""},
+        {"a bad value keeps its default, the next line still counts",
+         "[display]\nscale = huge\nfullscreen = no\n",
+         {},
+         [](Expected& e) { e.window = true; },
+         "obrana.ini:2: scale = \"huge\" should be auto or a number from 1 to 16"},
+        {"a volume out of range", "[sound]\nmusic_volume = 140\n", {}, same, ":2: music_volume"},
+        {"an unknown key is left out",
+         "[display]\nzoom = 2\nscale = 2\n",
+         {},
+         [](Expected& e) { e.scale = 2; },
+         "obrana.ini:2: [display] zoom: no such setting"},
+        {"a key SDL does not know keeps the game's keys",
+         "[controls]\nfire = Space, Nokey\n",
+         {},
+         same,
+         ":2: fire = \"Space, Nokey\" names \"Nokey\""},
+        {"Escape cannot be bound",
+         "[controls]\n\nfire = Escape\n",
+         {},
+         same,
+         ":3: fire = \"Escape\""},
+        {"four keys are too many",
+         "[controls]\nfire = A, B, C, D\n",
+         {},
+         same,
+         "at most three keys"},
+        {"a missing file gives the defaults",
+         nullptr,
+         {},
+         [](Expected& e) { e.missing = true; },
+         ""},
+        {"a headless run reads none", "[display]\nscale = 3\n", {"--headless"}, same, ""},
+        {"--no-config reads none", "[display]\nscale = 3\n", {"--no-config"}, same, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(File());
+        if (c.file) std::ofstream(File()) << c.file;
+        Options o;
+        const std::string said = Parse(c.args, o);
+        Expected e;
+        c.change(e);
+        EXPECT_EQ(o.window, e.window);
+        EXPECT_EQ(o.scale, e.scale);
+        EXPECT_EQ(o.noSound, e.noSound);
+        EXPECT_EQ(o.noMusic, e.noMusic);
+        EXPECT_EQ(o.soundVolume, e.soundVolume);
+        EXPECT_EQ(o.musicVolume, e.musicVolume);
+        EXPECT_EQ(o.soundfont, e.soundfont);
+        EXPECT_EQ(o.gamepadDeadZone, e.deadZone);
+        EXPECT_EQ(o.boundKeys[4], e.fireKeys);
+        EXPECT_EQ(o.settingsMissing, e.missing);
+        if (*c.said) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_NE(said.find(File()), std::string::npos) << "names the file: " << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
+}
+
+// The file written on the first start reads back as the defaults, silently,
+// and every line of it only needs its # taken away.
+TEST_F(Settings, TheFirstStartsFileReadsBackAsTheDefaults) {
+    const std::string keys[kInputStateCount] = {"K, Up, Keypad 8", "J, Down", "H", "L",
+                                                "Space",           "Return",  "P", "F1"};
+    std::string why;
+    std::filesystem::remove_all(folder_);  // the folders are made too
+    ASSERT_TRUE(platform::WriteSettingsTemplate(File(), keys, why)) << why;
+    Options defaults;
+    EXPECT_EQ(Parse({}, defaults), "");
+    EXPECT_FALSE(defaults.settingsMissing);
+    EXPECT_EQ(defaults.scale, 0);
+    EXPECT_TRUE(defaults.boundKeys[0].empty());
+
+    std::ifstream in(File());
+    std::string text, line;
+    while (std::getline(in, line))
+        text += line.compare(0, 2, "# ") == 0 && line.find(" = ") != std::string::npos
+                    ? line.substr(2) + "\n"
+                    : line + "\n";
+    std::ofstream(File()) << text;
+    Options uncommented;
+    EXPECT_EQ(Parse({}, uncommented), "");
+    EXPECT_EQ(uncommented.boundKeys[0],
+              (std::vector<int>{SDL_SCANCODE_K, SDL_SCANCODE_UP, SDL_SCANCODE_KP_8}));
+    EXPECT_EQ(uncommented.window, false);
+    EXPECT_EQ(uncommented.gamepadDeadZone, 50);
+}
+
+}  // namespace
