@@ -294,6 +294,8 @@ bool SdlBackend::MakeRenderer() {
     }
     if (!renderer_) return false;
     if (SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) return false;
+    // Whole steps, as the window's own surface is scaled.
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     return MakeTexture();
 }
 
