@@ -149,8 +149,8 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     std::string out = ScratchPath("stdout.txt");
     std::string xwd = ScratchPath("display.xwd");
     std::string session = "export HOME='" + home + "' XDG_CONFIG_HOME='" + home + "'\n" +
-                          StartGame("--frames 160 --input " + input, out) +
-                          "sleep 4\n"  // paused, the banner faded in
+                          StartGame("--frames 220 --input " + input, out) +
+                          "sleep 5\n"  // paused, the banner faded in
                           "xwd -root -silent -out " +
                           xwd +
                           "\n"

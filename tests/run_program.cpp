@@ -4,9 +4,16 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+// Every program these tests start reads and writes its settings file in the
+// scratch folder, never the player's own.
+static const bool kScratchSettings = [] {
+    return ::setenv("XDG_CONFIG_HOME", OBRANA_SCRATCH "/config", 1) == 0;
+}();
 
 std::string ScratchPath(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
