@@ -48,6 +48,13 @@ std::string StartGame(const std::string& options, const std::string& out) {
            "timeout 20 xdotool search --sync --name '^Obrana$' >/dev/null\n";
 }
 
+// Waits (at most 60 s) until the state dump holds `frames` frames: a loaded
+// machine or a sanitizer build may start and run more slowly.
+std::string WaitForFrames(const std::string& dump, int frames) {
+    return "for i in $(seq 600); do [ \"$(wc -l < " + dump + " 2>/dev/null || echo 0)\" -ge " +
+           std::to_string(frames) + " ] && break; sleep 0.1; done\n";
+}
+
 struct Rgb {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0xRRGGBB
@@ -110,7 +117,7 @@ TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
     std::string session = StartGame("--window --frames " + std::to_string(frames) +
                                         " --dump-state " + dump + " --record " + recording,
                                     ScratchPath("stdout.txt")) +
-                          "sleep 1\n"  // the menu runs
+                          WaitForFrames(dump, 40) +  // the menu runs from frame 13 on
                           "xdotool mousemove 400 300 keydown --delay 1 Down keyup Down\n"
                           "wait $game\n";
     ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(ScratchPath("stderr.txt"));
@@ -148,14 +155,15 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     std::ofstream(input) << "20 hold bomb\n21 hold\n40 hold pause\n41 hold\n";
     std::string out = ScratchPath("stdout.txt");
     std::string xwd = ScratchPath("display.xwd");
-    std::string session = "export HOME='" + home + "' XDG_CONFIG_HOME='" + home + "'\n" +
-                          StartGame("--frames 220 --input " + input, out) +
-                          "sleep 5\n"  // paused, the banner faded in
-                          "xwd -root -silent -out " +
-                          xwd +
-                          "\n"
-                          "xdotool key F12\n"
-                          "wait $game\n";
+    std::string dump = ScratchPath("pause.jsonl");
+    std::string session =
+        "export HOME='" + home + "' XDG_CONFIG_HOME='" + home + "'\n" +
+        StartGame("--frames 220 --input " + input + " --dump-state " + dump, out) +
+        WaitForFrames(dump, 100) +  // paused, the banner faded in
+        "xwd -root -silent -out " + xwd +
+        "\n"
+        "xdotool key F12\n"
+        "wait $game\n";
     ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(ScratchPath("stderr.txt"));
 
     const std::string said = ReadText(out);
