@@ -28,11 +28,11 @@ std::string ReadText(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// Runs a shell script on a new virtual X display of 800 x 600.
-int RunOnDisplay(const std::string& session) {
+// Runs a shell script on a new virtual X display of the given size.
+int RunOnDisplay(const std::string& session, const std::string& size = "800x600") {
     std::string file = ScratchPath("session.sh");
     std::ofstream(file) << session;
-    int raw = std::system(("xvfb-run -a -s '-screen 0 800x600x24' sh " + file).c_str());
+    int raw = std::system(("xvfb-run -a -s '-screen 0 " + size + "x24' sh " + file).c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
@@ -137,9 +137,10 @@ TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
     EXPECT_EQ(replay.frames[frames]["menuChoice"].get<long long>(), 14) << "quit is selected";
 }
 
-// Full screen on a display of 800 x 600 with no window manager: the X
-// server shows the 640 x 480 screen whole, centred, black around it (no row
-// cut off at the top). F12 meanwhile writes the same picture into the
+// Full screen on a display of 1400 x 1050 with no window manager: the X
+// server shows the 640 x 480 screen whole at twice its size (1280 x 960),
+// centred, black around it (no row cut off at the top), though only the
+// rows that changed were sent after the first frame. F12 meanwhile writes the same picture into the
 // pictures folder of user-dirs.dirs and names the file on standard output.
 // The game is paused from frame 40 on, so the picture stands still. The
 // first start also writes the settings file.
@@ -164,7 +165,7 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
         "\n"
         "xdotool key F12\n"
         "wait $game\n";
-    ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(ScratchPath("stderr.txt"));
+    ASSERT_EQ(RunOnDisplay(session, "1400x1050"), 0) << ReadText(ScratchPath("stderr.txt"));
 
     const std::string said = ReadText(out);
     std::smatch named;
@@ -178,23 +179,24 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     ASSERT_EQ(shot.height, 480);
     std::string why;
     ASSERT_TRUE(ReadXwd(xwd, display, why)) << why;
-    ASSERT_EQ(display.width, 800);
-    ASSERT_EQ(display.height, 600);
+    ASSERT_EQ(display.width, 1400);
+    ASSERT_EQ(display.height, 1050);
+    const int left = (1400 - 1280) / 2, top = (1050 - 960) / 2;
     long differ = 0, lit = 0, border = 0;
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) {
-            const bool inside = x >= 80 && x < 720 && y >= 60 && y < 540;
+    for (int y = 0; y < 1050; ++y)
+        for (int x = 0; x < 1400; ++x) {
+            const bool inside = x >= left && x < left + 1280 && y >= top && y < top + 960;
             const uint32_t seen = display.At(x, y);
             if (!inside) {
                 border += seen != 0;
                 continue;
             }
-            differ += seen != shot.At(x - 80, y - 60);
-            lit += y < 76 && seen != 0;
+            differ += seen != shot.At((x - left) / 2, (y - top) / 2);
+            lit += y < top + 32 && seen != 0;
         }
     EXPECT_EQ(differ, 0) << "pixels of the centred screen unlike the screenshot";
     EXPECT_EQ(border, 0) << "pixels of the border that are not black";
-    EXPECT_GT(lit, 640 * 16 / 2) << "the top 16 rows are shown";
+    EXPECT_GT(lit, 1280 * 32 / 2) << "the top 16 rows are shown";
     // The first start in a window wrote the settings file, at the defaults.
     const std::string settings = ReadText(home + "/obrana/obrana.ini");
     EXPECT_NE(settings.find("\n# fire = Space\n"), std::string::npos) << settings;
