@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/harness.h"
-#include "platform/settings.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/sdl_settings.h"
+#endif
 #include "platform/system.h"
 
 namespace {
@@ -68,9 +70,12 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
 }  // namespace
 
 int ParseOptions(int argc, char** argv, Options& o) {
-    // The settings file first: the command line goes over it.
+#ifndef __EMSCRIPTEN__
+    // The settings file first: the command line goes over it. (The page in a
+    // browser takes its options from its address instead.)
     if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
         platform::ReadSettings(settings, o);
+#endif
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         // The word after the option, or null when the line ends.

@@ -25,7 +25,7 @@
 #include "platform/files.h"
 #include "platform/sdl_devices.h"
 #include "platform/sdl_scaler.h"
-#include "platform/settings.h"
+#include "platform/sdl_settings.h"
 #include "platform/xdg.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 //               three SDL key names, comma-separated (Escape, F11 and F12
 //               are the window's own and cannot be bound);
 //               gamepad_dead_zone = 0 to 100 (percent of an axis's travel)
-#include "platform/settings.h"
+#include "platform/sdl_settings.h"
 
 #include <SDL.h>
 #include <ini.h>
