@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/screen.h"
 #include "platform/shared.h"
 #include "platform/trace.h"
@@ -47,8 +48,7 @@ void WriteScreenshots(long f) {
         if (shot.frame == f) {
             std::string error;
             if (!WritePng(shot.file, core.screen, error))
-                std::fprintf(stderr, "obrana: screenshot %s: %s\n", shot.file.c_str(),
-                             error.c_str());
+                WriteFailed("the screenshot", shot.file, error);
         }
 }
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "platform/backend.h"
+#include "platform/output_file.h"
 #include "platform/shared.h"
 
 namespace platform {
@@ -67,7 +68,7 @@ std::string ResolveDataPath(const std::string& gameName) {
 
 std::string UnreadableReason(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? "the file does not exist" : std::strerror(errno);
+    if (fd < 0) return SystemReason(errno);
     struct stat info {};
     std::string reason;
     if (::fstat(fd, &info) != 0) {
@@ -126,16 +127,18 @@ bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error) {
 bool WritePng(const std::string& path, const Surface565& picture, std::string& error) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        error = "cannot write the file";
+        error = SystemReason(errno);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
     if (!png || !info || setjmp(png_jmpbuf(png))) {
+        const int writeError = errno;
+        const bool writeFailed = std::ferror(f) != 0;
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
-        error = "the PNG encoder failed";
+        error = writeFailed ? SystemReason(writeError) : "the PNG encoder failed";
         return false;
     }
     png_init_io(png, f);
@@ -153,9 +156,11 @@ bool WritePng(const std::string& path, const Surface565& picture, std::string& e
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    bool ok = std::fclose(f) == 0;
-    if (!ok) error = "cannot write the file";
-    return ok;
+    const bool flushed = std::fflush(f) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!flushed || !closed) error = SystemReason(flushed ? errno : flushError);
+    return flushed && closed;
 }
 
 #endif

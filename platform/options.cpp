@@ -1,5 +1,10 @@
 // The command line. --help and --version answer before any device opens; an
 // unknown option or a malformed value is refused with exit status 2.
+#include "platform/options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +12,7 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/sdl_settings.h"
 #endif
+#include "platform/output_file.h"
 #include "platform/system.h"
 
 namespace {
@@ -63,19 +69,26 @@ int Refuse(const std::string& message) {
     return 2;
 }
 
+// --help and --version: a full disk or a closed pipe is worth a word.
+int AnswerWritten(const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "obrana: cannot write %s to standard output: %s\n", what,
+                 platform::SystemReason(errno).c_str());
+    return 1;
+}
+
+int Stop(int status, const std::string& message) {
+    std::fprintf(stderr, "obrana: %s\n", message.c_str());
+    return status;
+}
+
 bool ParseNumber(const char* text, long long low, long long high, long long& value) {
     return text && platform::ParseInteger(text, low, high, value);
 }
 
 }  // namespace
 
-int ParseOptions(int argc, char** argv, Options& o) {
-#ifndef __EMSCRIPTEN__
-    // The settings file first: the command line goes over it. (The page in a
-    // browser takes its options from its address instead.)
-    if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
-        platform::ReadSettings(settings, o);
-#endif
+int ParseArguments(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         // The word after the option, or null when the line ends.
@@ -83,10 +96,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
         long long n;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
-            return 0;
+            return AnswerWritten("the help");
         } else if (arg == "--version") {
             std::printf("obrana %s\n", OBRANA_VERSION);
-            return 0;
+            return AnswerWritten("the version");
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--window") {
@@ -113,7 +126,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--frames") {
             const char* v = value("N");
             if (!ParseNumber(v, 1, platform::kMaxFrame, n))
-                return Refuse("--frames needs a number of 1 or more");
+                return Refuse("--frames needs a number from 1 to at most 1000000000");
             o.frames = static_cast<long>(n);
         } else if (arg == "--seed") {
             const char* v = value("N");
@@ -143,19 +156,45 @@ int ParseOptions(int argc, char** argv, Options& o) {
             auto colon = s.find(':');
             if (colon == std::string::npos || colon + 1 == s.size() ||
                 !ParseNumber(s.substr(0, colon).c_str(), 0, platform::kMaxFrame, n))
-                return Refuse("--screenshot needs N:FILE, for example 100:shot.png");
+                return Refuse(
+                    "--screenshot needs N:FILE, N from 0 to at most 1000000000, for example "
+                    "100:shot.png");
             o.screenshots.push_back({static_cast<long>(n), s.substr(colon + 1)});
         } else {
             return Refuse("unknown option '" + arg + "'");
         }
     }
     if (o.trace && o.dumpStateFile.empty()) return Refuse("--trace needs --dump-state FILE");
+    return -1;
+}
+
+int ParseOptions(int argc, char** argv, Options& o) {
+#ifndef __EMSCRIPTEN__
+    // The settings file first: the command line goes over it. (The page in a
+    // browser takes its options from its address instead.)
+    if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
+        platform::ReadSettings(settings, o);
+#endif
+    const int status = ParseArguments(argc, argv, o);
+    if (status >= 0) return status;
+    if (!o.dataDir.empty()) {
+        struct stat info {};
+        if (::stat(o.dataDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            return Stop(1, "--data " + o.dataDir +
+                               " is not a folder; give the folder that holds the game's back "
+                               "and aliens folders");
+    }
     if (!o.inputFile.empty()) {
         std::string error;
-        if (!platform::ParseScript(o.inputFile, platform::script, error)) {
-            std::fprintf(stderr, "obrana: %s\n", error.c_str());
-            return 2;
-        }
+        int level = 0;
+        const int read = platform::LoadScript(o.inputFile, platform::script, level, error);
+        if (read != 0) return Stop(read, error);
+        if (level && o.startLevel && level != o.startLevel)
+            return Stop(2, "--level " + std::to_string(o.startLevel) +
+                               " disagrees with the line \"level " + std::to_string(level) +
+                               "\" of the replay script " + o.inputFile +
+                               "; leave --level out to replay it");
+        if (level) o.startLevel = level;
         platform::haveScript = true;
     }
     return -1;

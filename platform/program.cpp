@@ -5,9 +5,12 @@
 
 #include "platform/display.h"
 #include "platform/harness.h"
+#include "platform/output_file.h"
 #include "platform/screen.h"
 #include "platform/shared.h"
 #include "platform/sprites.h"
+#include "platform/startup_messages.h"
+#include "platform/stop_signals.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -179,6 +182,7 @@ void RunFrame(const GameHandlers& h) {
     if (h.afterFrame) h.afterFrame(f);
     ForgetFrameCalls();
     WriteScreenshots(f);
+    FlushRecording();
 }
 
 }  // namespace
@@ -209,10 +213,17 @@ void CloseMainWindow() {
     core.closeRequested = true;
 }
 
+// Standard error first and the recording closed, so that nothing waits on
+// the box; then a box only for a person at the window, who can answer it.
+// While it shows, a stop signal ends the program at once.
 void FatalError(const std::string& message) {
     std::fprintf(stderr, "obrana: %s\n", message.c_str());
-    if (core.windowOpen && core.backend) core.backend->ShowError(message);
+    std::fflush(stderr);
     platform::CloseRecording();
+    std::fflush(nullptr);
+    platform::ReleaseStopSignals();
+    if (core.windowOpen && core.backend && platform::SomeoneCanAnswer())
+        core.backend->ShowError(platform::WrapForBox(message));
     std::exit(1);
 }
 
@@ -266,17 +277,21 @@ static void DrivenEnd() {
 
 int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers) {
     std::string error;
+    // Before SDL starts, so that it leaves the stop signals to us.
+    platform::CatchStopSignals();
     if (!platform::PrepareCore(options, registerAssets, error)) {
         std::fprintf(stderr, "obrana: %s\n", error.c_str());
         return 1;
     }
     if (!core.backend->Open(options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "obrana: %s: %s\n", platform::NoDisplayReason().c_str(),
+                     error.c_str());
         return 1;
     }
     core.windowOpen = !options.headless;
     if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
-        std::fprintf(stderr, "obrana: %s\n", error.c_str());
+        std::fprintf(stderr, "obrana: %s; give --record a file in a folder you can write to\n",
+                     error.c_str());
         return 1;
     }
 
@@ -295,7 +310,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::drivenHandlers = handlers;
     if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
     double lastCall = b.MonotonicMs();
-    while (!core.closeRequested) {
+    while (!core.closeRequested && !platform::StopSignal()) {
         if (b.RunsFlatOut()) {
             platform::RunFrame(handlers);
         } else {
@@ -315,7 +330,8 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         if (options.frames && core.frame >= options.frames) break;
     }
     platform::EndProgram();
-    return 0;
+    if (platform::StopSignal()) return 128 + platform::StopSignal();
+    return platform::AWriteFailed() ? 1 : 0;
 }
 
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {

@@ -117,7 +117,11 @@ int main(int argc, char** argv) {
     Options options;
     int status = ParseOptions(static_cast<int>(args.size()), args.data(), options);
     if (status >= 0) return status;
-    if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile)) return 1;
+    std::string error;
+    if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile, error)) {
+        std::fprintf(stderr, "obrana_replay_bot: %s\n", error.c_str());
+        return 1;
+    }
     SetFirstLevel(options.startLevel);
     GameHandlers handlers = MainWindowHandlers();
     handlers.frame = BotFrame;

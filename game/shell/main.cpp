@@ -11,15 +11,17 @@ int main(int argc, char** argv) {
     Options options;
     int status = ParseOptions(argc, argv, options);
     if (status >= 0) return status;
-    if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile)) {
-        std::fprintf(stderr, "obrana: %s: cannot write the state dump\n",
-                     options.dumpStateFile.c_str());
+    std::string error;
+    if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile, error)) {
+        std::fprintf(stderr, "obrana: %s; give --dump-state a file in a folder you can write to\n",
+                     error.c_str());
         return 1;
     }
     SetFirstLevel(options.startLevel);
     GameHandlers handlers = MainWindowHandlers();
     if (!options.dumpStateFile.empty()) handlers.afterFrame = WriteStateDump;
     status = RunProgram(options, RegisterAssets, handlers);
-    CloseStateDump();
+    // A dump that cannot be completed makes a run that ended well fail.
+    if (!CloseStateDump() && status == 0) status = 1;
     return status;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-FILE* dumpFile = nullptr;
+platform::OutputFile dumpFile;
 std::string out;
 
 // A record whose fields are listed (it has VisitFields).
@@ -116,19 +116,20 @@ std::string StateJson(long frame) {
     return out;
 }
 
-bool OpenStateDump(const std::string& path) {
-    dumpFile = std::fopen(path.c_str(), "w");
-    if (dumpFile) out.reserve(1 << 16);
-    return dumpFile != nullptr;
+bool OpenStateDump(const std::string& path, std::string& error) {
+    if (!dumpFile.Open(path, "the state dump", error)) return false;
+    out.reserve(1 << 16);
+    return true;
 }
 
-void CloseStateDump() {
-    if (dumpFile) std::fclose(dumpFile);
-    dumpFile = nullptr;
+bool CloseStateDump() {
+    const bool failedBefore = platform::AWriteFailed();
+    dumpFile.Close();
+    return failedBefore || !platform::AWriteFailed();
 }
 
 void WriteStateDump(long frame) {
-    if (!dumpFile) return;
+    if (!dumpFile.IsOpen()) return;
     StateJson(frame);
     out += ",\"sounds\":[" + TakeSounds() + "]";
     Named("timerInterval", CurrentTimerInterval());
@@ -140,5 +141,6 @@ void WriteStateDump(long frame) {
     std::string calls = TakeTrace();
     if (!calls.empty() || Tracing()) out += ",\"calls\":[" + calls + "]";
     out += "}\n";
-    std::fputs(out.c_str(), dumpFile);
+    dumpFile.Write(out);
+    dumpFile.Flush();
 }

@@ -4,9 +4,12 @@
 
 #include <string>
 
-// Called by the program entry. Returns false when the file cannot be written.
-bool OpenStateDump(const std::string& path);
-void CloseStateDump();
+// Called by the program entry. Returns false with a message when the file
+// cannot be written. Every line is handed to the system at the end of its
+// frame; a failed write is told once and ends the run with exit status 1.
+bool OpenStateDump(const std::string& path, std::string& error);
+// False when the last lines could not be written (and says so).
+bool CloseStateDump();
 
 // Called by the event loop after start-up (frame 0) and after every frame.
 void WriteStateDump(long frame);

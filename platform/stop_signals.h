@@ -1,0 +1,16 @@
+// Inside the platform: SIGINT, SIGTERM and SIGHUP end the program between
+// frames. The frame in progress finishes, the recording and the state dump
+// are complete up to it, and the program ends with 128 + the signal's
+// number. A second signal before that ends the program at once.
+#pragma once
+
+namespace platform {
+
+void CatchStopSignals();
+// The signal that asked the program to stop, or 0.
+int StopSignal();
+// Back to the system's handling: a signal ends the program at once (while a
+// message box waits for an answer, say).
+void ReleaseStopSignals();
+
+}  // namespace platform
