@@ -130,7 +130,10 @@ bool WritePng(const std::string& path, const Surface565& picture, std::string& e
         error = SystemReason(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // libpng's own messages would only repeat what the caller says.
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
     if (!png || !info || setjmp(png_jmpbuf(png))) {

@@ -89,9 +89,11 @@ std::string QuoteForMessage(std::string_view text, size_t limit) {
         // C1 control characters (U+0080 to U+009F) act as escapes on some
         // terminals: written as bytes like the C0 ones.
         const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+        // So is the byte-order mark, which shows as nothing at all.
+        const bool mark = text.substr(0, length) == kByteOrderMark;
         if (c == '\t' || c == '\r') {
             out += c == '\t' ? "\\t" : "\\r";
-        } else if (length == 0 || c < 0x20 || c == 0x7F || c1) {
+        } else if (length == 0 || c < 0x20 || c == 0x7F || c1 || mark) {
             if (length == 0) length = 1;
             for (size_t i = 0; i < length; ++i) {
                 char b[8];
@@ -222,8 +224,7 @@ bool ScriptReader::TakeLine() {
         long long x, y;
         if (count != 4 || !ParseInteger(w[2], -kMouseReach, kMouseReach, x) ||
             !ParseInteger(w[3], -kMouseReach, kMouseReach, y))
-            return Fail("\"mouse\" needs two whole numbers X Y, each from -100000 to at most " +
-                        std::to_string(kMouseReach));
+            return Fail("\"mouse\" needs two whole numbers X Y, each from -100000 to 100000");
         e.kind = ScriptEvent::Mouse;
         e.x = static_cast<int>(x);
         e.y = static_cast<int>(y);
@@ -236,7 +237,7 @@ bool ScriptReader::TakeLine() {
         e.button = it->button;
     } else if (verb == "seed") {
         if (count != 3 || !ParseInteger(w[2], 0, 0xFFFFFFFFll, value))
-            return Fail("\"seed\" needs a number from 0 to at most 4294967295");
+            return Fail("\"seed\" needs a number from 0 to 4294967295");
         e.kind = ScriptEvent::Seed;
         e.seed = static_cast<unsigned>(value);
     } else {

@@ -79,3 +79,33 @@ TEST(Window, NoDisplayEndsWithTheDisplayMessage) {
     EXPECT_NE(text.find("Display mode cannot be changed (640x480 16bit)"), std::string::npos)
         << text;
 }
+
+// A fatal error with the window open: the message is on standard error
+// before the box shows, the box waits for the person at the window, and
+// SIGTERM still ends the program while it waits.
+TEST(Window, AFatalErrorsBoxGivesWayToSigterm) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    std::string errors = ScratchPath("stderr.txt");
+    std::string status = ScratchPath("status.txt");
+    std::string session = ScratchPath("session.sh");
+    std::remove(errors.c_str());
+    std::ofstream(session) << "env -u CI ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+                           << OBRANA_EXE << " --window --nosound --data " << ScratchPath("none")
+                           << " 2>" << errors << " &\n"
+                           << "game=$!\n"
+                           << "for i in $(seq 100); do grep -q obrana: " << errors
+                           << " && break; sleep 0.1; done\n"
+                           << "sleep 1\n"  // the box is up and waits
+                           << "kill -TERM $game\n"
+                           << "wait $game; echo $? >" << status << "\n";
+    int raw =
+        std::system(("timeout 60 xvfb-run -a -s '-screen 0 800x600x24' sh " + session).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    std::ifstream in(status);
+    int gameStatus = -1;
+    in >> gameStatus;
+    EXPECT_EQ(gameStatus, 128 + 15) << "the box did not wait, or SIGTERM did not end it";
+    std::ifstream err(errors);
+    std::string text((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_EQ(text.rfind("obrana: Cannot read the game file \"back\\logo.bmp\"", 0), 0u) << text;
+}

@@ -4,6 +4,7 @@
 
 #include "platform/harness.h"
 #include "platform/input.h"
+#include "platform/startup_messages.h"
 
 using platform::ParseScriptText;
 using platform::ScriptEvent;
@@ -66,4 +67,31 @@ TEST(Script, HoldLineRoundTrips) {
     EXPECT_EQ(line, "12 hold left bomb toggle");
     ASSERT_TRUE(ParseScriptText(line, "t", events, error));
     EXPECT_EQ(events[0].states, static_cast<unsigned>(inLeft | inBomb | inToggle));
+}
+
+// A bad line is quoted short and harmless; a message box's text is wrapped.
+TEST(Script, MessagesQuoteShortAndWrapNarrow) {
+    using platform::QuoteForMessage;
+    EXPECT_EQ(QuoteForMessage(std::string("a\x1b[2J\0b\tc\xC2\x9B\xFF\xEF\xBB\xBF", 15)),
+              "a\\x1B[2J\\x00b\\tc\\xC2\\x9B\\xFF\\xEF\\xBB\\xBF");
+    EXPECT_EQ(QuoteForMessage("Pevnost brány č. 5"), "Pevnost brány č. 5");
+    EXPECT_EQ(QuoteForMessage(std::string(200, 'x')), std::string(80, 'x') + "...");
+
+    const std::string message =
+        "Cannot read the game file \"back\\vrata1.bmp\" (tried /a/very/long/path/that/goes/on/"
+        "and/on/and/on/into/the/data/folder/back/vrata1.bmp): the file does not exist. "
+        "Reinstall the game, or give the folder of its data with --data DIR.";
+    const std::string wrapped = platform::WrapForBox(message, 60);
+    std::string joined;
+    size_t begin = 0;
+    while (begin <= wrapped.size()) {
+        size_t end = std::min(wrapped.find('\n', begin), wrapped.size());
+        EXPECT_LE(end - begin, 60u) << wrapped;
+        joined += wrapped.substr(begin, end - begin);
+        begin = end + 1;
+    }
+    std::string unspaced = message;
+    std::erase(unspaced, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, unspaced);  // nothing lost but the spaces at the breaks
 }

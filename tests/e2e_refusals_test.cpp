@@ -1,0 +1,226 @@
+// The real program given bad files, bad scripts, full disks and stop
+// signals: each refusal ends with the right exit status and a message that
+// starts with "obrana:" and names what was wrong.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include "run_program.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+};
+
+Outcome RunCommand(const std::string& command, const std::string& errorsFile) {
+    Outcome o;
+    int raw = std::system((command + " 2>" + errorsFile).c_str());
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errorsFile, std::ios::binary);
+    o.errors.assign(std::istreambuf_iterator<char>(in), {});
+    return o;
+}
+
+std::string Text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
+    namespace fs = std::filesystem;
+    const std::string folder = ScratchPath("");
+    const std::string fifo = ScratchPath("nobody-writes");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string locked = ScratchPath("locked.txt");
+    std::ofstream(locked) << "1 hold\n";
+    fs::permissions(locked, fs::perms::none);
+    // Root reads any file: the unreadable case runs as nobody then.
+    const std::string asNobody =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+
+    struct Case {
+        std::string name;
+        std::optional<std::string> script;  // written as the --input file when given
+        std::string args;
+        int status;
+        std::vector<std::string> words;
+        std::string prefix = "";
+    };
+    const std::string longLine(1 << 20, 'a');
+    const Case cases[] = {
+        {"a full disk under the recording",
+         "1 hold\n",
+         "--record /dev/full",
+         1,
+         {"recording", "/dev/full", "no space left"}},
+        {"a full disk under the state dump",
+         "1 hold\n",
+         "--dump-state /dev/full",
+         1,
+         {"state dump", "/dev/full", "no space left"}},
+        {"a screenshot that cannot be written",
+         "1 hold\n",
+         "--screenshot 2:/dev/full",
+         1,
+         {"screenshot", "/dev/full"}},
+        {"a screenshot into a missing folder",
+         "1 hold\n",
+         "--screenshot 2:" + folder + "no/x.png",
+         1,
+         {"screenshot", "no/x.png", "does not exist"}},
+        {"a script that is a device",
+         std::nullopt,
+         "--input /dev/zero",
+         1,
+         {"/dev/zero", "character device"}},
+        {"a script that is a folder", std::nullopt, "--input " + folder, 1, {"folder"}},
+        {"a pipe nobody writes into",
+         std::nullopt,
+         "--input " + fifo,
+         1,
+         {"nobody-writes", "no program writes into the pipe"}},
+        {"a script through a pipe", std::nullopt, "--input /dev/stdin", 0, {}, "echo 5 hold | "},
+        {"a missing script",
+         std::nullopt,
+         "--input " + folder + "none.txt",
+         1,
+         {"none.txt", "does not exist"}},
+        {"an unreadable script",
+         std::nullopt,
+         "--input " + locked,
+         1,
+         {"locked.txt", "permission denied"},
+         asNobody},
+        {"a line of a megabyte",
+         "1 hold\n" + longLine + "\n",
+         "",
+         2,
+         {"input.txt:2:", "longer than 4096 bytes", "aaaa..."}},
+        {"escapes and a NUL in a line",
+         std::string("1 hold\n5 hold \x1b[31mred\x7f\0!\n", 26),
+         "",
+         2,
+         {"input.txt:2:", "\\x1B[31mred\\x7F\\x00!"}},
+        {"a frame number too large",
+         "99999999999 hold\n",
+         "",
+         2,
+         {"input.txt:1:", "at most 1000000000"}},
+        {"--frames too large",
+         "1 hold\n",
+         "--frames 99999999999",
+         2,
+         {"--frames", "at most 1000000000"}},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "1 hold\n",
+         "",
+         2,
+         {"input.txt:1:", "UTF-8 byte-order mark"}},
+        {"two level lines",
+         "level 3\n1 hold\nlevel 4\n",
+         "",
+         2,
+         {"input.txt:3:", "second \"level\" line", "line 1"}},
+        {"a level line against --level",
+         "level 3\n",
+         "--level 4",
+         2,
+         {"--level 4", "level 3", "input.txt"}},
+        {"a level out of range", "level 13\n", "", 2, {"input.txt:1:", "1 to 12"}},
+        {"--data that is a file",
+         "1 hold\n",
+         "--data " + locked,
+         1,
+         {"locked.txt", "not a folder"}},
+        {"a bad option still refused", "1 hold\n", "--frames x", 2, {"--frames"}},
+    };
+
+    std::vector<std::future<Outcome>> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::string input = ScratchPath("input.txt");
+        std::string args = c.args;
+        if (c.script) {
+            input = ScratchPath("case" + std::to_string(i) + "/input.txt");
+            fs::create_directories(fs::path(input).parent_path());
+            std::ofstream(input, std::ios::binary) << *c.script;
+            args = "--input " + input + " " + args;
+        }
+        const std::string command = c.prefix + OBRANA_EXE + " --headless --data " +
+                                    OBRANA_TEST_DATA + " --frames 5 " + args;
+        const std::string errors = ScratchPath("errors" + std::to_string(i) + ".txt");
+        runs.push_back(std::async(std::launch::async, RunCommand, command, errors));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Outcome o = runs[i].get();
+        EXPECT_EQ(o.status, c.status) << c.name << "\n" << o.errors;
+        const std::string first = o.errors.substr(0, o.errors.find('\n'));
+        if (c.status != 0) {
+            EXPECT_EQ(first.rfind("obrana: ", 0), 0u) << c.name << ": " << first;
+            EXPECT_LT(first.size(), 400u) << c.name;
+            EXPECT_EQ(first.find('\x1b'), std::string::npos) << c.name;
+        }
+        for (const std::string& w : c.words)
+            EXPECT_NE(first.find(w), std::string::npos)
+                << c.name << ": \"" << w << "\" in " << first;
+    }
+}
+
+// SIGTERM in the middle of a run: the frame in progress finishes, the state
+// dump ends with that frame's whole line, the recording holds everything up
+// to it (its replay reaches the same state), and the status says SIGTERM.
+TEST(Refusals, SigtermEndsAfterTheFrameWithEverythingWritten) {
+    const std::string dump = ScratchPath("dump.jsonl");
+    const std::string recording = ScratchPath("recording.txt");
+    const std::string input = ScratchPath("played.txt");
+    std::ofstream(input) << "20 hold bomb\n21 hold left fire\n60 hold right\n90 hold\n";
+    std::remove(dump.c_str());
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(OBRANA_EXE, OBRANA_EXE, "--headless", "--data", OBRANA_TEST_DATA, "--input",
+                input.c_str(), "--level", "4", "--seed", "9", "--record", recording.c_str(),
+                "--dump-state", dump.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Once the level has been running a while.
+    for (int i = 0; i < 600 && Text(dump).size() < 4000000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGTERM);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
+
+    const std::string lines = Text(dump);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines.back(), '\n');
+    const size_t lastStart = lines.rfind('\n', lines.size() - 2) + 1;
+    const Json last = Json::parse(lines.substr(lastStart));
+    const long frames = last["frame"].get<long>();
+    ASSERT_GT(frames, 100);
+
+    // The recording is self-contained: no --level, no --seed.
+    const std::string script = Text(recording);
+    EXPECT_NE(script.find("\nlevel 4\n"), std::string::npos) << script.substr(0, 200);
+    ProgramRun replay = RunProgram(script, frames);
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+    ASSERT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
+    EXPECT_EQ(replay.frames.back().dump(), last.dump());
+}
