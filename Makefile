@@ -4,6 +4,8 @@
 #   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts;
 #               then the rasteriser beside SDL2's software renderer and pixman
 #   make web    the game for web browsers in build-web/ (a static folder); make serve-web serves it on 127.0.0.1
+#   make fuzz   runs each libFuzzer target for FUZZ_SECONDS (clang, in build-fuzz)
+#   make soak   a million frames of random play from every level under the sanitizers
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -14,6 +16,12 @@ WEB_OBJ    ?= build-web-obj
 WEB_PORT   ?= 8640
 # Emscripten's optimizer finds Debian's JavaScript modules here whichever node runs it.
 WEB_ENV    = NODE_PATH=/usr/share/nodejs
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 300
+# make test runs each fuzz target this long on its corpus, so that a
+# regression shows.
+FUZZ_SMOKE_SECONDS ?= 5
+SOAK_FRAMES ?= 1000000
 
 # What the game needs to build and run (make play), one package a line.
 GAME_PACKAGES = \
@@ -40,7 +48,8 @@ TEST_PACKAGES = \
   xauth \
   xdotool \
   libstb-dev \
-  libpixman-1-dev
+  libpixman-1-dev \
+  clang
 
 # What the browser build and its tests add (make web, make test), one package a line.
 WEB_PACKAGES = \
@@ -52,15 +61,16 @@ WEB_PACKAGES = \
 
 PACKAGES = $(GAME_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: play test bench deps build build-sanitize web serve-web test-web deps-web
+.PHONY: play test bench deps build build-sanitize web serve-web test-web deps-web build-fuzz fuzz soak
 
 play: build
 	./$(BUILD)/obrana $(ARGS)
 
-test: build build-sanitize web
+test: build build-sanitize web build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-web
+	tests/fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SMOKE_SECONDS)
 
 bench: build
 	./$(BUILD)/tests/obrana_bench
@@ -108,3 +118,13 @@ serve-web: web
 test-web: web
 	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays \
 	  --tune $(BUILD)/data/back/hra.mid || test $$? = 77
+
+build-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_FUZZ=ON -DOBRANA_TESTS=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
+
+fuzz: build-fuzz
+	tests/fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+soak: build-sanitize
+	./$(BUILD_SAN)/tests/obrana_soak ./$(BUILD_SAN)/obrana ./$(BUILD_SAN)/data $(SOAK_FRAMES) $(JOBS)
