@@ -243,7 +243,7 @@ static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::s
     core.screen.Resize(kScreenWidth, kScreenHeight);
     if (!InitText(error)) return false;
     if (registerAssets && !registerAssets()) {
-        error = LastError();
+        error = LastError() + "; the program itself is damaged: reinstall the game";
         return false;
     }
     return true;

@@ -184,10 +184,12 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
 
 // SIGTERM in the middle of a run: the frame in progress finishes, the state
 // dump ends with that frame's whole line, the recording holds everything up
-// to it (its replay reaches the same state), and the status says SIGTERM.
+// to it and all a replay needs (its replay alone reaches the same state), and
+// the status says SIGTERM.
 TEST(Refusals, SigtermEndsAfterTheFrameWithEverythingWritten) {
     const std::string dump = ScratchPath("dump.jsonl");
-    const std::string recording = ScratchPath("recording.txt");
+    // A line end in the recording's name must not break its header.
+    const std::string recording = ScratchPath("recording\n1 key escape.txt");
     const std::string input = ScratchPath("played.txt");
     std::ofstream(input) << "20 hold bomb\n21 hold left fire\n60 hold right\n90 hold\n";
     std::remove(dump.c_str());

@@ -10,6 +10,11 @@ extern "C" const char* __lsan_default_suppressions() {
         "";
 }
 
+// The suppressed leaks are known: no table of them after every run.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 extern "C" const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }
