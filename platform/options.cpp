@@ -132,7 +132,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
         } else if (arg == "--frames") {
             const char* v = value("N");
             if (!ParseNumber(v, 1, platform::kMaxFrame, n))
-                return Refuse("--frames needs a number from 1 to at most 1000000000");
+                return Refuse("--frames needs a number of 1 or more, at most 1000000000");
             o.frames = static_cast<long>(n);
         } else if (arg == "--seed") {
             const char* v = value("N");
@@ -163,11 +163,11 @@ int ParseArguments(int argc, char** argv, Options& o) {
             if (colon == std::string::npos || colon + 1 == s.size() ||
                 !ParseNumber(s.substr(0, colon).c_str(), 0, platform::kMaxFrame, n))
                 return Refuse(
-                    "--screenshot needs N:FILE, N from 0 to at most 1000000000, for example "
+                    "--screenshot needs N:FILE with N at most 1000000000, for example "
                     "100:shot.png");
             o.screenshots.push_back({static_cast<long>(n), s.substr(colon + 1)});
         } else {
-            return Refuse("unknown option '" + arg + "'");
+            return Refuse("unknown option '" + platform::QuoteForMessage(arg) + "'");
         }
     }
     if (o.trace && o.dumpStateFile.empty()) return Refuse("--trace needs --dump-state FILE");

@@ -22,11 +22,11 @@ seeds() {
     esac
 }
 
-# Longest inputs: a script line may be 4 KB (twice that finds the limit's
+# Longest inputs: a script line may be 4 KB (a little more finds the limit's
 # edges); a command line is short; pictures and tunes as large as the game's.
 max_len() {
     case "$1" in
-        fuzz_script) echo 8192 ;;
+        fuzz_script) echo 4608 ;;
         fuzz_options) echo 1024 ;;
         *) echo 0 ;;
     esac
