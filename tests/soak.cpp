@@ -7,6 +7,7 @@
 // read while it runs: after the warm-up it must stay flat. Every run must end
 // without a sanitizer report.
 //   obrana_soak OBRANA DATA [FRAMES [JOBS]]
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -94,15 +97,30 @@ void Play(Run& run, const std::string& obrana, const std::string& data, const st
     const std::string end = name + ".png";
     std::ofstream(script) << RandomScript(random, run.frames);
     const std::string frames = std::to_string(run.frames), level = std::to_string(run.level);
+    // Everything the child needs is made before the fork: between fork and
+    // exec a child of a process with threads may only make system calls.
+    // The address checker keeps freed memory out of use for a while to catch
+    // late uses of it, by default up to 256 MB, which would read as growth
+    // here; a small quarantine fills during the warm-up.
+    std::string asan = "ASAN_OPTIONS=quarantine_size_mb=8";
+    if (const char* given = std::getenv("ASAN_OPTIONS")) asan += std::string(":") + given;
+    std::vector<char*> env = {asan.data()};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    const std::string shot = frames + ":" + end;
+    const char* const args[] = {obrana.c_str(), "--headless",   "--data",   data.c_str(),
+                                "--level",      level.c_str(),  "--input",  script.c_str(),
+                                "--frames",     frames.c_str(), "--record", record.c_str(),
+                                "--screenshot", shot.c_str(),   nullptr};
+    const int errorsFd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::freopen(errors.c_str(), "w", stderr);
-        ::execl(obrana.c_str(), obrana.c_str(), "--headless", "--data", data.c_str(), "--level",
-                level.c_str(), "--input", script.c_str(), "--frames", frames.c_str(), "--record",
-                record.c_str(), "--screenshot", (frames + ":" + end).c_str(),
-                static_cast<char*>(nullptr));
+        ::dup2(errorsFd, STDERR_FILENO);
+        ::execve(obrana.c_str(), const_cast<char* const*>(args), env.data());
         ::_exit(127);
     }
+    ::close(errorsFd);
     std::vector<long> samples;
     int raw = 0;
     while (::waitpid(pid, &raw, WNOHANG) == 0) {
