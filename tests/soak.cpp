@@ -27,9 +27,9 @@ extern char** environ;
 
 namespace {
 
-// Memory may grow this much after the warm-up (caches of texts and sizes
-// filled late, the allocator's own rounding), and no more.
-constexpr long kGrowthAllowedKb = 16 * 1024;
+// Memory may grow this much after the warm-up (caches filled late, the
+// allocator's own rounding), and no more.
+constexpr long kGrowthAllowedKb = 8 * 1024;
 constexpr int kLevels = 12;
 
 const char* const kStates[] = {"up", "down", "left", "right", "fire", "bomb", "pause", "toggle"};
@@ -137,11 +137,19 @@ void Play(Run& run, const std::string& obrana, const std::string& data, const st
                       " (script " + script + ")";
         return;
     }
-    // The warm-up is the first quarter of the run.
+    // The warm-up is the first quarter of the run. Memory is compared as
+    // the middle value of the second quarter's samples and of the last
+    // quarter's: a leak moves the whole quarter, while the leak checker's
+    // scan at the end of the run is only its last few samples.
     if (samples.size() >= 8) {
-        const size_t warm = samples.size() / 4;
-        const long settled = *std::max_element(samples.begin() + warm, samples.begin() + 2 * warm);
-        const long late = *std::max_element(samples.begin() + 2 * warm, samples.end());
+        const size_t quarter = samples.size() / 4;
+        auto middle = [&](size_t from, size_t to) {
+            std::vector<long> part(samples.begin() + from, samples.begin() + to);
+            std::nth_element(part.begin(), part.begin() + part.size() / 2, part.end());
+            return part[part.size() / 2];
+        };
+        const long settled = middle(quarter, 2 * quarter);
+        const long late = middle(samples.size() - quarter, samples.size());
         if (late - settled > kGrowthAllowedKb) {
             run.verdict = "memory grew from " + std::to_string(settled) + " KB to " +
                           std::to_string(late) + " KB after the warm-up (script " + script + ")";
