@@ -87,19 +87,22 @@ std::string QuoteForMessage(std::string_view text, size_t limit) {
         const unsigned char c = static_cast<unsigned char>(text[0]);
         size_t length = Utf8Length(text);
         // C1 control characters (U+0080 to U+009F) act as escapes on some
-        // terminals: written as bytes like the C0 ones.
+        // terminals, and the byte-order mark shows as nothing at all: both
+        // are written by their number.
         const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
-        // So is the byte-order mark, which shows as nothing at all.
         const bool mark = text.substr(0, length) == kByteOrderMark;
         if (c == '\t' || c == '\r') {
             out += c == '\t' ? "\\t" : "\\r";
-        } else if (length == 0 || c < 0x20 || c == 0x7F || c1 || mark) {
-            if (length == 0) length = 1;
-            for (size_t i = 0; i < length; ++i) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\x%02X", static_cast<unsigned char>(text[i]));
-                out += b;
-            }
+        } else if (length == 0 || c < 0x20 || c == 0x7F) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", c);
+            out += b;
+            length = 1;
+        } else if (c1 || mark) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04X",
+                          c1 ? static_cast<unsigned char>(text[1]) : 0xFEFF);
+            out += b;
         } else if (c == '\\') {
             out += "\\\\";
         } else {

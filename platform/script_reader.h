@@ -46,8 +46,9 @@ bool ParseInteger(std::string_view word, long long low, long long high, long lon
 
 // The text between quotes in a message: at most `limit` characters, then
 // "..."; control characters and bytes that are no UTF-8 written as \xNN (\t
-// and \r as themselves), so that a message never carries raw escapes or
-// stops at a NUL.
+// and \r as themselves), C1 controls and the byte-order mark as \uNNNN, so
+// that a message never carries raw escapes or stops at a NUL, and a quoted
+// character takes at most six bytes.
 std::string QuoteForMessage(std::string_view text, size_t limit = kQuotedLength);
 
 class ScriptReader {

@@ -73,7 +73,7 @@ TEST(Script, HoldLineRoundTrips) {
 TEST(Script, MessagesQuoteShortAndWrapNarrow) {
     using platform::QuoteForMessage;
     EXPECT_EQ(QuoteForMessage(std::string("a\x1b[2J\0b\tc\xC2\x9B\xFF\xEF\xBB\xBF", 15)),
-              "a\\x1B[2J\\x00b\\tc\\xC2\\x9B\\xFF\\xEF\\xBB\\xBF");
+              "a\\x1B[2J\\x00b\\tc\\u009B\\xFF\\uFEFF");
     EXPECT_EQ(QuoteForMessage("Pevnost brány č. 5"), "Pevnost brány č. 5");
     EXPECT_EQ(QuoteForMessage(std::string(200, 'x')), std::string(80, 'x') + "...");
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pieces != ok) std::abort();
     if (!ok) {
         if (reader.Error() != error) std::abort();
-        // 80 characters quoted, each at most \xNN \xNN \xNN \xNN, and a
+        // 80 characters quoted, each in at most six bytes (\uFEFF), and a
         // word of 24 in the reason: a message stays under a kilobyte.
         if (error.size() > 1024) std::abort();
         for (unsigned char c : error)
