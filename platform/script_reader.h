@@ -74,7 +74,6 @@ class ScriptReader {
 
     std::string name_;
     std::string line_;  // the line read so far, at most kMaxScriptLine bytes
-    bool overlong_ = false;
     long number_ = 0;  // the line being read, from 1
     int level_ = 0;
     long levelLine_ = 0;
