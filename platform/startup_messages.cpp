@@ -2,8 +2,6 @@
 // text and its reader.
 #include "platform/startup_messages.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 
 namespace platform {
@@ -29,7 +27,6 @@ std::string NoDisplayReason() {
     const std::string x = Variable("DISPLAY");
     const std::string wayland = Variable("WAYLAND_DISPLAY");
     const std::string driver = Variable("SDL_VIDEODRIVER");
-    const std::string sdl = SDL_GetError();
     std::string what;
     if (!driver.empty()) {
         what = "SDL_VIDEODRIVER is " + driver;
@@ -38,7 +35,6 @@ std::string NoDisplayReason() {
     } else {
         what = !x.empty() ? "DISPLAY is " + x : "WAYLAND_DISPLAY is " + wayland;
     }
-    if (!sdl.empty()) what += ": " + sdl;
     return "no display could be opened (" + what +
            "; start the game in a desktop session, or use --headless for a run without a "
            "window)";
