@@ -44,7 +44,7 @@ for target in fuzz_script fuzz_options fuzz_picture fuzz_tune; do
         [ -f "$seed" ] && cp -n "$seed" "$corpus/seed-$(basename "$seed")"
     done
     "$program" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
-        -print_final_stats=1 -close_fd_mask=1 \
+        -print_final_stats=1 -close_fd_mask=3 \
         -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
         -artifact_prefix="$findings/$target-" "$corpus" >"$build/$target.log" 2>&1 &
     pids+=($!)

@@ -342,11 +342,12 @@ def recording(run, checks):
     checks.check(' hold ' in text and ' mouse ' in text and ' seed 5\n' in text and ' key escape\n' in text,
                  'the saved game holds its keys, Escape, mouse moves and the seed of ?seed=5')
     header = text.split('\n', 1)[0]
-    checks.check(header.endswith('--input obrana-replay.txt --level 2'),
-                 'its first line says how to play it back, with ?level=2 (%s)' % header)
+    checks.check(header.endswith('--input obrana-replay.txt') and '\nlevel 2\n' in text,
+                 'its first line says how to play it back, its "level 2" line keeps ?level=2 (%s)'
+                 % header)
     checks.check(' hold down fire\n' in text, 'the gamepad\'s stick and A button give down and fire')
     checks.check(full_screen == ['stage', None], 'F11 puts the game in full screen and takes it out (%s)' % full_screen)
-    native = run.native(['--input', saved, '--level', '2', '--frames', str(FRAMES)], 'recorded')
+    native = run.native(['--input', saved, '--frames', str(FRAMES)], 'recorded')
     state, last = json.loads(lines['state']), dict(native[-1])
     for line in (state, last):
         line.pop('calls', None)
