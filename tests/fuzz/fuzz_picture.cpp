@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     platform::BmpLayout layout;
     const bool checked = platform::CheckBmpHeader(data, size, layout, error);
-    platform::Picture picture = platform::DecodeBmp(data, size, error);
+    platform::Picture picture = platform::DecodePicture(data, size, error);
     if (!picture) {
         if (error.empty()) std::abort();
         return 0;
