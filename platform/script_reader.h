@@ -74,7 +74,7 @@ class ScriptReader {
 
     std::string name_;
     std::string line_;  // the line read so far, at most kMaxScriptLine bytes
-    long number_ = 0;  // the line being read, from 1
+    long number_ = 0;   // the line being read, from 1
     int level_ = 0;
     long levelLine_ = 0;
     bool failed_ = false;
