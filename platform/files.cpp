@@ -24,8 +24,16 @@
 namespace platform {
 namespace {
 
-// The data folder: --data, else the generated data beside the program, else
-// the installed data folder.
+// True when the folder holds the game's pictures.
+bool IsDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir / "back", ec);
+}
+
+// The data folder: --data, else the installed data beside the program's own
+// folder (bin/../share/obrana, so that any install prefix and a staged
+// DESTDIR install work), else the generated data beside the program in the
+// build folder, else the data folder of the configured install prefix.
 const std::string& DataDir() {
     static std::string dir;
     if (!dir.empty()) return dir;
@@ -33,8 +41,10 @@ const std::string& DataDir() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        std::filesystem::path beside = exe.parent_path() / "data";
-        if (std::filesystem::is_directory(beside / "back", ec)) return dir = beside.string();
+        const std::filesystem::path bin = exe.parent_path();
+        const std::filesystem::path installed = (bin / OBRANA_DATA_FROM_BIN).lexically_normal();
+        if (IsDataDir(installed)) return dir = installed.string();
+        if (IsDataDir(bin / "data")) return dir = (bin / "data").string();
     }
     return dir = OBRANA_INSTALLED_DATA;
 }
