@@ -1,6 +1,7 @@
 # Obrana: the commands.
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
+#   make deb    build the Debian package (build-deb/obrana_VERSION_ARCH.deb)
 #   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts;
 #               then the rasteriser beside SDL2's software renderer and pixman
 #   make web    the game for web browsers in build-web/ (a static folder); make serve-web serves it on 127.0.0.1
@@ -9,6 +10,7 @@
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
+BUILD_DEB  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 BUILD_WEB  ?= build-web
@@ -49,7 +51,11 @@ TEST_PACKAGES = \
   xdotool \
   libstb-dev \
   libpixman-1-dev \
-  clang
+  clang \
+  dpkg-dev \
+  desktop-file-utils \
+  appstream \
+  lintian
 
 # What the browser build and its tests add (make web, make test), one package a line.
 WEB_PACKAGES = \
@@ -61,9 +67,9 @@ WEB_PACKAGES = \
 
 PACKAGES = $(GAME_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: play test bench deps build build-sanitize web serve-web test-web deps-web build-fuzz fuzz soak
+.PHONY: play test bench deb deps deps-game build build-game build-sanitize web serve-web test-web deps-web build-fuzz fuzz soak
 
-play: build
+play: build-game
 	./$(BUILD)/obrana $(ARGS)
 
 test: build build-sanitize web build-fuzz
@@ -77,8 +83,14 @@ bench: build
 	./$(BUILD)/tests/obrana_bench_start
 	./$(BUILD)/tests/obrana_raster_bench
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# The package installs under /usr, the program in /usr/games as Debian has it.
+deb: deps-game
+	packaging/build-deb.sh $(BUILD_DEB) $(JOBS)
+
+# Installs the missing packages of the list $(1) when run as root, else
+# prints the one apt-get line to run.
+define install-missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -89,13 +101,25 @@ deps:
 	    echo "Missing packages. Run:"; echo "  sudo apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+deps-game:
+	$(call install-missing,$(GAME_PACKAGES))
+
+# The game alone: no test programs, nothing only the tests need.
+build-game: deps-game
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target obrana
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize: deps
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DOBRANA_SANITIZE=ON
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DOBRANA_SANITIZE=ON -DOBRANA_TESTS=ON
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
 deps-web:

@@ -1,0 +1,45 @@
+#!/bin/bash
+# The Debian package, built as `make deb` builds it: what it holds
+# (dpkg-deb -c), the run-time dependencies it declares, and the program
+# unpacked from it running headless from another folder. Skips (77), naming
+# the package, when dpkg-deb or dpkg-shlibdeps is not installed.
+#   deb_test.sh SOURCE_DIR DEB_BUILD_DIR SCRATCH_DIR
+set -euo pipefail
+source=$1
+debbuild=$2
+scratch=$3
+fail() { echo "deb_test: $*" >&2; exit 1; }
+for tool in dpkg-deb dpkg-shlibdeps; do
+    command -v $tool > /dev/null ||
+        { echo "deb_test: skipped, $tool is not installed (Debian package dpkg-dev)"; exit 77; }
+done
+rm -rf "$scratch"
+mkdir -p "$scratch/elsewhere"
+"$source/packaging/build-deb.sh" "$debbuild" 4 > "$scratch/build.log" 2>&1 ||
+    fail "building the package failed, see $scratch/build.log"
+deb=$(ls "$debbuild"/obrana_*.deb)
+
+dpkg-deb -c "$deb" | awk '{print $6}' > "$scratch/contents.txt"
+id=io.github.obrana_game.obrana
+for path in usr/games/obrana usr/share/obrana/back/logo.bmp usr/share/obrana/back/hra.mid \
+    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/man/man6/obrana.6.gz usr/share/doc/obrana/copyright usr/share/doc/obrana/changelog.gz \
+    usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/obrana.png; do
+    grep -qx "\./$path" "$scratch/contents.txt" || fail "the package lacks /$path"
+done
+if grep -Ev '^\./usr/(games|share)/' "$scratch/contents.txt" | grep -qvx '\./\|\./usr/'; then
+    fail "the package puts files outside /usr/games and /usr/share: see $scratch/contents.txt"
+fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 \
+    fonts-liberation timgm6mb-soundfont; do
+    [[ ", $depends" == *", $package"* ]] || fail "the package does not depend on $package: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is not games"
+
+dpkg-deb -x "$deb" "$scratch/root"
+(cd "$scratch/elsewhere" && "$scratch/root/usr/games/obrana" --headless --frames 150 --seed 7 \
+    --screenshot "150:$scratch/unpacked.png") || fail "the program unpacked from $deb exited with $?"
+[ -s "$scratch/unpacked.png" ] || fail "the unpacked program wrote no screenshot"
+echo "deb_test: $deb holds the game and its data and declares its dependencies"
