@@ -109,10 +109,11 @@ deps:
 deps-game:
 	$(call install-missing,$(GAME_PACKAGES))
 
-# The game alone: no test programs, nothing only the tests need.
+# The game alone, ready for cmake --install: no test programs, nothing only
+# the tests need.
 build-game: deps-game
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target obrana
+	cmake --build $(BUILD) -j $(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_TESTS=ON
