@@ -31,14 +31,35 @@ if grep -Ev '^\./usr/(games|share)/' "$scratch/contents.txt" | grep -qvx '\./\|\
     fail "the package puts files outside /usr/games and /usr/share: see $scratch/contents.txt"
 fi
 
+# Every library the program is linked with comes from a package it depends
+# on, and so do the faces of the texts and the soundfont of the music.
+dpkg-deb -x "$deb" "$scratch/root"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 \
-    fonts-liberation timgm6mb-soundfont; do
-    [[ ", $depends" == *", $package"* ]] || fail "the package does not depend on $package: $depends"
+needs=$(objdump -p "$scratch/root/usr/games/obrana" | awk '$1 == "NEEDED" {print $2}')
+[ -n "$needs" ] || fail "objdump names no library the program is linked with"
+# The package that holds a library file, under /lib or /usr/lib (merged
+# /usr), by its name or the file its link points to.
+owner() {
+    local path
+    for path in "$1" "/usr$1" "$(readlink -f "$1")"; do
+        dpkg -S "$path" 2> /dev/null | sed -n '1s/:.*//p' && return
+    done
+    true
+}
+for library in $needs; do
+    file=$(ldconfig -p | awk -v l="$library" '$1 == l {print $NF}' | sed -n 1p)
+    [ -n "$file" ] || fail "the library $library is not installed here"
+    package=$(owner "$file")
+    [ -n "$package" ] || fail "no installed package holds $file"
+    [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
+        fail "the package does not depend on $package, which has $library: $depends"
+done
+for package in fonts-liberation timgm6mb-soundfont; do
+    [[ ", $depends" == *", $package"* || "$depends" == *"| $package"* ]] ||
+        fail "the package does not depend on $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is not games"
 
-dpkg-deb -x "$deb" "$scratch/root"
 (cd "$scratch/elsewhere" && "$scratch/root/usr/games/obrana" --headless --frames 150 --seed 7 \
     --screenshot "150:$scratch/unpacked.png") || fail "the program unpacked from $deb exited with $?"
 [ -s "$scratch/unpacked.png" ] || fail "the unpacked program wrote no screenshot"
