@@ -33,11 +33,13 @@ bool IsDataDir(const std::filesystem::path& dir) {
 // The data folder: --data, else the installed data beside the program's own
 // folder (bin/../share/obrana, so that any install prefix and a staged
 // DESTDIR install work), else the generated data beside the program in the
-// build folder, else the data folder of the configured install prefix.
+// build folder, else the data folder of the configured install prefix (in
+// the browser build the page's own /data, as it has no program file).
 const std::string& DataDir() {
     static std::string dir;
     if (!dir.empty()) return dir;
     if (!core.options.dataDir.empty()) return dir = core.options.dataDir;
+#ifndef __EMSCRIPTEN__
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -46,6 +48,7 @@ const std::string& DataDir() {
         if (IsDataDir(installed)) return dir = installed.string();
         if (IsDataDir(bin / "data")) return dir = (bin / "data").string();
     }
+#endif
     return dir = OBRANA_INSTALLED_DATA;
 }
 
