@@ -24,11 +24,13 @@
 namespace platform {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // True when the folder holds the game's pictures.
 bool IsDataDir(const std::filesystem::path& dir) {
     std::error_code ec;
     return std::filesystem::is_directory(dir / "back", ec);
 }
+#endif
 
 // The data folder: --data, else the installed data beside the program's own
 // folder (bin/../share/obrana, so that any install prefix and a staged
