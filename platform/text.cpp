@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/shared.h"
 #include "platform/trace.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -138,15 +139,6 @@ const Glyph& GlyphFor(Face& face, uint32_t ch) {
         }
     }
     return g;
-}
-
-// Next code point of a UTF-8 text; malformed bytes read as themselves.
-uint32_t NextCodePoint(const unsigned char*& p) {
-    uint32_t c = *p++;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= 0x3F >> extra;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
-    return c;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/shared.h"
 #include "platform/text.h"
 #include "platform/trace.h"
+#include "platform/utf8.h"
 #include "platform/web_glyphs.h"
 
 namespace platform {
@@ -41,15 +42,6 @@ int KerningOf(const FaceTable& face, uint32_t left, uint32_t right) {
             return a.left != b.left ? a.left < b.left : a.right < b.right;
         });
     return k != end && k->left == left && k->right == right ? k->amount : 0;
-}
-
-// Next code point of a UTF-8 text; malformed bytes read as themselves.
-uint32_t NextCodePoint(const unsigned char*& p) {
-    uint32_t c = *p++;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= 0x3F >> extra;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
-    return c;
 }
 
 }  // namespace
