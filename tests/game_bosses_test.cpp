@@ -38,6 +38,13 @@ void RunFight(int level) {
         RunBoss2();
 }
 
+// What one frame of the fight cost the boss, as the table reads it.
+std::string HealthLostInFight(int level) {
+    const int before = bossHealth;
+    RunFight(level);
+    return "lost " + std::to_string(before - bossHealth);
+}
+
 // A fresh fight on the level: InitBoss, then a 160 x 100 boss settled at
 // (250, 200), and the ship far off in the top-left corner.
 void StartFight(int level) {
@@ -189,18 +196,14 @@ TEST_F(Boss, WhatSetsTheLevel12FightApart) {
              game.shipX = 250;
              game.shipY = 300;
              game.firing = true;
-             const int before = bossHealth;
-             RunFight(level);
-             return "lost " + std::to_string(before - bossHealth);
+             return HealthLostInFight(level);
          },
          "lost 11", "lost 10"},
         {"cannon hit",
          [](int level) {
              cannon.shots[0].x = 250;
              cannon.shots[0].y = 200;
-             const int before = bossHealth;
-             RunFight(level);
-             return "lost " + std::to_string(before - bossHealth);
+             return HealthLostInFight(level);
          },
          "lost 1", "lost 2"},
         {"gun hit",
@@ -208,9 +211,7 @@ TEST_F(Boss, WhatSetsTheLevel12FightApart) {
              game.shipX = 250;
              game.shipY = 300;
              game.firing = true;
-             const int before = bossHealth;
-             RunFight(level);
-             return "lost " + std::to_string(before - bossHealth);
+             return HealthLostInFight(level);
          },
          "lost 1", "lost 2"},
         {"ceiling once arrived",

@@ -16,6 +16,17 @@ import wave
 RATE = 44100
 
 
+def read_number(body, i):
+    """A MIDI variable-length number at i: its value and where it ends."""
+    n = 0
+    while True:
+        b = body[i]
+        i += 1
+        n = (n << 7) | (b & 0x7F)
+        if not b & 0x80:
+            return n, i
+
+
 def tune_seconds(path):
     """The time of the last track's end, through the tempo changes."""
     data = open(path, 'rb').read()
@@ -32,39 +43,21 @@ def tune_seconds(path):
             continue
         i, tick, status = 0, 0, 0
         while i < len(body):
-            delta = 0
-            while True:
-                b = body[i]
-                i += 1
-                delta = (delta << 7) | (b & 0x7F)
-                if not b & 0x80:
-                    break
+            delta, i = read_number(body, i)
             tick += delta
             if body[i] & 0x80:
                 status = body[i]
                 i += 1
             if status == 0xFF:
                 meta = body[i]
-                n, i = 0, i + 1
-                while True:
-                    b = body[i]
-                    i += 1
-                    n = (n << 7) | (b & 0x7F)
-                    if not b & 0x80:
-                        break
+                n, i = read_number(body, i + 1)
                 if meta == 0x51:
                     tempos.append((tick, int.from_bytes(body[i:i + 3], 'big')))
                 i += n
                 if meta == 0x2F:
                     break
             elif status in (0xF0, 0xF7):
-                n = 0
-                while True:
-                    b = body[i]
-                    i += 1
-                    n = (n << 7) | (b & 0x7F)
-                    if not b & 0x80:
-                        break
+                n, i = read_number(body, i)
                 i += n
             else:
                 i += 1 if status & 0xF0 in (0xC0, 0xD0) else 2
