@@ -27,6 +27,7 @@ void TakeUpLoadedPictures() {
         for (auto& slot : list)
             if (slot.hasPending) {
                 slot.current = std::move(slot.pending);
+                slot.file = std::move(slot.pendingFile);
                 slot.pending = nullptr;
                 slot.hasPending = false;
             }

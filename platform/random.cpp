@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/harness.h"
+#include "platform/shared.h"
 #include "platform/trace.h"
 
 namespace {
@@ -32,4 +33,13 @@ void Randomize() {
     platform::HarnessRecordSeed(seed);
     platform::Trace("\"reseed\",%u", seed);
     randSeed = seed;
+}
+
+RandomState GetRandomState() {
+    return {randSeed, platform::core.reseedCount};
+}
+
+void SetRandomState(const RandomState& state) {
+    randSeed = state.sequence;
+    platform::core.reseedCount = state.reseeds;
 }

@@ -22,6 +22,10 @@ struct SpriteSlot {
     Picture pending;
     bool hasPending = false;
     bool transparent = false;
+    // For saved games: the data files of the current and the pending picture
+    // ("" for the start-up picture, which `initial` keeps).
+    std::string file, pendingFile;
+    Picture initial;
 };
 
 struct Core {

@@ -60,6 +60,7 @@ bool SetBuiltinPicture(SpriteList list, int slot, const unsigned char* bmp, size
     if (!bmp || size == 0) return true;  // a slot that starts without a picture
     std::string error;
     s->current = platform::DecodePicture(bmp, size, error);
+    s->initial = s->current;
     if (!s->current) {
         std::string msg = std::string("built-in picture \"") + name + "\": " + error;
         platform::SetLastError(msg);
@@ -95,7 +96,37 @@ void LoadSpritePicture(SpriteList list, int slot, const char* name) {
     std::string error;
     s->pending = LoadDataPicture(name, path, error);
     if (!s->pending) platform::DataFileFailed(name, path, error);
+    s->pendingFile = name;
     s->hasPending = true;
+}
+
+std::string SpritePictureFile(SpriteList list, int slot) {
+    platform::SpriteSlot* s = Slot(list, slot);
+    return s ? s->file : std::string();
+}
+
+bool SpriteTransparent(SpriteList list, int slot) {
+    platform::SpriteSlot* s = Slot(list, slot);
+    return s && s->transparent;
+}
+
+void RestoreSpritePicture(SpriteList list, int slot, const std::string& file, bool transparent) {
+    platform::SpriteSlot* s = Slot(list, slot);
+    if (!s) return;
+    s->transparent = transparent;
+    s->pending = nullptr;
+    s->pendingFile.clear();
+    s->hasPending = false;
+    if (file == s->file) return;
+    if (file.empty()) {
+        s->current = s->initial;
+    } else {
+        std::string path = platform::ResolveDataPath(file);
+        std::string error;
+        s->current = LoadDataPicture(file.c_str(), path, error);
+        if (!s->current) platform::DataFileFailed(file, path, error);
+    }
+    s->file = file;
 }
 
 void RequirePictureSize(const char* name, int width, int height) {

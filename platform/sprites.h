@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The two sprite lists of the game, numbered as the replay trace writes them.
 enum SpriteList { ImageList = 1, ImageList2 = 2 };
@@ -53,3 +54,11 @@ void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int h
 // Picture size of the slot as currently drawn (0 when it has none).
 int SpriteWidth(SpriteList list, int slot);
 int SpriteHeight(SpriteList list, int slot);
+
+// For saved games: the data file whose picture the slot shows ("" for its
+// start-up picture) and its colour key; and a slot given such a picture and
+// colour key again, drawn at once (a file that cannot be read stops the
+// program as a load does).
+std::string SpritePictureFile(SpriteList list, int slot);
+bool SpriteTransparent(SpriteList list, int slot);
+void RestoreSpritePicture(SpriteList list, int slot, const std::string& file, bool transparent);

@@ -1,7 +1,8 @@
 // How many busy late-level frames a second the game runs headless, with
 // rendering and texts: three full waves, five rocks, every shot pool full, a
 // bomb with its blast disc, explosions and the status texts. The same busy
-// state is put back before every frame, so every frame does the same work.
+// game, saved once, is put back before every frame, so every frame does the
+// same work.
 // Then the worst frame of the game: the same leftovers during the level-12
 // boss fight, with all eight boss shots, its beam, a reaction's explosions
 // and its bomb bursting at the gate.
@@ -10,7 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/aliens/aliens.h"
@@ -18,67 +19,13 @@
 #include "game/bosses/bosses.h"
 #include "game/screens/screens.h"
 #include "game/shell/shell.h"
+#include "game/state/save_game.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
 #include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
 namespace {
-
-// Everything a frame changes, saved once and put back before each frame.
-struct Snapshot {
-    GameState state;
-    TAlien rocks[kRockCount], wave1[kWaveSize], wave2[kWaveSize], wave3[kWaveSize];
-    TAlien bombs[kBombSlotCount];
-    Launcher cannon, leftMissile, rightMissile;
-    uint8_t hitDamage, wave2Pattern, wave3Side;
-    std::vector<unsigned char> boss;  // the boss unit, field after field
-};
-
-template <class T, size_t N>
-void Copy(T (&to)[N], const T (&from)[N]) {
-    for (size_t i = 0; i < N; ++i) to[i] = from[i];
-}
-
-void Take(Snapshot& s) {
-    s.state = game;
-    Copy(s.rocks, rocks);
-    Copy(s.wave1, wave1Aliens);
-    Copy(s.wave2, wave2Aliens);
-    Copy(s.wave3, wave3Aliens);
-    Copy(s.bombs, bombSlots);
-    s.cannon = cannon;
-    s.leftMissile = leftMissile;
-    s.rightMissile = rightMissile;
-    s.hitDamage = hitDamage;
-    s.wave2Pattern = wave2Pattern;
-    s.wave3Side = wave3Side;
-    s.boss.clear();
-    VisitBossUnit([&s](const char*, const auto& field) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&field);
-        s.boss.insert(s.boss.end(), bytes, bytes + sizeof field);
-    });
-}
-
-void PutBack(const Snapshot& s) {
-    game = s.state;
-    Copy(rocks, s.rocks);
-    Copy(wave1Aliens, s.wave1);
-    Copy(wave2Aliens, s.wave2);
-    Copy(wave3Aliens, s.wave3);
-    Copy(bombSlots, s.bombs);
-    cannon = s.cannon;
-    leftMissile = s.leftMissile;
-    rightMissile = s.rightMissile;
-    hitDamage = s.hitDamage;
-    wave2Pattern = s.wave2Pattern;
-    wave3Side = s.wave3Side;
-    size_t at = 0;
-    VisitBossUnit([&s, &at](const char*, auto& field) {
-        std::memcpy(&field, s.boss.data() + at, sizeof field);
-        at += sizeof field;
-    });
-}
 
 // Level 10 in full swing, after its level start has loaded the pictures.
 void MakeBusy() {
@@ -155,21 +102,22 @@ void MakeBossFight() {
 // Runs the frame over and over from the same state; the average and the
 // slowest of them.
 void Measure(const char* what, long frames) {
-    Snapshot busy;
-    Take(busy);
+    const std::vector<unsigned char> busy = SaveGame();
+    std::string error;
     SetInputForTests(inFire);
-    double slowest = 0;
-    const auto start = std::chrono::steady_clock::now();
+    double slowest = 0, seconds = 0;
     for (long f = 0; f < frames; ++f) {
-        PutBack(busy);
+        if (!LoadGame(busy.data(), busy.size(), error)) {
+            std::fprintf(stderr, "obrana_bench: %s\n", error.c_str());
+            std::exit(1);
+        }
         const auto before = std::chrono::steady_clock::now();
         DXTimerTimer();
         const double took =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
         if (took > slowest) slowest = took;
+        seconds += took;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "obrana_bench: %ld %s in %.3f s: %.0f frames a second, %.3f ms each, slowest %.3f ms\n",
         frames, what, seconds, frames / seconds, 1000 * seconds / frames, 1000 * slowest);

@@ -56,7 +56,7 @@ TEST(StateDump, EveryFieldOfEveryRecordReadsBackUnderItsName) {
     VisitAlienUnit(fill);
     VisitBossUnit(fill);
 
-    const Json dump = Json::parse(StateJson(7) + "}");
+    const Json dump = Json::parse(StateObject(7));
     EXPECT_EQ(dump["frame"].get<int>(), 7);
     ExpectSame(game, ReadDumped<GameState>(dump), "game");
     // The launchers under their own names; the pools under the pool names.

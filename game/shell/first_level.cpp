@@ -4,17 +4,18 @@
 #include "game/shell/shell.h"
 #include "game/state/state.h"
 
-namespace {
+OBRANA_DEFINE_GLOBALS(OBRANA_SHELL_UNIT)
 
-int firstLevel = 0;
+namespace {
 
 // Runs inside that level start, between the gate pictures and the level's
 // own. A late level is reached only through level 6 in play, and its loads
 // leave most alien slots alone (the late waves still draw the kind-2 hit
 // picture), so the level 1-6 pictures go in first.
 void JumpToFirstLevel() {
-    beforeLevelPictures = nullptr;
-    game.level = static_cast<u8>(firstLevel);
+    if (firstLevelJump == 0) return;
+    game.level = static_cast<u8>(firstLevelJump);
+    firstLevelJump = 0;
     if (game.level >= 7) {
         LoadAlienSet4("vr", "ohen");
         LoadAlienSets("vos", "fig", "ta");
@@ -24,6 +25,6 @@ void JumpToFirstLevel() {
 }  // namespace
 
 void SetFirstLevel(int level) {
-    firstLevel = level;
+    firstLevelJump = level;
     beforeLevelPictures = level != 0 ? JumpToFirstLevel : nullptr;
 }

@@ -2,6 +2,7 @@
 // steps and status drawing that the frame procedure runs.
 #pragma once
 
+#include "game/state/fields.h"
 #include "platform/platform.h"
 
 // Main window (main_form.cpp).
@@ -15,10 +16,17 @@ void notify();              // the music's play request ended: play on
 // these and put their own frame or dump around them.
 GameHandlers MainWindowHandlers();
 
-// Called by the program entry, the test bots and the tests for --level N:
+// Called by the program entry, the test player and the tests for --level N:
 // the run's first level start with a load goes to that level (0: as the
 // game starts normally) (first_level.cpp).
 void SetFirstLevel(int level);
+
+// The shell's variables that live from frame to frame (first_level.cpp).
+#define OBRANA_SHELL_UNIT(FIELD, ARRAY)                                                     \
+    /* the level that the next level start with a load jumps to (--level); 0 once it has */ \
+    FIELD(int, firstLevelJump)
+
+OBRANA_GLOBALS(VisitShellUnit, OBRANA_SHELL_UNIT)
 
 // The frame procedure, called once per timer tick (frame.cpp).
 void DXTimerTimer();

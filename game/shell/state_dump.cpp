@@ -12,10 +12,7 @@
 #include <type_traits>
 #include <version>
 
-#include "game/aliens/aliens.h"
-#include "game/bosses/bosses.h"
-#include "game/state/state.h"
-#include "game/weapons/weapons.h"
+#include "game/state/save_game.h"
 #include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
@@ -88,10 +85,12 @@ void Named(const char* name, const auto& value) {
 // A launcher's fields under the launcher's own names: cannonTrigger,
 // cannonNext, ... and its pool under the pool's name (cannonShots,
 // leftMissiles, rightMissiles).
-void LauncherFields(const Launcher& launcher, const char* prefix, const char* poolName) {
+void LauncherFields(const Launcher& launcher, const char* prefix) {
     VisitFields(launcher, [&](const char* name, const auto& field) {
         if (std::string_view(name) == "shots") {
-            Named(poolName, field);
+            const std::string pool =
+                std::string_view(prefix) == "cannon" ? "cannonShots" : std::string(prefix) + "s";
+            Named(pool.c_str(), field);
             return;
         }
         std::string key = prefix;
@@ -101,18 +100,24 @@ void LauncherFields(const Launcher& launcher, const char* prefix, const char* po
     });
 }
 
-}  // namespace
-
-std::string StateJson(long frame) {
+// The state's line up to its closing brace, in `out`.
+void WriteState(long frame) {
     out.clear();
     out += "{\"frame\":";
     out += std::to_string(frame);
-    VisitFields(game, [](const char* name, const auto& field) { Named(name, field); });
-    LauncherFields(cannon, "cannon", "cannonShots");
-    LauncherFields(leftMissile, "leftMissile", "leftMissiles");
-    LauncherFields(rightMissile, "rightMissile", "rightMissiles");
-    VisitAlienUnit([](const char* name, const auto& field) { Named(name, field); });
-    VisitBossUnit([](const char* name, const auto& field) { Named(name, field); });
+    VisitDumpedGame([](const char* name, const auto& variable) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(variable)>, Launcher>)
+            LauncherFields(variable, name);
+        else
+            Named(name, variable);
+    });
+}
+
+}  // namespace
+
+std::string StateObject(long frame) {
+    WriteState(frame);
+    out += '}';
     return out;
 }
 
@@ -130,7 +135,7 @@ bool CloseStateDump() {
 
 void WriteStateDump(long frame) {
     if (!dumpFile.IsOpen()) return;
-    StateJson(frame);
+    WriteState(frame);
     out += ",\"sounds\":[" + TakeSounds() + "]";
     Named("timerInterval", CurrentTimerInterval());
     int left, top, width, height;

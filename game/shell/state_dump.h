@@ -14,6 +14,6 @@ bool CloseStateDump();
 // Called by the event loop after start-up (frame 0) and after every frame.
 void WriteStateDump(long frame);
 
-// The JSON object of the state as it stands, without the platform's
-// per-frame lists (the tests use it).
-std::string StateJson(long frame);
+// The state as it stands as one JSON object, without the platform's
+// per-frame lists (the tests and the test player use it).
+std::string StateObject(long frame);

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (!finalPath.empty()) {
         FILE* f = std::fopen(finalPath.c_str(), "w");
         if (!f) return 1;
-        std::fprintf(f, "%s}\n", StateJson(frameNumber).c_str());
+        std::fprintf(f, "%s\n", StateObject(frameNumber).c_str());
         std::fclose(f);
     }
     std::fprintf(stderr, "%s: %ld frames, %s\n", scriptPath.c_str(), frameNumber,
