@@ -22,6 +22,7 @@ bool haveScript = false;
 namespace {
 
 OutputFile recording;
+bool recordingHeld = false;
 
 // What kind of file a script that cannot be read is, for its message.
 const char* NotAScript(mode_t mode) {
@@ -108,9 +109,13 @@ bool OpenRecording(const std::string& path, std::string& error) {
 }
 
 void RecordLine(const std::string& line) {
-    if (!recording.IsOpen()) return;
+    if (!recording.IsOpen() || recordingHeld) return;
     recording.Write(line);
     recording.Write("\n");
+}
+
+void HoldRecording(bool held) {
+    recordingHeld = held;
 }
 
 void FlushRecording() {

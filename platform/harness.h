@@ -29,6 +29,8 @@ extern bool haveScript;
 // system at the end of each frame.
 bool OpenRecording(const std::string& path, std::string& error);
 void RecordLine(const std::string& line);
+// While held, RecordLine writes nothing.
+void HoldRecording(bool held);
 void FlushRecording();
 void CloseRecording();
 

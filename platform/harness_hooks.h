@@ -26,3 +26,12 @@ bool StartPlatformForTests(bool (*registerAssets)(), const Options& options = Op
 
 // For the unit tests: the input states that the next UpdateInput reads.
 void SetInputForTests(unsigned states);
+
+// For the test player: a source that is asked for the input states of frame
+// F (the F-th call of the frame procedure) instead of the devices or the
+// replay script; null gives the input back to them. The recorder records
+// what the source gives as it records a person's input; what the source
+// does while it decides (it may play ahead on the game and put it back) is
+// not recorded.
+using InputSource = unsigned (*)(long frame);
+void SetInputSource(InputSource source);

@@ -5,6 +5,7 @@
 
 #include "platform/display.h"
 #include "platform/harness.h"
+#include "platform/harness_hooks.h"
 #include "platform/output_file.h"
 #include "platform/screen.h"
 #include "platform/shared.h"
@@ -27,6 +28,7 @@ unsigned recordedStates = 0;
 // one bit each: each one's release goes to the game, wherever it happens.
 unsigned capturedButtons = 0;
 bool focused = true;
+InputSource inputSource = nullptr;
 
 // Where the next call of the frame procedure falls, for the recorder.
 long NextFrame() {
@@ -172,7 +174,13 @@ void RunFrame(const GameHandlers& h) {
     long f = NextFrame();
     if (haveScript) DeliverScriptEvents(f, h);
     PollBackend(h);
-    sampledInput = haveScript ? heldStates : core.backend->SampleInput();
+    if (inputSource) {
+        HoldRecording(true);
+        sampledInput = inputSource(f);
+        HoldRecording(false);
+    } else {
+        sampledInput = haveScript ? heldStates : core.backend->SampleInput();
+    }
     if (!core.options.recordFile.empty() && sampledInput != recordedStates) {
         RecordLine(HoldLine(f, sampledInput));
         recordedStates = sampledInput;
@@ -332,6 +340,10 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::EndProgram();
     if (platform::StopSignal()) return 128 + platform::StopSignal();
     return platform::AWriteFailed() ? 1 : 0;
+}
+
+void SetInputSource(InputSource source) {
+    platform::inputSource = source;
 }
 
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {

@@ -47,8 +47,9 @@ ProgramRun RunProgram(const std::string& script, long frames, const std::string&
 
 std::string BotScript(long frames, const std::string& extra) {
     std::string script = ScratchPath("bot-script.txt");
-    std::string command = std::string(OBRANA_BOT) + " " + script + " --headless --data " +
-                          OBRANA_TEST_DATA + " --frames " + std::to_string(frames) + " " + extra;
+    std::string command = std::string(OBRANA_BOT) + " --steer --record " + script +
+                          " --headless --data " + OBRANA_TEST_DATA + " --frames " +
+                          std::to_string(frames) + " " + extra;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(script);
     std::stringstream text;

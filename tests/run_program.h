@@ -16,7 +16,7 @@ struct ProgramRun {
 // `script` is the text of the --input file; `extra` are further options.
 ProgramRun RunProgram(const std::string& script, long frames, const std::string& extra = "");
 
-// The replay script of a game that the replay bot plays for `frames` frames
+// The replay script of a game that the test player (--steer) plays for `frames` frames
 // with the options `extra` (such as --level and --seed): play is confirmed in
 // frame 20, the level starts in frame 21.
 std::string BotScript(long frames, const std::string& extra);

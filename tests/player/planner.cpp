@@ -1,25 +1,25 @@
-// The scripted player's choices. A plan is a place to fly to, with the fire
-// held and perhaps a bomb dropped at once; each candidate plan is played ahead
-// in a forked copy of the game, and the one whose game fares best is followed
-// until the next choice.
-#include "planner.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
-
+// The test player's foreseeing way (--plan). A plan is a place to fly to,
+// with the fire held and perhaps a bomb dropped at once; each candidate plan
+// is played ahead on the game itself for a second or two through the game's
+// own frame procedure, the game is put back from its saved image after each,
+// and the plan whose game fares best is followed until the next choice.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "aim.h"
 #include "game/aliens/aliens.h"
 #include "game/bosses/bosses.h"
 #include "game/shell/shell.h"
+#include "game/state/save_game.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
 #include "platform/harness_hooks.h"
 #include "platform/platform.h"
+#include "player.h"
 
 PlannerSettings plannerSettings;
 
@@ -36,52 +36,14 @@ struct Plan {
     bool operator==(const Plan&) const = default;
 };
 
-bool InPlay(const TAlien& a) {
-    return a.y < 475 && !a.dying && a.life > 0;
-}
-
-// Every rock and alien record.
-template <class Visit>
-void ForEachAttacker(Visit&& visit) {
-    for (const TAlien& a : rocks) visit(a);
-    for (const TAlien& a : wave1Aliens) visit(a);
-    for (const TAlien& a : wave2Aliens) visit(a);
-    for (const TAlien& a : wave3Aliens) visit(a);
-}
-
-// The column of the attacker above the ship that is due at the gate first,
-// or of the alien shot due first when shots count; the ship's own column
-// when there is none.
-int UrgentColumn(bool shots) {
-    int column = game.shipX, due = 1 << 30;
-    ForEachAttacker([&](const TAlien& a) {
-        const int speed = a.speed > 0 ? a.speed : 1;
-        if (InPlay(a) && a.y > -40 && a.y < game.shipY && (400 - a.y) / speed < due) {
-            due = (400 - a.y) / speed;
-            column = a.x;
-        }
-        if (shots && a.shotFlying && !a.shotBurst && a.shotY < 400 &&
-            (400 - a.shotY) / (2 * speed) < due) {
-            due = (400 - a.shotY) / (2 * speed);
-            column = a.shotX;
-        }
-    });
-    return column;
-}
-
-// The keys that take the ship towards the plan's place: the ship moves 12
-// pixels a frame, so it stops once it is within 6. Fire is always held: the
-// gun costs nothing, and an empty weapon recovers fastest (5 a frame).
+// The keys that take the ship towards the plan's place. Fire is always held:
+// the gun costs nothing, and an empty weapon recovers fastest (5 a frame).
 unsigned Steer(const Plan& plan, bool first) {
     int x = plan.x;
-    if (plan.aim == Aim::Attacker) x = UrgentColumn(false);
-    if (plan.aim == Aim::AttackerOrShot) x = UrgentColumn(true);
+    if (plan.aim == Aim::Attacker) x = ColumnDueFirst(false);
+    if (plan.aim == Aim::AttackerOrShot) x = ColumnDueFirst(true);
     if (plan.aim == Aim::Boss) x = bossX + plan.x;
-    unsigned states = inFire;
-    if (game.shipX < x - 6) states |= inRight;
-    if (game.shipX > x + 6) states |= inLeft;
-    if (game.shipY < plan.y - 6) states |= inDown;
-    if (game.shipY > plan.y + 6) states |= inUp;
+    unsigned states = KeysToward(x, plan.y);
     if (plan.bomb && first) states |= inBomb;
     return states;
 }
@@ -161,9 +123,9 @@ struct Outcome {
     int hits = 0;  // hits taken (each new hit flash)
 };
 
-// Plays the plan ahead in this process's copy of the game and weighs the
-// result: a lost level outweighs everything, a won one likewise; then life,
-// the gate, the boss's strength and the attackers' strength.
+// Plays the plan ahead on the game and weighs the result: a lost level
+// outweighs everything, a won one likewise; then life, the gate, the boss's
+// strength and the attackers' strength. The caller puts the game back.
 Outcome PlayAhead(const Plan& plan, int frames) {
     const int level = game.level, life = LifeAhead(), gate = game.gateStrength;
     const int boss = bossHealth;
@@ -216,41 +178,23 @@ Outcome PlayAhead(const Plan& plan, int frames) {
     return out;
 }
 
-// Plays every plan ahead in its own forked copy of the game, a few at a time.
+// Plays every plan ahead from the game as it stands, putting the game back
+// from its image after each. What the platform collected meanwhile (sounds,
+// traced calls) belongs to no frame of the game and is dropped.
 std::vector<Outcome> Weigh(const std::vector<Plan>& plans) {
     std::vector<Outcome> outcomes(plans.size());
-    std::fflush(nullptr);
-    for (size_t first = 0; first < plans.size(); first += plannerSettings.workers) {
-        const size_t end = std::min(plans.size(), first + plannerSettings.workers);
-        std::vector<int> pipes(end - first);
-        std::vector<pid_t> children(end - first);
-        for (size_t i = first; i < end; ++i) {
-            int fds[2];
-            if (pipe(fds) != 0) std::abort();
-            const pid_t pid = fork();
-            if (pid < 0) std::abort();
-            if (pid == 0) {
-                close(fds[0]);
-                const int horizon =
-                    BossFight() ? plannerSettings.horizon + 12 : plannerSettings.horizon;
-                const Outcome o = PlayAhead(plans[i], horizon);
-                if (write(fds[1], &o, sizeof o) != sizeof o) _exit(1);
-                _exit(0);
-            }
-            close(fds[1]);
-            pipes[i - first] = fds[0];
-            children[i - first] = pid;
-        }
-        for (size_t i = first; i < end; ++i) {
-            Outcome o;
-            if (read(pipes[i - first], &o, sizeof o) == sizeof o)
-                outcomes[i] = o;
-            else
-                outcomes[i].score = -1e9;  // a copy that failed counts as the worst
-            close(pipes[i - first]);
-            waitpid(children[i - first], nullptr, 0);
+    const std::vector<unsigned char> now = SaveGame();
+    const int horizon = BossFight() ? plannerSettings.horizon + 12 : plannerSettings.horizon;
+    std::string error;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        outcomes[i] = PlayAhead(plans[i], horizon);
+        if (!LoadGame(now.data(), now.size(), error)) {
+            std::fprintf(stderr, "obrana-player: %s\n", error.c_str());
+            std::exit(1);
         }
     }
+    TakeSounds();
+    TakeTrace();
     return outcomes;
 }
 
@@ -305,7 +249,7 @@ int menuFrames = 0;
 
 }  // namespace
 
-unsigned DecideInput(long) {
+unsigned PlanInput(long) {
     if (game.introActive) return 0;
     // The menu: select play, then confirm, once it has been shown a while.
     if (game.menuActive) {
