@@ -1,4 +1,4 @@
-// Games won by the scripted player (tests/player), replayed by the real
+// Games won by the test player (tests/player), replayed by the real
 // program: from the menu through the first ten levels, and each boss fight
 // from its level's start. Each boss is beaten in the frame in which its
 // strength falls below 5, the next level (or the end screen) follows in that
@@ -28,7 +28,7 @@ const fs::path kReplays = fs::path(OBRANA_REPLAYS);
 // which the player saw its last level won, and the state its game ended in.
 struct Recording {
     std::string script;
-    std::string options;  // "--frames F --seed N [--level L]"
+    std::string options;  // "--frames F": the script holds its first level and seeds
     long frames = 0;
     long won = 0;
     Json final;
