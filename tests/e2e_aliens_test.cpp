@@ -1,7 +1,7 @@
-// Whole levels against the attackers: the replay bot plays level 1 and level
-// 7 with fire, moves and (on level 7) bombs, and the real program replays its
-// script with the same seed. Checked by what the game's rules make certain,
-// frame by frame from the state dump.
+// Whole levels against the attackers: the test player plays level 1 and
+// level 7 with fire, moves and (on level 7) bombs, and the real program
+// replays its recording, which holds the level and the seeds. Checked by
+// what the game's rules make certain, frame by frame from the state dump.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -26,7 +26,7 @@ long long I(const Json& v) {
 ProgramRun PlayLevel(int level, int seed) {
     const std::string options =
         "--level " + std::to_string(level) + " --seed " + std::to_string(seed);
-    return RunProgram(BotScript(kFrames, options), kFrames, options);
+    return RunProgram(BotScript(kFrames, options), kFrames);
 }
 
 struct Tally {

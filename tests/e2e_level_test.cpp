@@ -34,10 +34,10 @@ std::vector<int> InFlight(const Json& pool) {
 
 }  // namespace
 
-// Played through by the replay bot, which holds the gate on this seed.
+// Played through by the test player, which holds the gate on this seed.
 TEST(Levels, LevelOnePlayedToItsEndGoesOnToLevelTwo) {
     const long frames = kStart + 5003;
-    ProgramRun run = RunProgram(BotScript(frames, "--seed 1"), frames, "--seed 1");
+    ProgramRun run = RunProgram(BotScript(frames, "--seed 1"), frames);
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.frames.size(), static_cast<size_t>(kStart + 5004));
     const Json& start = run.frames[kStart];

@@ -233,3 +233,52 @@ TEST(Replays, AWholeGameFromTheMenu) {
     EndScreenReturnsToTheMenu(play, won);
     EndsAsThePlayerEnded(play, r);
 }
+
+// The test player's game goes through the program's recorder as a person's
+// does: its recording alone (--input, no other option) replays the game it
+// played, every state-dump line the same, its seeds and first level
+// included; nothing that the planner plays ahead while it decides gets into
+// the recording or the dump.
+TEST(Replays, TheTestPlayersRecordingAloneReplaysItsGame) {
+    const struct {
+        const char* way;
+        long frames;
+    } cases[] = {{"--steer", 1500}, {"--plan --horizon 8 --until 0", 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        const std::string script = ScratchPath("player.txt"), played = ScratchPath("played.jsonl"),
+                          replayed = ScratchPath("replayed.jsonl");
+        const std::string frames = " --frames " + std::to_string(c.frames);
+        const std::string player = std::string(OBRANA_BOT) + " " + c.way + " --record " + script +
+                                   " --headless --data " + OBRANA_TEST_DATA + frames +
+                                   " --level 7 --seed 5 --dump-state " + played;
+        ASSERT_EQ(std::system(player.c_str()), 0) << player;
+        const std::string replay = std::string(OBRANA_EXE) + " --headless --data " +
+                                   OBRANA_TEST_DATA + " --input " + script + frames +
+                                   " --dump-state " + replayed;
+        ASSERT_EQ(std::system(replay.c_str()), 0) << replay;
+
+        // One seed line for each level start (the frame whose countdown
+        // goes from 5000 to 4999), in its frame.
+        std::ifstream recording(script);
+        bool levelLine = false;
+        std::vector<long> seedLines, levelStarts;
+        for (std::string line; std::getline(recording, line);) {
+            levelLine = levelLine || line == "level 7";
+            if (line.find(" seed 5") != std::string::npos) seedLines.push_back(std::stol(line));
+        }
+        EXPECT_TRUE(levelLine);
+        std::ifstream a(played), b(replayed);
+        long lines = 0, countdown = 0;
+        for (std::string x, y; std::getline(a, x);) {
+            ASSERT_TRUE(std::getline(b, y)) << "the replay ends after " << lines << " lines";
+            ASSERT_EQ(x, y) << "line " << lines;
+            const long before = countdown;
+            countdown = Field(x, "attackTime");
+            if (before == 5000 && countdown == 4999) levelStarts.push_back(lines);
+            ++lines;
+        }
+        EXPECT_EQ(lines, c.frames + 1);
+        EXPECT_EQ(seedLines, levelStarts);
+    }
+}

@@ -9,11 +9,11 @@
 //
 // --plan (the default) foresees by playing candidate plans ahead; --steer
 // steers under the attacker due first (quick; the end-to-end tests play whole
-// levels with it). With a goal (--until N; --plan aims at 12 by default) the
-// game ends 30 frames after level N is won; after level 12, 30 frames after
-// the end screen has led back to the menu. --frames gives up after so many
-// frames. The recording ends with comment lines that give the number of
-// frames to replay and the frame in which the goal was reached.
+// levels with it). With a goal (--until N; --plan aims at 12 by default,
+// --until 0 sets none) the game ends 30 frames after level N is won; after
+// level 12, 30 frames after the end screen has led back to the menu, and the
+// exit status is 3 when --frames gave up before that. The recording ends with comment lines that
+// give the number of frames to replay and the frame in which the goal was reached.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
