@@ -25,9 +25,6 @@ namespace platform {
 
 namespace {
 
-// The names of the eight input states in the file, in bit order.
-constexpr const char* kStateNames[kInputStateCount] = {"up",   "down", "left",  "right",
-                                                       "fire", "bomb", "pause", "toggle"};
 constexpr size_t kMostKeys = 3;
 
 // The options that take a value, so that a value is not taken for an option.
@@ -162,7 +159,7 @@ int Handle(void* user, const char* section, const char* name, const char* value)
                      "the default, 50, is used");
     } else {
         for (int state = 0; state < kInputStateCount; ++state) {
-            if (!is("controls", kStateNames[state])) continue;
+            if (!is("controls", kInputStateNames[state].name)) continue;
             std::string why;
             if (!ReadKeys(value, o.boundKeys[state], why)) {
                 o.boundKeys[state].clear();
@@ -248,7 +245,7 @@ bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames
            "# Up to three keys a state, by SDL key name, comma-separated. Escape, F11,\n"
            "# F12 and Alt+Enter are the window's own.\n";
     for (int state = 0; state < kInputStateCount; ++state)
-        out << "# " << kStateNames[state] << " = " << keyNames[state] << "\n";
+        out << "# " << kInputStateNames[state].name << " = " << keyNames[state] << "\n";
     out << "# How far a stick must be pushed to count, percent of its travel.\n"
            "# gamepad_dead_zone = 50\n";
     out.close();
