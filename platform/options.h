@@ -2,8 +2,19 @@
 // looked at (the option fuzzer drives this).
 #pragma once
 
+#include <string>
+
 #include "platform/system.h"
 
 // Parses argv into options. Answers --help and --version itself. Returns -1
 // to go on, otherwise the exit status to end with (2 for a refusal).
 int ParseArguments(int argc, char** argv, Options& options);
+
+namespace platform {
+
+// The settings file this command line uses: the FILE of --config FILE, none
+// with --no-config, --headless, --help or --version, else
+// obrana/obrana.ini under ConfigHome(). Empty for none.
+std::string SettingsFileFor(int argc, char** argv);
+
+}  // namespace platform

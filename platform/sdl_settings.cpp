@@ -27,19 +27,6 @@ namespace {
 
 constexpr size_t kMostKeys = 3;
 
-// The options that take a value, so that a value is not taken for an option.
-constexpr const char* kValueOptions[] = {
-    "--scale",  "--frames",       "--seed",         "--level",      "--data",
-    "--input",  "--record",       "--dump-state",   "--screenshot", "--soundfont",
-    "--config", "--sound-volume", "--music-volume",
-};
-
-bool TakesValue(const char* arg) {
-    for (const char* option : kValueOptions)
-        if (std::strcmp(arg, option) == 0) return true;
-    return false;
-}
-
 struct Reading {
     const std::string* path;
     Options* options;
@@ -174,25 +161,6 @@ int Handle(void* user, const char* section, const char* name, const char* value)
 }
 
 }  // namespace
-
-std::string SettingsFileFor(int argc, char** argv) {
-    bool none = false;
-    std::string file;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--config") == 0 && i + 1 < argc) file = argv[i + 1];
-        if (!std::strcmp(arg, "--no-config") || !std::strcmp(arg, "--headless") ||
-            !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h") ||
-            !std::strcmp(arg, "--version"))
-            none = true;
-        if (TakesValue(arg)) ++i;
-    }
-    // A file named on the command line is read even by a headless run.
-    if (!file.empty()) return file;
-    if (none) return "";
-    const std::string config = ConfigHome();
-    return config.empty() ? "" : config + "/obrana/obrana.ini";
-}
 
 void ReadSettings(const std::string& path, Options& options) {
     options.settingsFile = path;

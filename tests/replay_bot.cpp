@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args = {argv[0]};
     for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
     Options options;
-    int status = ParseOptions(static_cast<int>(args.size()), args.data(), options);
+    int status = ReadOptions(static_cast<int>(args.size()), args.data(), options);
+    if (status < 0) status = LoadReplayScript(options);
     if (status >= 0) return status;
     std::string error;
     if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile, error)) {
