@@ -1,9 +1,11 @@
 #include "tools/assetgen/catalogue.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/assets/data_files.h"
 #include "game/assets/slots.h"
+#include "game/assets/sounds.h"
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/music.h"
 #include "tools/assetgen/sound.h"
@@ -119,11 +121,23 @@ const std::vector<PictureEntry>& pictureCatalogue() {
 }
 
 const std::vector<SoundEntry>& soundCatalogue() {
-    static const std::vector<SoundEntry> list = {{0, "vybuch", 2, 2009},
-                                                 {1, "kul", 1, 440},
-                                                 {2, "cerv", 1, 459},
-                                                 {3, "vos", 1, 1100},
-                                                 {4, "voskary", 1, 1145}};
+    static const std::vector<SoundEntry> list = [] {
+        struct Synth {
+            SoundSlot slot;
+            Sound (*make)();
+        };
+        const Synth synths[] = {{vybuch, makeExplosion},
+                                {kul, makeMachineGun},
+                                {cerv, makeCannon},
+                                {vos, makeMissile},
+                                {voskary, makeAlienShot}};
+        static_assert(std::size(synths) == kSoundSlots, "every sound slot is synthesised");
+        std::vector<SoundEntry> v;
+        for (const Synth& s : synths) v.push_back({s.slot, kSoundTable[s.slot].name, s.make});
+        std::sort(v.begin(), v.end(),
+                  [](const SoundEntry& a, const SoundEntry& b) { return a.slot < b.slot; });
+        return v;
+    }();
     return list;
 }
 
@@ -177,10 +191,8 @@ bool generateAll(Output* out, std::string* err) {
         g.shown.alpha.clear();
         out->items.push_back(std::move(g));
     }
-    using Maker = Sound (*)();
-    const Maker makers[5] = {makeExplosion, makeMachineGun, makeCannon, makeMissile, makeAlienShot};
     for (const SoundEntry& s : soundCatalogue()) {
-        Sound snd = makers[s.slot]();
+        Sound snd = s.make();
         Generated g;
         g.label = "sound " + std::to_string(s.slot) + " " + s.name;
         g.home = Home::Sound;
