@@ -1,5 +1,6 @@
 // Inside the platform: the command line's words alone, before any file is
-// looked at (the option fuzzer drives this).
+// looked at (the option fuzzer drives this), read through one table of the
+// options that also makes the help and finds the settings file.
 #pragma once
 
 #include <string>
