@@ -80,14 +80,9 @@ unsigned Decide() {
 }
 
 void WriteHold(unsigned states) {
-    static const struct {
-        unsigned bit;
-        const char* name;
-    } names[] = {{inUp, "up"},     {inDown, "down"}, {inLeft, "left"},   {inRight, "right"},
-                 {inFire, "fire"}, {inBomb, "bomb"}, {inPause, "pause"}, {inToggle, "toggle"}};
     std::fprintf(script, "%ld hold", frame);
-    for (const auto& n : names)
-        if (states & n.bit) std::fprintf(script, " %s", n.name);
+    for (const auto& n : kInputStateNames)
+        if (states & n.state) std::fprintf(script, " %s", n.name);
     std::fputc('\n', script);
 }
 
