@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     }
     if (!goalGiven && source == PlanInput) untilLevel = 12;
     Options options;
-    int status = ParseOptions(static_cast<int>(rest.size()), rest.data(), options);
+    int status = ReadOptions(static_cast<int>(rest.size()), rest.data(), options);
+    if (status < 0) status = LoadReplayScript(options);
     if (status >= 0) return status;
     if (options.recordFile.empty()) {
         std::fprintf(stderr, "obrana-player: --record FILE is needed\n");
