@@ -1,3 +1,6 @@
+// The saved game: the image written and read variable by variable in the
+// order of VisitGame, then the platform's part. Like the state dump, it reads
+// the timer's interval and the play area through the harness's hooks.
 #include "game/state/save_game.h"
 
 #include <bit>
