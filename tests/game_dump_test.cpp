@@ -5,11 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "game/aliens/aliens.h"
-#include "game/bosses/bosses.h"
 #include "game/shell/state_dump.h"
-#include "game/state/state.h"
-#include "game/weapons/weapons.h"
+#include "game/state/save_game.h"
 #include "json.h"
 
 namespace {
@@ -51,14 +48,19 @@ void ExpectSame(const T& expected, const T& actual, const std::string& where) {
 
 TEST(StateDump, EveryFieldOfEveryRecordReadsBackUnderItsName) {
     Filler fill;
-    VisitFields(game, fill);
-    for (Launcher* l : {&cannon, &leftMissile, &rightMissile}) VisitFields(*l, fill);
-    VisitAlienUnit(fill);
-    VisitBossUnit(fill);
+    VisitDumpedGame(fill);
 
     const Json dump = Json::parse(StateObject(7));
     EXPECT_EQ(dump["frame"].get<int>(), 7);
-    ExpectSame(game, ReadDumped<GameState>(dump), "game");
+    // Every variable under its name, the launchers below.
+    VisitDumpedGame([&](const char* name, const auto& variable) {
+        using T = std::remove_cvref_t<decltype(variable)>;
+        if constexpr (!std::is_same_v<T, Launcher>) {
+            T back;
+            ReadDumped(dump.at(name), back);
+            ExpectSame(variable, back, name);
+        }
+    });
     // The launchers under their own names; the pools under the pool names.
     const struct {
         const Launcher& launcher;
@@ -76,14 +78,4 @@ TEST(StateDump, EveryFieldOfEveryRecordReadsBackUnderItsName) {
         ReadDumped(dump[l.pool], shots);
         ExpectSame(l.launcher.shots, shots, l.pool);
     }
-    VisitAlienUnit([&](const char* name, const auto& variable) {
-        std::remove_cvref_t<decltype(variable)> back;
-        ReadDumped(dump.at(name), back);
-        ExpectSame(variable, back, name);
-    });
-    VisitBossUnit([&](const char* name, const auto& variable) {
-        std::remove_cvref_t<decltype(variable)> back;
-        ReadDumped(dump.at(name), back);
-        ExpectSame(variable, back, name);
-    });
 }
