@@ -162,10 +162,10 @@ TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
         {"fire held on level 5 (machine gun and both missile launchers)",
          "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5 --seed 1", 1200},
         // In the level-12 replay, four bombs burst over the third wave
-        // (frames 2061 to 2402, 13 to 16 sounds a frame) ...
-        {"level 12, bombs over a full wave", level12, 5877, "", 2422},
-        // ... and four more in the boss fight, beaten in frame 5696.
-        {"level 12, the boss fight", level12, 5877, "", 5696},
+        // (frames 2539 to 2940, 10 to 19 sounds a frame) ...
+        {"level 12, bombs over a full wave", level12, 5970, "", 2960},
+        // ... and six more in the boss fight, beaten in frame 5789.
+        {"level 12, the boss fight", level12, 5970, "", 5789},
         {"a bomb blast and every other sound in every frame", "", 640, "", 640},
     };
     std::map<std::string, std::vector<std::vector<int>>> runs;

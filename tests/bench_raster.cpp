@@ -538,7 +538,7 @@ int main(int argc, char** argv) {
     DrawList play, boss;
     play.name = "level 12, busiest frames of play";
     boss.name = "level 12, busiest frames of the boss fight";
-    if (!GameFrames(std::string(OBRANA_REPLAYS) + "/boss-12.txt", "--frames 5877", 16, play, boss,
+    if (!GameFrames(std::string(OBRANA_REPLAYS) + "/boss-12.txt", "--frames 5970", 16, play, boss,
                     files)) {
         std::fprintf(stderr, "obrana_raster_bench: no frames from the replay boss-12.txt\n");
         return 1;
