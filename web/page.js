@@ -28,15 +28,6 @@
   let replayText = null;
   if (replay === 'dropped') replayText = sessionStorage.getItem(droppedKey);
 
-  // A replay script names the options it was played with in its comments
-  // ("--level N", "--seed N"); the address's own win.
-  function optionsFromScript(text) {
-    for (const name of ['level', 'seed']) {
-      if (number(name) !== null) continue;
-      const m = text.match(new RegExp('^#.*--' + name + ' (\\d+)', 'm'));
-      if (m) args.push('--' + name, m[1]);
-    }
-  }
   for (const name of ['level', 'seed', 'frames']) {
     if (number(name) !== null) args.push('--' + name, number(name));
   }
@@ -264,8 +255,9 @@
     preRun: [
       () => {
         if (replay === null) return;
+        // The script is read as the desktop reads it: its `level` line and
+        // its seed lines say how it starts, its comments are only comments.
         const play = (text) => {
-          optionsFromScript(text);
           Module.FS.writeFile(replayPath, text);
           args.push('--input', replayPath);
         };

@@ -248,7 +248,9 @@ def state_and_sound(run, checks):
     run_line = next(line for line in open(script) if line.startswith('# run: '))
     options = run_line[len('# run: '):].split()
     frames = int(options[options.index('--frames') + 1])
-    native = run.native(['--input', script] + options, 'boss-6')
+    # The script alone says where it starts (its level and seed lines), on
+    # the desktop and on the page.
+    native = run.native(['--input', script, '--frames', str(frames)], 'boss-6')
     page, lines = run.page('replay=/t/boss-6.txt&fast&dump&frames=%d' % frames, click=True)
     state, last = json.loads(lines['state']), dict(native[-1])
     for line in (state, last):
@@ -372,8 +374,8 @@ def chosen_replay(run, checks):
     played = page.evaluate("Module.FS.readFile('/replay.txt', { encoding: 'utf8' })")
     checks.check(played == open(script).read() and '--input' in arguments,
                  'the program plays the chosen file (%s)' % ' '.join(arguments))
-    checks.check(' '.join(arguments).endswith('--level 6 --seed 1 --input /replay.txt'),
-                 'with the level and the seed that its comments name')
+    checks.check(' '.join(arguments).endswith('--record obrana-replay.txt --input /replay.txt'),
+                 'with no options taken from its comments (%s)' % ' '.join(arguments))
     page.call('Page.close')
 
 
