@@ -56,6 +56,7 @@ const char kHelp[] =
     "  --seed N             the k-th level start seeds the random generator with N + k - 1\n"
     "  --dump-state FILE    write the game state as one JSON line per frame\n"
     "  --trace              with --dump-state: add every platform call of each frame\n"
+    "  --trace-from N       as --trace, from the N-th frame on\n"
     "  --screenshot N:FILE  after the N-th frame write the screen as PNG (repeatable)\n"
     "\n"
     "  --help               show this help and exit\n"
@@ -121,6 +122,12 @@ int ParseArguments(int argc, char** argv, Options& o) {
             o.noMusic = true;
         } else if (arg == "--trace") {
             o.trace = true;
+        } else if (arg == "--trace-from") {
+            const char* v = value("N");
+            if (!ParseNumber(v, 0, platform::kMaxFrame, n))
+                return Refuse("--trace-from needs a frame number of at most 1000000000");
+            o.trace = true;
+            o.traceFrom = static_cast<long>(n);
         } else if (arg == "--scale") {
             const char* v = value("N");
             if (!ParseNumber(v, 1, 16, n)) return Refuse("--scale needs a number from 1 to 16");
@@ -171,7 +178,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
             return Refuse("unknown option '" + platform::QuoteForMessage(arg) + "'");
         }
     }
-    if (o.trace && o.dumpStateFile.empty()) return Refuse("--trace needs --dump-state FILE");
+    if (o.trace && o.dumpStateFile.empty())
+        return Refuse((o.traceFrom ? "--trace-from" : "--trace") +
+                      std::string(" needs --dump-state FILE"));
     return -1;
 }
 

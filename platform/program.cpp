@@ -170,6 +170,7 @@ void DeliverScriptEvents(long f, const GameHandlers& h) {
 
 void RunFrame(const GameHandlers& h) {
     long f = NextFrame();
+    TraceFrame(f);
     if (haveScript) DeliverScriptEvents(f, h);
     PollBackend(h);
     sampledInput = haveScript ? heldStates : core.backend->SampleInput();

@@ -14,6 +14,7 @@ namespace {
 
 std::string trace;
 std::string sounds;
+long tracedFrame = 0;  // start-up is frame 0
 
 }  // namespace
 
@@ -77,10 +78,15 @@ void ForgetFrameCalls() {
     sounds.clear();
 }
 
+void TraceFrame(long frame) {
+    tracedFrame = frame;
+}
+
 }  // namespace platform
 
 bool Tracing() {
-    return platform::core.options.trace;
+    return platform::core.options.trace &&
+           platform::tracedFrame >= platform::core.options.traceFrom;
 }
 
 std::string TakeTrace() {

@@ -24,7 +24,7 @@ long long I(const Json& v) {
 ProgramRun PlayLevel(int level, int seed) {
     const std::string options =
         "--level " + std::to_string(level) + " --seed " + std::to_string(seed);
-    return RunProgram(BotScript(kFrames, options), kFrames, options);
+    return RunBinary(BotScript(kFrames, options), kFrames, options);
 }
 
 struct Tally {

@@ -125,15 +125,8 @@ TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
     const std::string script = ReadText(recording);
     EXPECT_TRUE(std::regex_search(script, std::regex("\\n[0-9]+ hold down\\n[0-9]+ hold\\n")))
         << script;
-    ProgramRun replay = RunProgram(script, frames);
-    ASSERT_EQ(replay.status, 0) << replay.errors;
-    std::ifstream live(dump);
-    size_t frame = 0;
-    for (std::string line; std::getline(live, line); ++frame) {
-        ASSERT_LT(frame, replay.frames.size());
-        EXPECT_EQ(Json::parse(line).dump(), replay.frames[frame].dump()) << "frame " << frame;
-    }
-    EXPECT_EQ(frame, static_cast<size_t>(frames + 1));
+    ProgramRun replay = ExpectReplaysAsRecorded(script, StateDump(dump));
+    ASSERT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
     EXPECT_EQ(replay.frames[frames]["menuChoice"].get<long long>(), 14) << "quit is selected";
 }
 

@@ -59,7 +59,8 @@ long Field(const std::string& line, const char* key) {
 }
 
 // What a replay showed, frame by frame, kept small: a whole game's dump with
-// its calls runs to gigabytes, so only a few lines are kept whole.
+// its calls would run to gigabytes, so the calls are traced only from the
+// frame the test looks at them on, and only a few lines are kept whole.
 struct Replay {
     int status = -1;
     std::vector<int> level, attackTime, bossHealth, menuActive;
@@ -76,13 +77,17 @@ struct Replay {
     }
 };
 
-Replay Play(const Recording& r, std::set<long> keep) {
+// Replays `r` in one headless run, its dump read through a pipe as it is
+// written: with the platform calls from frame `traceFrom` on (none when it
+// is negative), the lines of the frames `keep` kept whole.
+Replay Play(const Recording& r, long traceFrom, std::set<long> keep = {}) {
     Replay out;
     out.keep = std::move(keep);
     const std::string errors = ScratchPath("stderr.txt");
+    const std::string trace = traceFrom < 0 ? "" : " --trace-from " + std::to_string(traceFrom);
     const std::string command = std::string(OBRANA_EXE) + " --headless --data " + OBRANA_TEST_DATA +
-                                " --input " + r.script + " " + r.options +
-                                " --trace --dump-state /dev/stdout 2>" + errors;
+                                " --input " + r.script + " " + r.options + trace +
+                                " --dump-state /dev/stdout 2>" + errors;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
     std::string line;
@@ -158,7 +163,7 @@ void EndScreenReturnsToTheMenu(const Replay& play, long won) {
 
 TEST(Replays, TheLevel6BossBeatenLeadsToLevel7WithTheLatePictures) {
     const Recording r = Read("boss-6");
-    Replay play = Play(r, {r.won});
+    Replay play = Play(r, r.won, {r.won});
     ASSERT_EQ(play.status, 0);
     const long won = BossBeaten(play, 6);
     EXPECT_EQ(won, r.won);
@@ -174,7 +179,7 @@ TEST(Replays, TheLevel6BossBeatenLeadsToLevel7WithTheLatePictures) {
 
 TEST(Replays, TheLevel12BossBeatenEndsTheGame) {
     const Recording r = Read("boss-12");
-    Replay play = Play(r, {r.won + 152});
+    Replay play = Play(r, r.won, {r.won + 152});
     ASSERT_EQ(play.status, 0);
     const long won = BossBeaten(play, 12);
     EXPECT_EQ(won, r.won);
@@ -187,7 +192,7 @@ TEST(Replays, TheLevel12BossBeatenEndsTheGame) {
 // beaten, level 7 with the late pictures.
 TEST(Replays, FromTheMenuThroughTenLevels) {
     const Recording r = Read("menu-to-level-11");
-    Replay play = Play(r, {});
+    Replay play = Play(r, -1);
     ASSERT_EQ(play.status, 0);
     EXPECT_EQ(play.menuActive[13], 1);  // the menu after the intro
     std::vector<int> firstVisits;
