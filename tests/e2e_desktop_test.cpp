@@ -2,7 +2,6 @@
 // window manager: a quick key tap between two frames, the full-screen
 // picture as the X server shows it, and the screenshot key.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -53,27 +52,6 @@ std::string StartGame(const std::string& options, const std::string& out) {
 std::string WaitForFrames(const std::string& dump, int frames) {
     return "for i in $(seq 600); do [ \"$(wc -l < " + dump + " 2>/dev/null || echo 0)\" -ge " +
            std::to_string(frames) + " ] && break; sleep 0.1; done\n";
-}
-
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0xRRGGBB
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadPng(const std::string& path, Rgb& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    for (size_t i = 0; i < out.pixels.size(); ++i)
-        out.pixels[i] = bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
-    return true;
 }
 
 // A dump of the X display by xwd: 24-bit TrueColor in 32-bit pixels.

@@ -272,15 +272,27 @@ TEST(Harness, EveryMouseButtonRecordsAndReplaysAsItActed) {
     ExpectReplaysAsRecorded(text, played.frames);
 }
 
+// The menu's first frame, pixel for pixel (compared as decoded pixels, so
+// that another PNG encoder's bytes would do): the sky, the walls and the
+// buttons are the game's own pictures, painted by the build, and their
+// pixels are the same on every machine.
 TEST(Harness, Screenshots) {
     std::string png = ScratchPath("menu.png");
     std::remove(png.c_str());
     ProgramRun run = RunBinary("", 14, "--screenshot 14:" + png);
     ASSERT_EQ(run.status, 0) << run.errors;
-    std::ifstream in(png, std::ios::binary);
-    char magic[8] = {};
-    in.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    Rgb shot;
+    ASSERT_TRUE(ReadPng(png, shot)) << png;
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a of the red, green, blue bytes
+    for (uint32_t pixel : shot.pixels)
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            hash ^= (pixel >> shift) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    EXPECT_EQ(hash, 0xc64ba112b15a7a2bull)
+        << "the menu's pixels are not what they were: see " << png;
 }
 
 // Escape during a level keeps the level number and sets the menu up again in

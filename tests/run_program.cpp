@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -51,6 +52,21 @@ void StateDump::Read(const std::string& path) {
 const Json& StateDump::operator[](size_t f) const {
     if (!parsed_.at(f)) parsed_[f] = std::make_unique<Json>(Json::parse(lines_[f]));
     return *parsed_[f];
+}
+
+bool ReadPng(const std::string& path, Rgb& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
+    return true;
 }
 
 std::string ScratchPath(const std::string& name) {

@@ -3,6 +3,7 @@
 // only when a test first looks at it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ ProgramRun ExpectReplaysAsRecorded(const std::string& script, const StateDump& r
 // with the options `extra` (such as --level and --seed): play is confirmed in
 // frame 20, the level starts in frame 21.
 std::string BotScript(long frames, const std::string& extra);
+
+// A picture as 0xRRGGBB pixels, row by row.
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Decodes a PNG file (a screenshot); false when it is none.
+bool ReadPng(const std::string& path, Rgb& out);
 
 // The path of a new file in the test's scratch folder.
 std::string ScratchPath(const std::string& name);
