@@ -220,6 +220,10 @@ TEST(Replays, TheLevel12BossBeatenEndsTheGame) {
 // a countdown won in the frame its countdown runs out, the level-6 boss
 // beaten, level 7 with the late pictures.
 TEST(Replays, FromTheMenuThroughTenLevels) {
+#ifdef OBRANA_SANITIZED_PROGRAM
+    GTEST_SKIP() << "under the sanitizers the whole game (AWholeGameFromTheMenu) runs the same "
+                    "levels from the menu";
+#endif
     const Recording r = Read("menu-to-level-11");
     Replay play = Play(r, -1);
     ASSERT_EQ(play.status, 0);
@@ -231,7 +235,7 @@ TEST(Replays, FromTheMenuThroughTenLevels) {
 // beaten, the end screen's texts and the return to the menu with level 1.
 TEST(Replays, AWholeGameFromTheMenu) {
     const Recording r = Read("whole-game");
-    Replay play = Play(r, {r.won + 152});
+    Replay play = Play(r, r.won, {r.won + 152});
     ASSERT_EQ(play.status, 0);
     const long won = EveryLevelWon(play, 12);
     EXPECT_EQ(won, r.won);
