@@ -98,6 +98,7 @@ class SdlAudio {
     void Open(const Options& options);
     void Close();
 
+    void SetSoundMix(int slot, float level, int copies);
     bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error);
     void PlaySound(int slot);
 
@@ -114,6 +115,7 @@ class SdlAudio {
    private:
     struct Sound {
         std::vector<unsigned char> bytes;
+        SoundBalance balance;
         bool decoded = false;
     };
     bool DecodeSound(int slot, std::string& error);

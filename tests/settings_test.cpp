@@ -1,8 +1,6 @@
 // The settings file obrana.ini under XDG_CONFIG_HOME, read through the
 // command-line parser: the options the game ends up with, and what it says
 // about lines it cannot use.
-#include "platform/sdl_settings.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sdl_settings.h"
 #include "platform/system.h"
 
 namespace {
@@ -57,7 +56,7 @@ class Settings : public ::testing::Test {
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(ParseOptions(static_cast<int>(argv.size()), argv.data(), o), -1);
+        EXPECT_EQ(ReadOptions(static_cast<int>(argv.size()), argv.data(), o), -1);
         return ::testing::internal::GetCapturedStderr();
     }
 
