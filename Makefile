@@ -119,8 +119,13 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-sanitize: deps
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DOBRANA_SANITIZE=ON -DOBRANA_TESTS=ON
+# The sanitizer and fuzz builds take the pictures, sounds and music the
+# normal build painted (the generator writes the same bytes in every build;
+# the sanitizer build's test paints them again under the sanitizers and
+# compares).
+build-sanitize: build
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DOBRANA_SANITIZE=ON -DOBRANA_TESTS=ON \
+	  -DOBRANA_ASSETS_FROM=$(abspath $(BUILD))
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
 deps-web:
@@ -144,8 +149,9 @@ test-web: web
 	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays \
 	  --tune $(BUILD)/data/back/hra.mid || test $$? = 77
 
-build-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_FUZZ=ON -DOBRANA_TESTS=OFF
+build-fuzz: build
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_FUZZ=ON -DOBRANA_TESTS=OFF \
+	  -DOBRANA_ASSETS_FROM=$(abspath $(BUILD))
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 
 fuzz: build-fuzz

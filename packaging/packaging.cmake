@@ -31,6 +31,9 @@ set(CPACK_PACKAGE_NAME obrana)
 set(CPACK_PACKAGE_VENDOR "The Obrana developers")
 set(CPACK_PACKAGE_CONTACT "${OBRANA_PACKAGER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The program goes to /usr/games, as Debian has games, from whichever build
+# folder the package is made (CMakeLists.txt).
+set(CPACK_CUSTOM_INSTALL_VARIABLES "OBRANA_PROGRAM_DIR=games")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

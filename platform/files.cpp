@@ -139,24 +139,20 @@ bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error) {
     return true;
 }
 
-bool WritePng(const std::string& path, const Surface565& picture, std::string& error) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = SystemReason(errno);
-        return false;
-    }
+// Encodes the picture into the open file as PNG, one row at a time through
+// `row`; false when libpng gave up, with errno as it was then in `failure`.
+// Kept apart from WritePng so that no text of its lives across libpng's
+// longjmp.
+[[gnu::noinline]] static bool EncodePng(FILE* f, const Surface565& picture, uint8_t* row,
+                                        int& failure) {
     // libpng's own messages would only repeat what the caller says.
     png_structp png = png_create_write_struct(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
         [](png_structp, png_const_charp) {});
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
     if (!png || !info || setjmp(png_jmpbuf(png))) {
-        const int writeError = errno;
-        const bool writeFailed = std::ferror(f) != 0;
+        failure = errno;
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        error = writeFailed ? SystemReason(writeError) : "the PNG encoder failed";
         return false;
     }
     png_init_io(png, f);
@@ -170,10 +166,27 @@ bool WritePng(const std::string& path, const Surface565& picture, std::string& e
             row[x * 3 + 1] = (c >> 8) & 255;
             row[x * 3 + 2] = c & 255;
         }
-        png_write_row(png, row.data());
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool WritePng(const std::string& path, const Surface565& picture, std::string& error) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = SystemReason(errno);
+        return false;
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);
+    int writeError = 0;
+    if (!EncodePng(f, picture, row.data(), writeError)) {
+        const bool writeFailed = std::ferror(f) != 0;
+        std::fclose(f);
+        error = writeFailed ? SystemReason(writeError) : "the PNG encoder failed";
+        return false;
+    }
     const bool flushed = std::fflush(f) == 0;
     const int flushError = errno;
     const bool closed = std::fclose(f) == 0;

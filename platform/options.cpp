@@ -186,6 +186,15 @@ const OptionInfo kOptions[] = {
          o.trace = true;
          return -1;
      }},
+    {"--trace-from", "N", "as --trace, from the N-th frame on", kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 0, platform::kMaxFrame, n))
+             return Refuse("--trace-from needs a frame number of at most 1000000000");
+         o.trace = true;
+         o.traceFrom = static_cast<long>(n);
+         return -1;
+     }},
     {"--screenshot", "N:FILE", "after the N-th frame write the screen as PNG (repeatable)",
      kReplayPart,
      [](const char* v, Options& o) {
@@ -278,7 +287,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
         const int status = option->take(value, o);
         if (status >= 0) return status;
     }
-    if (o.trace && o.dumpStateFile.empty()) return Refuse("--trace needs --dump-state FILE");
+    if (o.trace && o.dumpStateFile.empty())
+        return Refuse((o.traceFrom ? "--trace-from" : "--trace") +
+                      std::string(" needs --dump-state FILE"));
     return -1;
 }
 

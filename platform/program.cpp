@@ -172,6 +172,7 @@ void DeliverScriptEvents(long f, const GameHandlers& h) {
 
 void RunFrame(const GameHandlers& h) {
     long f = NextFrame();
+    TraceFrame(f);
     if (haveScript) DeliverScriptEvents(f, h);
     PollBackend(h);
     if (inputSource) {

@@ -30,7 +30,8 @@ struct Options {
     bool noSound = false;
     bool noMusic = false;
     bool trace = false;
-    long frames = 0;  // 0: no limit
+    long traceFrom = 0;  // the first frame whose calls the trace holds
+    long frames = 0;     // 0: no limit
     bool haveSeed = false;
     long long seed = 0;
     int startLevel = 0;  // 0: as the game starts normally

@@ -16,6 +16,7 @@ namespace {
 
 std::string trace;
 std::string sounds;
+long tracedFrame = 0;  // start-up is frame 0
 
 }  // namespace
 
@@ -74,6 +75,10 @@ void ForgetFrameCalls() {
     sounds.clear();
 }
 
+void TraceFrame(long frame) {
+    tracedFrame = frame;
+}
+
 }  // namespace platform
 
 char* WriteJsonNumber(double value, char (&text)[kJsonNumberSize]) {
@@ -96,7 +101,8 @@ char* WriteJsonNumber(double value, char (&text)[kJsonNumberSize]) {
 }
 
 bool Tracing() {
-    return platform::core.options.trace;
+    return platform::core.options.trace &&
+           platform::tracedFrame >= platform::core.options.traceFrom;
 }
 
 std::string TakeTrace() {

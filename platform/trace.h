@@ -23,5 +23,8 @@ void NoteSound(int slot);
 // Forgets the calls and sounds noted so far: after the harness has seen a
 // frame's, and for the set-up that is no call of the game's.
 void ForgetFrameCalls();
+// The frame about to run: with --trace-from its calls are traced only from
+// the asked-for frame on.
+void TraceFrame(long frame);
 
 }  // namespace platform

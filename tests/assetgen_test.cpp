@@ -420,30 +420,34 @@ TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {
     EXPECT_EQ(tune.lastTick % (ppq * 4), 0u);
 }
 
+// The build ran the generator as a process of its own and wrote the data
+// folder and the built-in source; run again here, in this process, it writes
+// the same files with the same bytes.
 TEST(Generator, WritesTheSameBytesOnEveryRun) {
-    const fs::path base =
+    const fs::path dir =
         fs::temp_directory_path() / ("obrana-assetgen-" + std::to_string(::getpid()));
-    std::vector<std::map<std::string, std::vector<uint8_t>>> runs;
-    for (int run = 0; run < 2; ++run) {
-        fs::path dir = base / std::to_string(run);
-        ag::Output out;
-        std::string err;
-        ASSERT_TRUE(ag::generateAll(&out, &err)) << err;
-        ASSERT_TRUE(ag::writeDataFolder(out, (dir / "data").string(), &err)) << err;
-        ASSERT_TRUE(ag::writeBuiltinSource(out, (dir / "builtin.cpp").string(), &err)) << err;
-        std::map<std::string, std::vector<uint8_t>> files;
-        for (auto& e : fs::recursive_directory_iterator(dir))
-            if (e.is_regular_file())
-                files[fs::relative(e.path(), dir).string()] = readAll(e.path());
-        runs.push_back(std::move(files));
+    ag::Output out;
+    std::string err;
+    ASSERT_TRUE(ag::generateAll(&out, &err)) << err;
+    ASSERT_TRUE(ag::writeDataFolder(out, (dir / "data").string(), &err)) << err;
+    ASSERT_TRUE(ag::writeBuiltinSource(out, (dir / "builtin.cpp").string(), &err)) << err;
+    // Every file of a data folder by its name in the folder.
+    auto files = [](const fs::path& folder) {
+        std::map<std::string, std::vector<uint8_t>> out;
+        for (auto& e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file() && e.path().filename() != ".stamp")
+                out[fs::relative(e.path(), folder).string()] = readAll(e.path());
+        return out;
+    };
+    const auto again = files(dir / "data");
+    const auto built = files(OBRANA_TEST_DATA_DIR);
+    ASSERT_FALSE(built.empty());
+    for (const auto& [name, bytes] : built)
+        EXPECT_TRUE(again.count(name)) << name << " is not written again";
+    for (const auto& [name, bytes] : again) {
+        const auto b = built.find(name);
+        EXPECT_TRUE(b != built.end() && b->second == bytes) << name;
     }
-    fs::remove_all(base);
-    ASSERT_EQ(runs[0].size(), runs[1].size());
-    for (auto& [name, bytes] : runs[0]) {
-        EXPECT_TRUE(runs[1][name] == bytes) << name;
-        // The build ran the generator as its own process: same bytes again.
-        if (name.rfind("data/", 0) == 0) {
-            EXPECT_TRUE(readAll(fs::path(OBRANA_TEST_DATA_DIR) / name.substr(5)) == bytes) << name;
-        }
-    }
+    EXPECT_TRUE(readAll(dir / "builtin.cpp") == readAll(OBRANA_TEST_BUILTIN_SOURCE));
+    fs::remove_all(dir);
 }

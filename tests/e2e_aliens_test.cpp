@@ -26,7 +26,7 @@ long long I(const Json& v) {
 ProgramRun PlayLevel(int level, int seed) {
     const std::string options =
         "--level " + std::to_string(level) + " --seed " + std::to_string(seed);
-    return RunProgram(BotScript(kFrames, options), kFrames);
+    return RunBinary(BotScript(kFrames, options), kFrames);
 }
 
 struct Tally {
@@ -179,7 +179,7 @@ long ShipLost(const ProgramRun& run) {
 // while the ship lives); the level start forgets it, so catching the next
 // pickup with no key held drops nothing.
 TEST(Attackers, ABombAskedForWhileTheShipIsLostIsForgottenAtTheLevelStart) {
-    ProgramRun run = RunProgram(ReadScript("bomb-held-while-ship-lost.txt"), 700);
+    ProgramRun run = RunBinary(ReadScript("bomb-held-while-ship-lost.txt"), 700);
     ASSERT_EQ(run.status, 0) << run.errors;
     const long lost = ShipLost(run);
     ASSERT_GT(lost, 0);
@@ -200,7 +200,7 @@ TEST(Attackers, ABombAskedForWhileTheShipIsLostIsForgottenAtTheLevelStart) {
 // The loss of the ship ends a bomb flight: a blast past 20 does not stand
 // frozen through the ship's explosion, destroying what comes down.
 TEST(Attackers, TheLossOfTheShipEndsABombFlight) {
-    ProgramRun run = RunProgram(ReadScript("ship-lost-mid-blast.txt"), 400);
+    ProgramRun run = RunBinary(ReadScript("ship-lost-mid-blast.txt"), 400);
     ASSERT_EQ(run.status, 0) << run.errors;
     const long lost = ShipLost(run);
     ASSERT_GT(lost, 0);

@@ -2,7 +2,6 @@
 // window manager: a quick key tap between two frames, the full-screen
 // picture as the X server shows it, and the screenshot key.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -55,27 +54,6 @@ std::string WaitForFrames(const std::string& dump, int frames) {
            std::to_string(frames) + " ] && break; sleep 0.1; done\n";
 }
 
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0xRRGGBB
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadPng(const std::string& path, Rgb& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    for (size_t i = 0; i < out.pixels.size(); ++i)
-        out.pixels[i] = bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
-    return true;
-}
-
 // A dump of the X display by xwd: 24-bit TrueColor in 32-bit pixels.
 bool ReadXwd(const std::string& path, Rgb& out, std::string& why) {
     const std::string data = ReadText(path);
@@ -125,15 +103,8 @@ TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
     const std::string script = ReadText(recording);
     EXPECT_TRUE(std::regex_search(script, std::regex("\\n[0-9]+ hold down\\n[0-9]+ hold\\n")))
         << script;
-    ProgramRun replay = RunProgram(script, frames);
-    ASSERT_EQ(replay.status, 0) << replay.errors;
-    std::ifstream live(dump);
-    size_t frame = 0;
-    for (std::string line; std::getline(live, line); ++frame) {
-        ASSERT_LT(frame, replay.frames.size());
-        EXPECT_EQ(Json::parse(line).dump(), replay.frames[frame].dump()) << "frame " << frame;
-    }
-    EXPECT_EQ(frame, static_cast<size_t>(frames + 1));
+    ProgramRun replay = ExpectReplaysAsRecorded(script, StateDump(dump));
+    ASSERT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
     EXPECT_EQ(replay.frames[frames]["menuChoice"].get<long long>(), 14) << "quit is selected";
 }
 

@@ -37,7 +37,7 @@ std::vector<int> InFlight(const Json& pool) {
 // Played through by the test player, which holds the gate on this seed.
 TEST(Levels, LevelOnePlayedToItsEndGoesOnToLevelTwo) {
     const long frames = kStart + 5003;
-    ProgramRun run = RunProgram(BotScript(frames, "--seed 1"), frames);
+    ProgramRun run = RunBinary(BotScript(frames, "--seed 1"), frames);
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.frames.size(), static_cast<size_t>(kStart + 5004));
     const Json& start = run.frames[kStart];
@@ -91,7 +91,7 @@ TEST(Levels, LevelOnePlayedToItsEndGoesOnToLevelTwo) {
 }
 
 TEST(Levels, TheFirstLevelStartLoadsTheLevelPictures) {
-    ProgramRun run = RunProgram(kPlay, kStart, "--trace");
+    ProgramRun run = RunBinary(kPlay, kStart, "--trace");
     ASSERT_EQ(run.status, 0) << run.errors;
     const Json& f = run.frames[kStart];
     std::vector<std::string> order;
@@ -118,7 +118,7 @@ TEST(Levels, TheFirstLevelStartLoadsTheLevelPictures) {
 }
 
 TEST(Levels, StartingAtALateLevelLeavesTheEarlyPicturesUnderTheLateOnes) {
-    ProgramRun run = RunProgram(kPlay, kStart + 2, "--level 7 --trace");
+    ProgramRun run = RunBinary(kPlay, kStart + 2, "--level 7 --trace");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.frames[kStart - 1]["level"].get<long long>(), 1);
     EXPECT_EQ(run.frames[kStart]["level"].get<long long>(), 7);
@@ -140,7 +140,7 @@ TEST(Levels, StartingAtALateLevelLeavesTheEarlyPicturesUnderTheLateOnes) {
 }
 
 TEST(Levels, LevelFiveWithFireHeldRunsTheThreePools) {
-    ProgramRun run = RunProgram("20 hold bomb\n21 hold fire\n", 60, "--level 5 --trace");
+    ProgramRun run = RunBinary("20 hold bomb\n21 hold fire\n", 60, "--level 5 --trace");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.frames[kStart]["level"].get<long long>(), 5);
     // The launchers run from 4998 on, in phase 0; the first launch is on
@@ -201,10 +201,10 @@ TEST(Levels, LevelFiveWithFireHeldRunsTheThreePools) {
 }
 
 TEST(Levels, PauseAtOnceResumeOnThe18thPausedFrame) {
-    ProgramRun run = RunProgram(std::string(kPlay) +
-                                    "30 hold pause\n31 hold\n"
-                                    "47 hold pause\n48 hold pause\n49 hold\n",
-                                60);
+    ProgramRun run = RunBinary(std::string(kPlay) +
+                                   "30 hold pause\n31 hold\n"
+                                   "47 hold pause\n48 hold pause\n49 hold\n",
+                               60);
     ASSERT_EQ(run.status, 0) << run.errors;
     const long long frozen = run.frames[29]["attackTime"].get<long long>();
     EXPECT_EQ(run.frames[30]["paused"].get<long long>(), 1);
@@ -221,7 +221,7 @@ TEST(Levels, PauseAtOnceResumeOnThe18thPausedFrame) {
 
 TEST(Levels, APauseInTheLevelStartFrameIsUndoneAndTheNextPressPausesAtOnce) {
     ProgramRun run =
-        RunProgram("20 hold bomb\n21 hold pause\n22 hold\n30 hold pause\n31 hold\n", 32);
+        RunBinary("20 hold bomb\n21 hold pause\n22 hold\n30 hold pause\n31 hold\n", 32);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.frames[kStart]["paused"].get<long long>(), 1);
     EXPECT_EQ(run.frames[kStart]["attackTime"].get<long long>(), 5000);

@@ -209,7 +209,7 @@ TEST(Pictures, BrokenPicturesAreRefusedNamingTheFileAndWhatIsWrong) {
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         // Frame 20 confirms play; frame 21 is the first level start.
-        ProgramRun run = RunProgram("20 hold bomb\n21 hold\n", 24, "--data " + data.string());
+        ProgramRun run = RunBinary("20 hold bomb\n21 hold\n", 24, "--data " + data.string());
         EXPECT_EQ(run.status, c.status) << c.what << ": " << run.errors;
         if (c.status == 0) {
             EXPECT_EQ(run.frames.size(), 25u) << c.what;

@@ -221,8 +221,6 @@ TEST(Refusals, SigtermEndsAfterTheFrameWithEverythingWritten) {
     // The recording is self-contained: no --level, no --seed.
     const std::string script = Text(recording);
     EXPECT_NE(script.find("\nlevel 4\n"), std::string::npos) << script.substr(0, 200);
-    ProgramRun replay = RunProgram(script, frames);
-    ASSERT_EQ(replay.status, 0) << replay.errors;
-    ASSERT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
-    EXPECT_EQ(replay.frames.back().dump(), last.dump());
+    ProgramRun replay = ExpectReplaysAsRecorded(script, StateDump(dump));
+    EXPECT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
 }

@@ -59,7 +59,8 @@ long Field(const std::string& line, const char* key) {
 }
 
 // What a replay showed, frame by frame, kept small: a whole game's dump with
-// its calls runs to gigabytes, so only a few lines are kept whole.
+// its calls would run to gigabytes, so the calls are traced only from the
+// frame the test looks at them on, and only a few lines are kept whole.
 struct Replay {
     int status = -1;
     std::vector<int> level, attackTime, bossHealth, menuActive;
@@ -76,13 +77,17 @@ struct Replay {
     }
 };
 
-Replay Play(const Recording& r, std::set<long> keep) {
+// Replays `r` in one headless run, its dump read through a pipe as it is
+// written: with the platform calls from frame `traceFrom` on (none when it
+// is negative), the lines of the frames `keep` kept whole.
+Replay Play(const Recording& r, long traceFrom, std::set<long> keep = {}) {
     Replay out;
     out.keep = std::move(keep);
     const std::string errors = ScratchPath("stderr.txt");
+    const std::string trace = traceFrom < 0 ? "" : " --trace-from " + std::to_string(traceFrom);
     const std::string command = std::string(OBRANA_EXE) + " --headless --data " + OBRANA_TEST_DATA +
-                                " --input " + r.script + " " + r.options +
-                                " --trace --dump-state /dev/stdout 2>" + errors;
+                                " --input " + r.script + " " + r.options + trace +
+                                " --dump-state /dev/stdout 2>" + errors;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
     std::string line;
@@ -187,7 +192,7 @@ long EveryLevelWon(const Replay& play, int last) {
 
 TEST(Replays, TheLevel6BossBeatenLeadsToLevel7WithTheLatePictures) {
     const Recording r = Read("boss-6");
-    Replay play = Play(r, {r.won});
+    Replay play = Play(r, r.won, {r.won});
     ASSERT_EQ(play.status, 0);
     const long won = BossBeaten(play, 6);
     EXPECT_EQ(won, r.won);
@@ -203,7 +208,7 @@ TEST(Replays, TheLevel6BossBeatenLeadsToLevel7WithTheLatePictures) {
 
 TEST(Replays, TheLevel12BossBeatenEndsTheGame) {
     const Recording r = Read("boss-12");
-    Replay play = Play(r, {r.won + 152});
+    Replay play = Play(r, r.won, {r.won + 152});
     ASSERT_EQ(play.status, 0);
     const long won = BossBeaten(play, 12);
     EXPECT_EQ(won, r.won);
@@ -215,8 +220,12 @@ TEST(Replays, TheLevel12BossBeatenEndsTheGame) {
 // a countdown won in the frame its countdown runs out, the level-6 boss
 // beaten, level 7 with the late pictures.
 TEST(Replays, FromTheMenuThroughTenLevels) {
+#ifdef OBRANA_SANITIZED_PROGRAM
+    GTEST_SKIP() << "under the sanitizers the whole game (AWholeGameFromTheMenu) runs the same "
+                    "levels from the menu";
+#endif
     const Recording r = Read("menu-to-level-11");
-    Replay play = Play(r, {});
+    Replay play = Play(r, -1);
     ASSERT_EQ(play.status, 0);
     EXPECT_EQ(EveryLevelWon(play, 10), r.won);
     EndsAsThePlayerEnded(play, r);
@@ -226,7 +235,7 @@ TEST(Replays, FromTheMenuThroughTenLevels) {
 // beaten, the end screen's texts and the return to the menu with level 1.
 TEST(Replays, AWholeGameFromTheMenu) {
     const Recording r = Read("whole-game");
-    Replay play = Play(r, {r.won + 152});
+    Replay play = Play(r, r.won, {r.won + 152});
     ASSERT_EQ(play.status, 0);
     const long won = EveryLevelWon(play, 12);
     EXPECT_EQ(won, r.won);

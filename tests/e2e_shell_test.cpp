@@ -34,7 +34,7 @@ std::string RunForOutput(const std::string& args, int& status) {
 }  // namespace
 
 TEST(Startup, StartUpStateAndTheThirteenIntroAlphas) {
-    ProgramRun run = RunProgram("", 14, "--trace");
+    ProgramRun run = RunBinary("", 14, "--trace");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.frames.size(), 15u);
     const Json& start = run.frames[0];
@@ -69,14 +69,14 @@ TEST(Startup, StartUpStateAndTheThirteenIntroAlphas) {
     EXPECT_EQ(run.frames[13]["timerInterval"].get<long long>(), 30);
     EXPECT_EQ(run.frames[13]["attackTime"].get<long long>(), 5000);
     // The star field comes from the fixed start seed: the same on every run.
-    ProgramRun again = RunProgram("", 1);
+    ProgramRun again = RunBinary("", 1);
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(start["starField"][i]["x"].get<long long>(),
                   again.frames[0]["starField"][i]["x"].get<long long>());
 }
 
 TEST(Menu, SelectionConfirmationAndQuit) {
-    ProgramRun run = RunProgram(
+    ProgramRun run = RunBinary(
         "15 hold down\n"
         "16 hold up down   # both: quit wins\n"
         "17 hold up\n"
@@ -101,14 +101,14 @@ TEST(Menu, SelectionConfirmationAndQuit) {
     EXPECT_FALSE(HasCall(run.frames[19], "flip"));
     EXPECT_FALSE(HasCall(run.frames[19], "close"));
 
-    ProgramRun quit = RunProgram("15 hold down\n16 hold bomb\n", 100, "--trace");
+    ProgramRun quit = RunBinary("15 hold down\n16 hold bomb\n", 100, "--trace");
     ASSERT_EQ(quit.status, 0) << quit.errors;
     ASSERT_EQ(quit.frames.size(), 17u);  // the program ended after the 16th frame
     EXPECT_TRUE(HasCall(quit.frames[16], "close"));
 }
 
 TEST(Escape, DuringTheIntroTheIntroRunsOn) {
-    ProgramRun run = RunProgram("3 key escape\n", 16, "--trace");
+    ProgramRun run = RunBinary("3 key escape\n", 16, "--trace");
     ASSERT_EQ(run.status, 0) << run.errors;
     const Json& f3 = run.frames[3];
     // The key handler's menu frame comes first in frame 3's calls: music
@@ -133,7 +133,7 @@ TEST(Escape, DuringTheIntroTheIntroRunsOn) {
 }
 
 TEST(Escape, InTheMenuDoesNothing) {
-    ProgramRun run = RunProgram("15 key escape\n", 15, "--trace");
+    ProgramRun run = RunBinary("15 key escape\n", 15, "--trace");
     ASSERT_EQ(run.status, 0) << run.errors;
     for (const Json& call : run.frames[15]["calls"]) EXPECT_NE(call[0].get<std::string>(), "music");
 }
@@ -161,6 +161,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
         {"--scale 0", "--scale"},
         {"--screenshot 5", "--screenshot"},
         {"--trace", "--dump-state"},
+        {"--trace-from 5", "--dump-state"},
+        {"--trace-from x", "--trace-from"},
         {"--sound-volume 101", "--sound-volume"},
         {"--music-volume -1", "--music-volume"},
     };
@@ -169,7 +171,7 @@ TEST(CommandLine, HelpVersionAndRefusals) {
         EXPECT_EQ(status, 2) << r.args;
         EXPECT_NE(out.find(r.named), std::string::npos) << out;
     }
-    ProgramRun bad = RunProgram("1 hold up\n2 hold sideways\n", 5);
+    ProgramRun bad = RunBinary("1 hold up\n2 hold sideways\n", 5);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.errors.find("input.txt:2:"), std::string::npos) << bad.errors;
     EXPECT_NE(bad.errors.find("sideways"), std::string::npos) << bad.errors;
@@ -218,16 +220,18 @@ TEST(Files, ABrokenLevelPictureStopsTheLevelStartNamingIt) {
     fs::remove_all(data);
     fs::copy(OBRANA_TEST_DATA, data, fs::copy_options::recursive);
     std::ofstream(data / "back" / "vrata1.bmp") << "not a picture";
-    ProgramRun run = RunProgram("20 hold bomb\n21 hold\n", 40, "--data " + data.string());
+    ProgramRun run = RunBinary("20 hold bomb\n21 hold\n", 40, "--data " + data.string());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("back\\vrata1.bmp"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("not a readable BMP"), std::string::npos) << run.errors;
     ASSERT_EQ(run.frames.size(), 21u);  // the menu's frames, then the level start stops
 }
 
+// A recording replays call for call; --trace-from 30 leaves the calls out of
+// the lines before frame 30 and nothing else.
 TEST(Harness, ARecordingReplaysTheSameGame) {
     std::string recording = ScratchPath("recorded.txt");
-    ProgramRun played = RunProgram(
+    ProgramRun played = RunBinary(
         "3 key escape\n20 hold bomb\n21 hold left fire\n30 mouse 100 "
         "120\n31 press left\n33 release left\n40 hold\n",
         60, "--trace --seed 77 --record " + recording);
@@ -235,11 +239,16 @@ TEST(Harness, ARecordingReplaysTheSameGame) {
     std::ifstream in(recording);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find(" seed 77"), std::string::npos) << text;
-    ProgramRun replayed = RunProgram(text, 60, "--trace");
-    ASSERT_EQ(replayed.status, 0) << replayed.errors;
-    ASSERT_EQ(replayed.frames.size(), played.frames.size());
-    for (size_t f = 0; f < played.frames.size(); ++f)
-        EXPECT_EQ(played.frames[f].dump(), replayed.frames[f].dump()) << "frame " << f;
+    ExpectReplaysAsRecorded(text, played.frames, "--trace");
+
+    ProgramRun from30 = RunBinary(text, 60, "--trace-from 30");
+    ASSERT_EQ(from30.status, 0) << from30.errors;
+    ASSERT_EQ(from30.frames.size(), played.frames.size());
+    for (size_t f = 0; f < played.frames.size(); ++f) {
+        std::string line = played.frames.Line(f);
+        if (f < 30) line = line.substr(0, line.find(",\"calls\":[")) + "}";
+        EXPECT_EQ(from30.frames.Line(f), line) << "frame " << f;
+    }
 }
 
 // Every press and release of every button is recorded and replays as it
@@ -247,7 +256,7 @@ TEST(Harness, ARecordingReplaysTheSameGame) {
 // and the left release that follows is recorded as well.
 TEST(Harness, EveryMouseButtonRecordsAndReplaysAsItActed) {
     std::string recording = ScratchPath("recorded.txt");
-    ProgramRun played = RunProgram(
+    ProgramRun played = RunBinary(
         "20 mouse 100 120\n21 press left\n22 press middle\n23 release middle\n"
         "24 release left\n25 press right\n26 release right\n27 press left\n",
         30, "--record " + recording);
@@ -260,29 +269,37 @@ TEST(Harness, EveryMouseButtonRecordsAndReplaysAsItActed) {
     for (const char* line : {"\n22 press middle\n", "\n23 release middle\n", "\n24 release left\n",
                              "\n26 release right\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
-    ProgramRun replayed = RunProgram(text, 30);
-    ASSERT_EQ(replayed.status, 0) << replayed.errors;
-    ASSERT_EQ(replayed.frames.size(), played.frames.size());
-    for (size_t f = 0; f < played.frames.size(); ++f)
-        EXPECT_EQ(played.frames[f].dump(), replayed.frames[f].dump()) << "frame " << f;
+    ExpectReplaysAsRecorded(text, played.frames);
 }
 
+// The menu's first frame, pixel for pixel (compared as decoded pixels, so
+// that another PNG encoder's bytes would do): the sky, the walls and the
+// buttons are the game's own pictures, painted by the build, and their
+// pixels are the same on every machine.
 TEST(Harness, Screenshots) {
     std::string png = ScratchPath("menu.png");
     std::remove(png.c_str());
-    ProgramRun run = RunProgram("", 14, "--screenshot 14:" + png);
+    ProgramRun run = RunBinary("", 14, "--screenshot 14:" + png);
     ASSERT_EQ(run.status, 0) << run.errors;
-    std::ifstream in(png, std::ios::binary);
-    char magic[8] = {};
-    in.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    Rgb shot;
+    ASSERT_TRUE(ReadPng(png, shot)) << png;
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a of the red, green, blue bytes
+    for (uint32_t pixel : shot.pixels)
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            hash ^= (pixel >> shift) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    EXPECT_EQ(hash, 0xc64ba112b15a7a2bull)
+        << "the menu's pixels are not what they were: see " << png;
 }
 
 // Escape during a level keeps the level number and sets the menu up again in
 // keyboard steering on the full screen; play then restarts that level from
 // its beginning with every level picture reloaded.
 TEST(Escape, DuringALevelKeepsTheLevelAndPlayReloadsIt) {
-    ProgramRun run = RunProgram(
+    ProgramRun run = RunBinary(
         "20 hold bomb\n21 hold toggle\n22 hold\n"
         "30 key escape\n"
         "31 hold bomb\n32 hold\n",

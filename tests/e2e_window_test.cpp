@@ -49,18 +49,11 @@ TEST(Window, OpensRunsAndReplaysHeadlessToTheSameStates) {
     for (const char* event :
          {" press left\n", " press middle\n", " release middle\n", " release left\n"})
         EXPECT_NE(script.find(event), std::string::npos) << event << " in\n" << script;
-    ProgramRun replay = RunProgram(script, frames);
-    ASSERT_EQ(replay.status, 0) << replay.errors;
-    std::ifstream live(dump);
-    size_t frame = 0;
+    ProgramRun replay = ExpectReplaysAsRecorded(script, StateDump(dump));
+    ASSERT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
     bool fired = false;
-    for (std::string line; std::getline(live, line); ++frame) {
-        ASSERT_LT(frame, replay.frames.size());
-        Json state = Json::parse(line);
-        fired = fired || state["mouseFire"].get<long long>() == 1;
-        EXPECT_EQ(state.dump(), replay.frames[frame].dump()) << "frame " << frame;
-    }
-    EXPECT_EQ(frame, static_cast<size_t>(frames + 1));
+    for (size_t f = 0; f < replay.frames.size(); ++f)
+        fired = fired || replay.frames[f]["mouseFire"].get<long long>() == 1;
     EXPECT_TRUE(fired) << "the left button fired in the menu";
     EXPECT_EQ(replay.frames[frames]["mouseFire"].get<long long>(), 0);
     EXPECT_EQ(replay.frames[frames]["timerInterval"].get<long long>(), 30);  // the menu runs

@@ -204,8 +204,10 @@ TEST_F(Status, BombHintShrinksTheLevelAndPauseTexts) {
     }
 }
 
-// Every status text of a boss frame with bombs in stock, in order: the
-// shadow black at (x, y), the text in colour at (x + 2, y + 2).
+// Every status text of a boss frame with bombs in stock, in order, with its
+// place, size and colour. The steering hint stands alone; every other text
+// is drawn twice, first as its black shadow, then in colour 2 pixels right
+// and down.
 TEST_F(Status, EveryTextInOrderWithItsPlaceSizeAndColour) {
     InPlay();
     game.level = 6;
@@ -216,29 +218,35 @@ TEST_F(Status, EveryTextInOrderWithItsPlaceSizeAndColour) {
     game.gateStrength = -7;
     bossHealth = 77;
     DrawTexts();
-    const char* expected[] = {
-        R"(["text",132,0,"Prepinani Klavesnice/Mys - F1",10,16776960])",
-        R"(["text",0,440,"Doba utoku 99",15,0])",
-        R"(["text",2,442,"Doba utoku 99",15,16776960])",
-        R"(["text",0,370,"Bomby = ENTER nebo MYSprave",12,0])",
-        R"(["text",2,372,"Bomby = ENTER nebo MYSprave",12,16711680])",
-        R"(["text",360,440,"Level 6 z 12",12,0])",
-        R"(["text",362,442,"Level 6 z 12",12,16776960])",
-        R"(["text",358,200,"Pause = P",12,0])",
-        R"(["text",360,202,"Pause = P",12,65280])",
-        R"(["text",373,8,"200 % zivot",12,0])",
-        R"(["text",375,10,"200 % zivot",12,65535])",
-        R"(["text",13,8,"0 % zbrane",12,0])",
-        R"(["text",15,10,"0 % zbrane",12,16711935])",
-        R"(["text",168,403,"-7 % pevnost brany",12,0])",
-        R"(["text",170,405,"-7 % pevnost brany",12,16776960])",
-        R"(["text",218,8,"77 %",12,0])",
-        R"(["text",220,10,"77 %",12,16776960])",
+    constexpr long kYellow = 0xFFFF00, kRed = 0xFF0000, kGreen = 0x00FF00, kCyan = 0x00FFFF,
+                   kMagenta = 0xFF00FF;
+    struct Shown {
+        int x, y;  // of the text in colour
+        const char* text;
+        int size;
+        long colour;
+    };
+    const Shown shown[] = {
+        {2, 442, "Doba utoku 99", 15, kYellow},
+        {2, 372, "Bomby = ENTER nebo MYSprave", 12, kRed},
+        {362, 442, "Level 6 z 12", 12, kYellow},
+        {360, 202, "Pause = P", 12, kGreen},
+        {375, 10, "200 % zivot", 12, kCyan},
+        {15, 10, "0 % zbrane", 12, kMagenta},
+        {170, 405, "-7 % pevnost brany", 12, kYellow},
+        {220, 10, "77 %", 12, kYellow},
+    };
+    auto call = [](int x, int y, const char* text, int size, long colour) {
+        return Json::array({"text", x, y, text, size, colour}).dump();
     };
     Json calls = TakeCalls();
-    ASSERT_EQ(calls.size(), std::size(expected));
-    for (size_t i = 0; i < calls.size(); ++i)
-        EXPECT_EQ(calls[i].dump(), Json::parse(expected[i]).dump()) << i;
+    ASSERT_EQ(calls.size(), 1 + 2 * std::size(shown)) << calls.dump();
+    EXPECT_EQ(calls[0].dump(), call(132, 0, "Prepinani Klavesnice/Mys - F1", 10, kYellow));
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        const Shown& s = shown[i];
+        EXPECT_EQ(calls[1 + 2 * i].dump(), call(s.x - 2, s.y - 2, s.text, s.size, 0)) << s.text;
+        EXPECT_EQ(calls[2 + 2 * i].dump(), call(s.x, s.y, s.text, s.size, s.colour)) << s.text;
+    }
     // The boss's strength only shows on levels 6 and 12 below 100.
     for (int level : {5, 12}) {
         game.level = static_cast<u8>(level);

@@ -1,11 +1,12 @@
 #!/bin/bash
-# The Debian package, built as `make deb` builds it: what it holds
-# (dpkg-deb -c), the run-time dependencies it declares, and the program
-# unpacked from it running headless from another folder. Skips (77), naming
-# the package, when dpkg-deb or dpkg-shlibdeps is not installed.
-#   deb_test.sh SOURCE_DIR DEB_BUILD_DIR SCRATCH_DIR
+# The Debian package, made by cpack from the build folder under test as
+# `make deb` makes it from a build of its own: what it holds (dpkg-deb -c),
+# the run-time dependencies it declares, and the program unpacked from it
+# running headless from another folder. Skips (77), naming the package, when
+# dpkg-deb or dpkg-shlibdeps is not installed.
+#   deb_test.sh BUILD_DIR PACKAGE_DIR SCRATCH_DIR
 set -euo pipefail
-source=$1
+build=$1
 debbuild=$2
 scratch=$3
 fail() { echo "deb_test: $*" >&2; exit 1; }
@@ -13,10 +14,10 @@ for tool in dpkg-deb dpkg-shlibdeps; do
     command -v $tool > /dev/null ||
         { echo "deb_test: skipped, $tool is not installed (Debian package dpkg-dev)"; exit 77; }
 done
-rm -rf "$scratch"
+rm -rf "$scratch" "$debbuild"
 mkdir -p "$scratch/elsewhere"
-"$source/packaging/build-deb.sh" "$debbuild" 4 > "$scratch/build.log" 2>&1 ||
-    fail "building the package failed, see $scratch/build.log"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$debbuild" > "$scratch/cpack.log" 2>&1 ||
+    fail "making the package failed, see $scratch/cpack.log"
 deb=$(ls "$debbuild"/obrana_*.deb)
 
 dpkg-deb -c "$deb" | awk '{print $6}' > "$scratch/contents.txt"

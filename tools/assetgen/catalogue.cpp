@@ -1,7 +1,9 @@
 #include "tools/assetgen/catalogue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <thread>
 
 #include "game/assets/data_files.h"
 #include "game/assets/slots.h"
@@ -167,55 +169,85 @@ const std::vector<SoundEntry>& soundCatalogue() {
     return list;
 }
 
+namespace {
+
+// Paints and encodes one picture of the catalogue into `g`; false with a
+// message when the painted picture does not have its catalogue size.
+bool generatePicture(const PictureEntry& e, Generated& g, std::string* err) {
+    if (!e.paint) {
+        *err = e.name + ": nothing paints it";
+        return false;
+    }
+    Image img = e.paint();
+    if (img.w != e.width || img.h != e.height) {
+        *err = e.name + ": painted " + std::to_string(img.w) + "x" + std::to_string(img.h) +
+               ", expected " + std::to_string(e.width) + "x" + std::to_string(e.height);
+        return false;
+    }
+    g.home = e.home;
+    g.slot = e.slot;
+    switch (e.home) {
+        case Home::ImageList:
+            g.label = "ImageList " + std::to_string(e.slot) + " " + e.name;
+            break;
+        case Home::ImageList2:
+            g.label = "ImageList2 " + std::to_string(e.slot) + " " + e.name;
+            break;
+        case Home::DataFile:
+            g.label = e.name;
+            g.path = e.name;
+            break;
+        default:
+            g.label = e.name;
+            break;
+    }
+    Picture pic = e.home == Home::Icon ? toIcon(img) : (e.opaque ? toOpaque(img) : toSprite(img));
+    if (e.depth == 8) {
+        Indexed ix = quantise(pic);
+        g.bytes = encodeBmp8(ix);
+        g.shown = expand(ix);
+    } else {
+        g.bytes = encodeBmp(pic, e.depth);
+        g.shown = pic;
+        if (e.depth == 16)
+            for (size_t i = 0; i < pic.rgb.size(); i += 3) {
+                g.shown.rgb[i] = uint8_t(pic.rgb[i] & 0xF8);
+                g.shown.rgb[i + 1] = uint8_t(pic.rgb[i + 1] & 0xFC);
+                g.shown.rgb[i + 2] = uint8_t(pic.rgb[i + 2] & 0xF8);
+            }
+    }
+    g.shown.alpha.clear();
+    return true;
+}
+
+}  // namespace
+
+// The pictures are painted on every core at once, each into its own place:
+// every painter depends on its picture alone, so the bytes are those of a
+// painting one by one.
 bool generateAll(Output* out, std::string* err) {
+    const std::vector<PictureEntry>& pictures = pictureCatalogue();
+    std::vector<Generated> painted(pictures.size());
+    std::vector<std::string> errors(pictures.size());
+    std::vector<char> done(pictures.size(), 0);
+    std::atomic<size_t> next{0};
+    auto paint = [&] {
+        for (size_t i; (i = next++) < pictures.size();)
+            done[i] = generatePicture(pictures[i], painted[i], &errors[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> painters;
+    for (unsigned t = 1; t < std::min<size_t>(cores, pictures.size()); ++t)
+        painters.emplace_back(paint);
+    paint();
+    for (std::thread& t : painters) t.join();
     out->items.clear();
-    for (const PictureEntry& e : pictureCatalogue()) {
-        if (!e.paint) {
-            *err = e.name + ": nothing paints it";
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!done[i]) {
+            *err = errors[i];
             return false;
         }
-        Image img = e.paint();
-        if (img.w != e.width || img.h != e.height) {
-            *err = e.name + ": painted " + std::to_string(img.w) + "x" + std::to_string(img.h) +
-                   ", expected " + std::to_string(e.width) + "x" + std::to_string(e.height);
-            return false;
-        }
-        Generated g;
-        g.home = e.home;
-        g.slot = e.slot;
-        switch (e.home) {
-            case Home::ImageList:
-                g.label = "ImageList " + std::to_string(e.slot) + " " + e.name;
-                break;
-            case Home::ImageList2:
-                g.label = "ImageList2 " + std::to_string(e.slot) + " " + e.name;
-                break;
-            case Home::DataFile:
-                g.label = e.name;
-                g.path = e.name;
-                break;
-            default:
-                g.label = e.name;
-                break;
-        }
-        Picture pic =
-            e.home == Home::Icon ? toIcon(img) : (e.opaque ? toOpaque(img) : toSprite(img));
-        if (e.depth == 8) {
-            Indexed ix = quantise(pic);
-            g.bytes = encodeBmp8(ix);
-            g.shown = expand(ix);
-        } else {
-            g.bytes = encodeBmp(pic, e.depth);
-            g.shown = pic;
-            if (e.depth == 16)
-                for (size_t i = 0; i < pic.rgb.size(); i += 3) {
-                    g.shown.rgb[i] = uint8_t(pic.rgb[i] & 0xF8);
-                    g.shown.rgb[i + 1] = uint8_t(pic.rgb[i + 1] & 0xFC);
-                    g.shown.rgb[i + 2] = uint8_t(pic.rgb[i + 2] & 0xF8);
-                }
-        }
-        g.shown.alpha.clear();
-        out->items.push_back(std::move(g));
+        out->items.push_back(std::move(painted[i]));
     }
     for (const SoundEntry& s : soundCatalogue()) {
         Sound snd = s.make();
