@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
+#include "platform/core/output_file.h"
+#include "platform/core/shared.h"
+#include "platform/core/trace.h"
 #include "platform/files.h"
-#include "platform/output_file.h"
 #include "platform/screen.h"
-#include "platform/shared.h"
-#include "platform/trace.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/raster.h"
+#include "platform/core/raster.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/output_file.h"  // the state dump's file, written with every write checked
+#include "platform/core/output_file.h"  // the state dump's file, written with every write checked
 #include "platform/system.h"
 
 // True when --trace asked for every platform call of each frame.

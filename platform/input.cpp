@@ -2,8 +2,8 @@
 // takes them up for the game.
 #include "platform/input.h"
 
+#include "platform/core/shared.h"
 #include "platform/harness_hooks.h"
-#include "platform/shared.h"
 
 namespace {
 unsigned inputStates = 0;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/shared.h"
+#include "platform/core/trace.h"
 #include "platform/files.h"
-#include "platform/shared.h"
-#include "platform/trace.h"
-#include "platform/tune_check.h"
+#include "platform/formats/tune_check.h"
 
 using platform::core;
 

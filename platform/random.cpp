@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/harness.h"
-#include "platform/trace.h"
+#include "platform/core/harness.h"
+#include "platform/core/trace.h"
 
 namespace {
 uint32_t randSeed = 0;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/shared.h"
-#include "platform/trace.h"
+#include "platform/core/shared.h"
+#include "platform/core/trace.h"
 
 using platform::core;
 

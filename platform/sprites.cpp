@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/shared.h"
+#include "platform/core/trace.h"
 #include "platform/files.h"
-#include "platform/pictures.h"
-#include "platform/shared.h"
+#include "platform/formats/pictures.h"
 #include "platform/system.h"
-#include "platform/trace.h"
 
 namespace {
 

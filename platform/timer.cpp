@@ -1,9 +1,9 @@
 // The frame timer: the interval the event loop waits between frame calls.
 #include "platform/timer.h"
 
+#include "platform/core/shared.h"
+#include "platform/core/trace.h"
 #include "platform/harness_hooks.h"
-#include "platform/shared.h"
-#include "platform/trace.h"
 
 void SetTimerInterval(int milliseconds) {
     platform::Trace("\"timer\",%d", milliseconds);

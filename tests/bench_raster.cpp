@@ -36,9 +36,9 @@
 #include "game/assets/catalogue.h"
 #include "platform/files.h"
 #include "platform/harness_hooks.h"
-#include "platform/pictures.h"
-#include "platform/raster.h"
-#include "platform/shared.h"
+#include "platform/formats/pictures.h"
+#include "platform/core/raster.h"
+#include "platform/core/shared.h"
 
 using platform::Surface565;
 

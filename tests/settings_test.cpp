@@ -1,7 +1,7 @@
 // The settings file obrana.ini under XDG_CONFIG_HOME, read through the
 // command-line parser: the options the game ends up with, and what it says
 // about lines it cannot use.
-#include "platform/sdl_settings.h"
+#include "platform/sdl/settings.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The browser's frame clock: frames at the game's interval on the refreshes
 // of a display, one at most per refresh, and no burst after a stall.
-#include "platform/web_clock.h"
+#include "platform/web/clock.h"
 
 #include <gtest/gtest.h>
 

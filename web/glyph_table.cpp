@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(out, "// Written by obrana-glyphs from %s; do not edit.\n", fontFile.c_str());
-    std::fprintf(out, "#include \"platform/web_glyphs.h\"\n\nnamespace platform::web {\n\n");
+    std::fprintf(out, "#include \"platform/web/glyphs.h\"\n\nnamespace platform::web {\n\n");
     std::vector<uint8_t> coverage;
     std::string faces;
     for (int size : kSizes) {

@@ -20,7 +20,7 @@
 #include "game/shell/state_dump.h"
 #include "game/state/state.h"
 #include "planner.h"
-#include "platform/harness.h"
+#include "platform/core/harness.h"
 #include "platform/harness_hooks.h"
 #include "platform/platform.h"
 

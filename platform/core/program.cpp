@@ -1,0 +1,349 @@
+// The program's life: start-up, the event loop with its frame timer, the
+// replay harness around each frame, and the end.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/harness.h"
+#include "platform/core/output_file.h"
+#include "platform/core/shared.h"
+#include "platform/core/startup_messages.h"
+#include "platform/core/stop_signals.h"
+#include "platform/core/trace.h"
+#include "platform/display.h"
+#include "platform/screen.h"
+#include "platform/sprites.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+size_t nextScriptEvent = 0;
+bool scriptSeedThisFrame = false;
+unsigned scriptSeed = 0;
+unsigned heldStates = 0;
+unsigned recordedStates = 0;
+// The buttons that went down over the display surface and are still held,
+// one bit each: each one's release goes to the game, wherever it happens.
+unsigned capturedButtons = 0;
+bool focused = true;
+
+// Where the next call of the frame procedure falls, for the recorder.
+long NextFrame() {
+    return core.frame + 1;
+}
+
+void Record(const std::string& what) {
+    RecordLine(std::to_string(NextFrame()) + " " + what);
+}
+
+unsigned ButtonBit(MouseButton button) {
+    return 1u << static_cast<unsigned>(button);
+}
+
+bool OverSurface(int sx, int sy) {
+    return sx >= 0 && sy >= 0 && sx < core.backBuffer.width && sy < core.backBuffer.height;
+}
+
+// Writes an event in the script's form, so that --input replays it: device
+// events while playing, and a script's own events when a replay records.
+// Holds are written with the frame's input states, seeds when the reseed
+// happens.
+void RecordEvent(const ScriptEvent& e) {
+    if (core.options.recordFile.empty()) return;
+    switch (e.kind) {
+        case ScriptEvent::Escape:
+            Record("key escape");
+            break;
+        case ScriptEvent::Mouse:
+            Record("mouse " + std::to_string(e.x) + " " + std::to_string(e.y));
+            break;
+        case ScriptEvent::Press:
+        case ScriptEvent::Release:
+            Record(std::string(e.kind == ScriptEvent::Press ? "press " : "release ") +
+                   ButtonWord(e.button));
+            break;
+        case ScriptEvent::Hold:
+        case ScriptEvent::Seed:
+            break;
+    }
+}
+
+void PollBackend(const GameHandlers& h);
+
+// One input event, from the devices or the script, recorded and handed to
+// the game's handler. Mouse positions are display-surface coordinates.
+void Deliver(const ScriptEvent& e, const GameHandlers& h) {
+    RecordEvent(e);
+    switch (e.kind) {
+        case ScriptEvent::Hold:
+            heldStates = e.states;
+            break;
+        case ScriptEvent::Escape:
+            if (h.keyDown) h.keyDown(kKeyEscape);
+            break;
+        case ScriptEvent::Mouse:
+            if (h.mouseMove) h.mouseMove(e.x, e.y);
+            break;
+        case ScriptEvent::Press:
+            if (h.mouseDown) h.mouseDown(e.button, e.x, e.y);
+            break;
+        case ScriptEvent::Release:
+            if (h.mouseUp) h.mouseUp(e.button, e.x, e.y);
+            break;
+        case ScriptEvent::Seed:
+            scriptSeedThisFrame = true;
+            scriptSeed = e.seed;
+            break;
+    }
+}
+
+ScriptEvent MouseEvent(ScriptEvent::Kind kind, const DeviceEvent& d) {
+    ScriptEvent e;
+    e.kind = kind;
+    e.x = d.x - core.areaLeft;
+    e.y = d.y - core.areaTop;
+    e.button = d.button;
+    return e;
+}
+
+// A device event from the back-end; device input is ignored while a script
+// plays. Moves count over the display surface, or anywhere while a button
+// that went down over it is held; a release counts when its button went down
+// over the surface.
+void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
+    const bool scripted = haveScript;
+    switch (d.kind) {
+        case DeviceEvent::Quit:
+            core.closeRequested = true;
+            break;
+        case DeviceEvent::FocusGained:
+            focused = true;
+            break;
+        case DeviceEvent::FocusLost:
+            focused = false;
+            break;
+        case DeviceEvent::MusicEnded:
+            if (h.musicNotify) h.musicNotify();
+            break;
+        case DeviceEvent::Escape:
+            if (!scripted) Deliver({.kind = ScriptEvent::Escape}, h);
+            break;
+        case DeviceEvent::MouseMove: {
+            ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
+            if (!scripted && (OverSurface(e.x, e.y) || capturedButtons != 0)) Deliver(e, h);
+            break;
+        }
+        case DeviceEvent::MouseDown: {
+            ScriptEvent e = MouseEvent(ScriptEvent::Press, d);
+            if (scripted || !OverSurface(e.x, e.y)) break;
+            capturedButtons |= ButtonBit(d.button);
+            Deliver(e, h);
+            break;
+        }
+        case DeviceEvent::MouseUp:
+            if (scripted || !(capturedButtons & ButtonBit(d.button))) break;
+            capturedButtons &= ~ButtonBit(d.button);
+            Deliver(MouseEvent(ScriptEvent::Release, d), h);
+            break;
+    }
+}
+
+void PollBackend(const GameHandlers& h) {
+    static std::vector<DeviceEvent> events;
+    events.clear();
+    core.backend->PollEvents(events);
+    for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
+}
+
+// The script's events for frame F, in file order, just before the F-th call.
+void DeliverScriptEvents(long f, const GameHandlers& h) {
+    scriptSeedThisFrame = false;
+    while (nextScriptEvent < script.size() && script[nextScriptEvent].frame <= f) {
+        const ScriptEvent& e = script[nextScriptEvent++];
+        if (e.frame < f) continue;
+        Deliver(e, h);
+        // A music stop in a handler gives its notify before the frame.
+        PollBackend(h);
+    }
+}
+
+void RunFrame(const GameHandlers& h) {
+    long f = NextFrame();
+    if (haveScript) DeliverScriptEvents(f, h);
+    PollBackend(h);
+    sampledInput = haveScript ? heldStates : core.backend->SampleInput();
+    if (!core.options.recordFile.empty() && sampledInput != recordedStates) {
+        RecordLine(HoldLine(f, sampledInput));
+        recordedStates = sampledInput;
+    }
+    core.frame = f;
+    h.frame();
+    if (h.afterFrame) h.afterFrame(f);
+    ForgetFrameCalls();
+    WriteScreenshots(f);
+    FlushRecording();
+}
+
+}  // namespace
+
+bool HarnessSeed(unsigned& seed) {
+    ++core.reseedCount;
+    if (scriptSeedThisFrame) {
+        seed = scriptSeed;
+        return true;
+    }
+    if (core.options.haveSeed) {
+        seed = static_cast<unsigned>(core.options.seed + core.reseedCount - 1);
+        return true;
+    }
+    return false;
+}
+
+void HarnessRecordSeed(unsigned seed) {
+    RecordLine(std::to_string(core.frame) + " seed " + std::to_string(seed));
+}
+
+}  // namespace platform
+
+using platform::core;
+
+void CloseMainWindow() {
+    platform::Trace("\"close\"");
+    core.closeRequested = true;
+}
+
+// Standard error first and the recording closed, so that nothing waits on
+// the box; then a box only for a person at the window, who can answer it.
+// While it shows, a stop signal ends the program at once.
+void FatalError(const std::string& message) {
+    std::fprintf(stderr, "obrana: %s\n", message.c_str());
+    std::fflush(stderr);
+    platform::CloseRecording();
+    std::fflush(nullptr);
+    platform::ReleaseStopSignals();
+    if (core.windowOpen && core.backend && platform::SomeoneCanAnswer())
+        core.backend->ShowError(platform::WrapForBox(message));
+    std::exit(1);
+}
+
+namespace platform {
+
+// What the program and the unit tests set up alike: the back-end, the sprite
+// lists, the screen, the text and the built-in assets. False with a message.
+static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::string& error) {
+    core.options = options;
+#ifdef __EMSCRIPTEN__
+    core.backend = options.headless ? CreateHeadlessBackend() : CreateWebBackend();
+#else
+    core.backend = options.headless ? CreateHeadlessBackend() : CreateSdlBackend();
+#endif
+    core.lists[0].resize(kImageListSlots);
+    core.lists[1].resize(kImageList2Slots);
+    core.screen.Resize(kScreenWidth, kScreenHeight);
+    if (!InitText(error)) return false;
+    if (registerAssets && !registerAssets()) {
+        error = LastError() + "; the program itself is damaged: reinstall the game";
+        return false;
+    }
+    return true;
+}
+
+// The end of the event loop: the recording closed, the devices shut.
+static void EndProgram() {
+    CloseRecording();
+    ShutdownText();
+    core.backend->Close();
+    delete core.backend;
+    core.backend = nullptr;
+}
+
+// The handlers of the loop that a back-end drives (DriveFrames), one pass of
+// it (the events, then the frame if one is due and the timer runs; false
+// once the program is to end) and its end.
+static GameHandlers drivenHandlers;
+static bool DrivenPass(bool frameDue) {
+    PollBackend(drivenHandlers);
+    if (!core.closeRequested && frameDue && (focused || haveScript)) RunFrame(drivenHandlers);
+    return !core.closeRequested && !(core.options.frames && core.frame >= core.options.frames);
+}
+static void DrivenEnd() {
+    EndProgram();
+    // The state dump and the recording stay readable where the program lives on.
+    std::fflush(nullptr);
+}
+
+}  // namespace platform
+
+int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers) {
+    std::string error;
+    // Before SDL starts, so that it leaves the stop signals to us.
+    platform::CatchStopSignals();
+    if (!platform::PrepareCore(options, registerAssets, error)) {
+        std::fprintf(stderr, "obrana: %s\n", error.c_str());
+        return 1;
+    }
+    if (!core.backend->Open(options, error)) {
+        std::fprintf(stderr, "obrana: %s: %s\n", platform::NoDisplayReason().c_str(),
+                     error.c_str());
+        return 1;
+    }
+    core.windowOpen = !options.headless;
+    if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
+        std::fprintf(stderr, "obrana: %s; give --record a file in a folder you can write to\n",
+                     error.c_str());
+        return 1;
+    }
+
+    platform::ForgetFrameCalls();  // the design-time set-up is not a call of the game's
+    handlers.formCreate();
+    // The display starts when the window is first shown: the pictures loaded
+    // during start-up are taken up now.
+    core.displayStarted = true;
+    platform::RepaintScreen();
+    platform::TakeUpLoadedPictures();
+    if (handlers.afterFrame) handlers.afterFrame(0);
+    platform::WriteScreenshots(0);
+    platform::ForgetFrameCalls();
+
+    platform::Backend& b = *core.backend;
+    platform::drivenHandlers = handlers;
+    if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
+    double lastCall = b.MonotonicMs();
+    while (!core.closeRequested && !platform::StopSignal()) {
+        if (b.RunsFlatOut()) {
+            platform::RunFrame(handlers);
+        } else {
+            platform::PollBackend(handlers);
+            if (core.closeRequested) break;
+            double now = b.MonotonicMs();
+            bool ticking = platform::focused || platform::haveScript;
+            if (ticking && now - lastCall >= core.timerInterval) {
+                // Never catching up: the next interval counts from this call.
+                lastCall = now;
+                platform::RunFrame(handlers);
+            } else {
+                b.WaitUntil(ticking ? lastCall + core.timerInterval : now + 100);
+                continue;
+            }
+        }
+        if (options.frames && core.frame >= options.frames) break;
+    }
+    platform::EndProgram();
+    if (platform::StopSignal()) return 128 + platform::StopSignal();
+    return platform::AWriteFailed() ? 1 : 0;
+}
+
+bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
+    if (core.backend) return true;  // once per test program
+    Options headless = options;
+    headless.headless = true;
+    std::string error;
+    if (!platform::PrepareCore(headless, registerAssets, error)) {
+        platform::SetLastError(error);
+        return false;
+    }
+    core.displayStarted = true;
+    SetPlayArea(0, 0, 640, 480);
+    return true;
+}

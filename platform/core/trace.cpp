@@ -1,0 +1,96 @@
+// The trace writer: the calls of each frame and the sounds it started, as
+// JSON array bodies for the state dump.
+#include "platform/core/trace.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/shared.h"
+
+namespace platform {
+namespace {
+
+std::string trace;
+std::string sounds;
+
+}  // namespace
+
+void Trace(const char* format, ...) {
+    if (!Tracing()) return;
+    char body[1024];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(body, sizeof body, format, args);
+    va_end(args);
+    if (length < 0) return;
+    if (!trace.empty()) trace += ',';
+    trace += '[';
+    if (static_cast<size_t>(length) < sizeof body) {
+        trace += body;
+    } else {  // a long text: format it again at its full length
+        std::string big(static_cast<size_t>(length) + 1, '\0');
+        va_start(args, format);
+        std::vsnprintf(big.data(), big.size(), format, args);
+        va_end(args);
+        big.pop_back();
+        trace += big;
+    }
+    trace += ']';
+}
+
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "0";
+    char b[40];
+    for (int precision = 6; precision <= 17; ++precision) {
+        std::snprintf(b, sizeof b, "%.*g", precision, value);
+        if (std::strtod(b, nullptr) == value) break;
+    }
+    return b;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04x", c);
+            out += b;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+void NoteSound(int slot) {
+    if (!sounds.empty()) sounds += ',';
+    sounds += std::to_string(slot);
+}
+
+void ForgetFrameCalls() {
+    trace.clear();
+    sounds.clear();
+}
+
+}  // namespace platform
+
+bool Tracing() {
+    return platform::core.options.trace;
+}
+
+std::string TakeTrace() {
+    std::string t;
+    t.swap(platform::trace);
+    return t;
+}
+
+std::string TakeSounds() {
+    std::string s;
+    s.swap(platform::sounds);
+    return s;
+}
