@@ -10,7 +10,7 @@ unsigned inputStates = 0;
 }  // namespace
 
 void BindKey(InputState state, int virtualKey) {
-    platform::core.backend->BindKey(state, virtualKey);
+    platform::core.keys.Bind(state, virtualKey);
 }
 
 void UpdateInput() {

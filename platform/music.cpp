@@ -1,5 +1,5 @@
 // Background music: the tune of the data folder, opened, played and stopped
-// through the back-end.
+// through the back-end; the core keeps the requests and tells their ends.
 #include "platform/music.h"
 
 #include <fstream>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/data_folder.h"
 #include "platform/core/shared.h"
 #include "platform/core/trace.h"
-#include "platform/files.h"
 #include "platform/formats/tune_check.h"
 
 using platform::core;
@@ -41,14 +41,17 @@ void OpenMusic() {
     }
     if (!error.empty() || !core.backend->OpenMusic(path, error))
         platform::DataFileFailed(musicFileName, path, error);
+    core.music.Opened();
 }
 
 void PlayMusic() {
     platform::Trace("\"music\",\"play\"");
+    core.music.Play();
     core.backend->PlayMusic();
 }
 
 void StopMusic() {
     platform::Trace("\"music\",\"stop\"");
-    core.backend->StopMusic();
+    // Nothing plays, so nothing ends, unless a request runs.
+    if (core.music.Stop()) core.backend->StopMusic();
 }

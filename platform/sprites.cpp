@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/data_folder.h"
 #include "platform/core/shared.h"
 #include "platform/core/trace.h"
-#include "platform/files.h"
 #include "platform/formats/pictures.h"
 #include "platform/system.h"
 

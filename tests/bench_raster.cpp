@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "game/assets/catalogue.h"
-#include "platform/files.h"
-#include "platform/harness_hooks.h"
-#include "platform/formats/pictures.h"
+#include "platform/core/data_folder.h"
 #include "platform/core/raster.h"
 #include "platform/core/shared.h"
+#include "platform/formats/pictures.h"
+#include "platform/harness_hooks.h"
 
 using platform::Surface565;
 

@@ -1,5 +1,7 @@
 // The data folder: where the game's files are found, and the one message
 // that stops the program when one of them cannot be used.
+#include "platform/core/data_folder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 
 #include "platform/core/output_file.h"
 #include "platform/core/shared.h"
-#include "platform/files.h"
 
 namespace platform {
 namespace {

@@ -5,14 +5,12 @@
 
 #include "platform/core/harness.h"
 #include "platform/core/output_file.h"
+#include "platform/core/screen.h"
 #include "platform/core/shared.h"
 #include "platform/core/startup_messages.h"
 #include "platform/core/stop_signals.h"
 #include "platform/core/trace.h"
-#include "platform/display.h"
-#include "platform/screen.h"
 #include "platform/sprites.h"
-#include "platform/text.h"
 
 namespace platform {
 
@@ -121,13 +119,27 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             focused = true;
             break;
         case DeviceEvent::FocusLost:
+            // Keys let go in the background never come back up here, and
+            // presses made there count for nothing.
             focused = false;
+            core.keys.ReleaseAll();
+            core.keys.ForgetPresses();
             break;
-        case DeviceEvent::MusicEnded:
-            if (h.musicNotify) h.musicNotify();
+        case DeviceEvent::TuneEnded:
+            if (core.music.TuneEnded() && h.musicNotify) h.musicNotify();
             break;
-        case DeviceEvent::Escape:
-            if (!scripted) Deliver({.kind = ScriptEvent::Escape}, h);
+        case DeviceEvent::KeyDown:
+            core.keys.Down(d.key, d.alt);
+            if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
+            break;
+        case DeviceEvent::KeyUp:
+            core.keys.Up(d.key);
+            break;
+        case DeviceEvent::KeysReleased:
+            core.keys.ReleaseAll();
+            break;
+        case DeviceEvent::Pressed:
+            core.keys.Latch(d.states);
             break;
         case DeviceEvent::MouseMove: {
             ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
@@ -149,11 +161,25 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
     }
 }
 
+// The devices' events, then the music requests that StopMusic ended before
+// this look (one made while these events are handled is told at the next),
+// then the pointer looked at again.
 void PollBackend(const GameHandlers& h) {
     static std::vector<DeviceEvent> events;
     events.clear();
     core.backend->PollEvents(events);
+    const int ends = core.music.TakeEnds();
     for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
+    for (int i = 0; i < ends; ++i)
+        if (h.musicNotify) h.musicNotify();
+    ApplyCrossHair();
+}
+
+// The input states of the frame from the devices: the keys held and pressed
+// since the last frame, and the pads.
+unsigned SampleDevices() {
+    if (!focused) return 0;
+    return core.keys.Sample() | core.backend->SampleInput();
 }
 
 // The script's events for frame F, in file order, just before the F-th call.
@@ -172,7 +198,7 @@ void RunFrame(const GameHandlers& h) {
     long f = NextFrame();
     if (haveScript) DeliverScriptEvents(f, h);
     PollBackend(h);
-    sampledInput = haveScript ? heldStates : core.backend->SampleInput();
+    sampledInput = haveScript ? heldStates : SampleDevices();
     if (!core.options.recordFile.empty() && sampledInput != recordedStates) {
         RecordLine(HoldLine(f, sampledInput));
         recordedStates = sampledInput;
@@ -233,38 +259,58 @@ namespace platform {
 // lists, the screen, the text and the built-in assets. False with a message.
 static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::string& error) {
     core.options = options;
-#ifdef __EMSCRIPTEN__
-    core.backend = options.headless ? CreateHeadlessBackend() : CreateWebBackend();
-#else
-    core.backend = options.headless ? CreateHeadlessBackend() : CreateSdlBackend();
-#endif
+    core.backend = options.headless ? CreateHeadlessBackend() : CreateWindowBackend();
+    core.glyphs = CreateGlyphSource();
     core.lists[0].resize(kImageListSlots);
     core.lists[1].resize(kImageList2Slots);
     core.screen.Resize(kScreenWidth, kScreenHeight);
-    if (!InitText(error)) return false;
+    if (!core.glyphs->Open(error)) return false;
     if (registerAssets && !registerAssets()) {
         error = LastError() + "; the program itself is damaged: reinstall the game";
         return false;
     }
+    // The settings file's keys replace the game's for their states.
+    core.keys.Rebind(options.boundKeys);
     return true;
 }
 
 // The end of the event loop: the recording closed, the devices shut.
 static void EndProgram() {
     CloseRecording();
-    ShutdownText();
+    core.glyphs->Close();
+    delete core.glyphs;
+    core.glyphs = nullptr;
     core.backend->Close();
     delete core.backend;
     core.backend = nullptr;
 }
 
+// Whether a frame is due at this look at the clock, by the one pacer of the
+// desktop's loop and the page's.
+static bool FrameDue(double now) {
+    const bool due = core.pacer.Refresh(now - core.lastLook, core.timerInterval);
+    core.lastLook = now;
+    return due;
+}
+
 // The handlers of the loop that a back-end drives (DriveFrames), one pass of
-// it (the events, then the frame if one is due and the timer runs; false
-// once the program is to end) and its end.
+// it (the events, then the frame if the refresh asks for one and the timer
+// runs; false once the program is to end) and its end.
 static GameHandlers drivenHandlers;
-static bool DrivenPass(bool frameDue) {
+static bool DrivenPass(Refresh refresh, bool& ran) {
     PollBackend(drivenHandlers);
-    if (!core.closeRequested && frameDue && (focused || haveScript)) RunFrame(drivenHandlers);
+    const double now = core.backend->MonotonicMs();
+    bool due = false;
+    if (refresh == Refresh::FlatOut) {
+        due = true;
+        core.lastLook = now;
+    } else if (refresh == Refresh::Paced) {
+        due = FrameDue(now);
+    } else {
+        core.lastLook = now;  // the time the page is hidden is not owed
+    }
+    ran = !core.closeRequested && due && (focused || haveScript);
+    if (ran) RunFrame(drivenHandlers);
     return !core.closeRequested && !(core.options.frames && core.frame >= core.options.frames);
 }
 static void DrivenEnd() {
@@ -283,7 +329,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         std::fprintf(stderr, "obrana: %s\n", error.c_str());
         return 1;
     }
-    if (!core.backend->Open(options, error)) {
+    if (!core.backend->Open(options, core.keys.Bindings(), error)) {
         std::fprintf(stderr, "obrana: %s: %s\n", platform::NoDisplayReason().c_str(),
                      error.c_str());
         return 1;
@@ -309,23 +355,25 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::Backend& b = *core.backend;
     platform::drivenHandlers = handlers;
     if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
-    double lastCall = b.MonotonicMs();
+    core.lastLook = b.MonotonicMs();
     while (!core.closeRequested && !platform::StopSignal()) {
         if (b.RunsFlatOut()) {
             platform::RunFrame(handlers);
         } else {
             platform::PollBackend(handlers);
             if (core.closeRequested) break;
-            double now = b.MonotonicMs();
-            bool ticking = platform::focused || platform::haveScript;
-            if (ticking && now - lastCall >= core.timerInterval) {
-                // Never catching up: the next interval counts from this call.
-                lastCall = now;
-                platform::RunFrame(handlers);
-            } else {
-                b.WaitUntil(ticking ? lastCall + core.timerInterval : now + 100);
+            const double now = b.MonotonicMs();
+            if (!(platform::focused || platform::haveScript)) {
+                // In the background the timer stands still.
+                core.lastLook = now;
+                b.WaitUntil(now + 100);
                 continue;
             }
+            if (!platform::FrameDue(now)) {
+                b.WaitUntil(now + core.pacer.Remaining(core.timerInterval));
+                continue;
+            }
+            platform::RunFrame(handlers);
         }
         if (options.frames && core.frame >= options.frames) break;
     }
@@ -344,6 +392,6 @@ bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
         return false;
     }
     core.displayStarted = true;
-    SetPlayArea(0, 0, 640, 480);
+    platform::PlacePlayArea(0, 0, 640, 480);
     return true;
 }

@@ -1,12 +1,17 @@
 // Inside the platform: the state that the services share for the whole run
-// (options, back-end, back buffer, screen picture, sprite lists, the input
-// states of the frame) and the message of the last failed call.
+// (options, back-end, glyph source, back buffer, screen picture, sprite
+// lists, keys, music requests, cross-hair, the input states of the frame)
+// and the message of the last failed call.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/core/backend.h"
+#include "platform/core/cross_hair.h"
+#include "platform/core/devices.h"
+#include "platform/core/latch.h"
+#include "platform/core/music_requests.h"
+#include "platform/core/pacer.h"
 #include "platform/core/raster.h"
 #include "platform/formats/pictures.h"
 #include "platform/system.h"
@@ -27,6 +32,7 @@ struct SpriteSlot {
 struct Core {
     Options options;
     Backend* backend = nullptr;
+    GlyphSource* glyphs = nullptr;
     bool windowOpen = false;      // a real window exists (message boxes possible)
     bool displayStarted = false;  // drawing does nothing before start-up has run
     bool closeRequested = false;
@@ -36,6 +42,13 @@ struct Core {
     Surface565 framePicture;
     int areaLeft = 0, areaTop = 0;
     int timerInterval = 1000;
+    FramePacer pacer;
+    double lastLook = 0;  // the loop's last look at the clock
+
+    KeyLatch keys;
+    MusicRequests music;
+    CrossHair crossHair;
+    int crossHairShown = -1;  // as the back-end was last told: 1 shown, 0 hidden
 
     std::vector<SpriteSlot> lists[2];
 

@@ -13,7 +13,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/core/data_folder.h"
+#include "platform/core/devices.h"
 #include "platform/formats/bmp_check.h"
 
 namespace platform {

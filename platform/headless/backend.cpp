@@ -1,25 +1,22 @@
 // The headless back-end: no window, no audio device. Frames run back to back;
 // sounds and music are checked when loaded but never heard.
 
-#include "platform/core/backend.h"
-
 #include <chrono>
 #include <cstdio>
 
-#include "platform/files.h"
+#include "platform/core/devices.h"
 
 namespace platform {
 namespace {
 
 class HeadlessBackend : public Backend {
    public:
-    bool Open(const Options&, std::string&) override { return true; }
+    bool Open(const Options&, const std::vector<KeyBinding>&, std::string&) override {
+        return true;
+    }
     void Close() override {}
     void Present(const uint16_t*) override {}
-    void PollEvents(std::vector<DeviceEvent>& out) override {
-        // The play request that StopMusic cut short ends at once.
-        for (; pendingMusicEnds > 0; --pendingMusicEnds) out.push_back({DeviceEvent::MusicEnded});
-    }
+    void PollEvents(std::vector<DeviceEvent>&) override {}
     unsigned SampleInput() override { return 0; }
     void WaitUntil(double) override {}
     double MonotonicMs() override {
@@ -27,8 +24,8 @@ class HeadlessBackend : public Backend {
         return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
     }
     bool RunsFlatOut() const override { return true; }
-    void SetCursor(bool) override {}
-    void SetPlayArea(int, int, int, int) override {}
+    bool PointerAt(int&, int&) override { return false; }
+    void ShowCrossHair(bool) override {}
     void SetIcon(const unsigned char*, size_t) override {}
     void ShowError(const std::string&) override {}
 
@@ -37,14 +34,11 @@ class HeadlessBackend : public Backend {
     }
     void PlaySound(int) override {}
 
-    // The tune has been checked before it gets here (OpenMusic).
+    // The tune has been checked before it gets here (OpenMusic); it never
+    // plays, so it never ends.
     bool OpenMusic(const std::string&, std::string&) override { return true; }
     void PlayMusic() override {}
-    void StopMusic() override { ++pendingMusicEnds; }
-    void BindKey(unsigned, int) override {}
-
-   private:
-    int pendingMusicEnds = 0;
+    void StopMusic() override {}
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/files.h"
+#include "platform/core/data_folder.h"
 #include "platform/formats/tune_check.h"
 #include "platform/sdl/devices.h"
 
@@ -77,7 +77,7 @@ void SDLCALL SdlAudio::FeedDevice(void* self, Uint8* stream, int length) {
 }
 
 // Runs on the audio thread when the tune has played to its end: it only posts
-// a message, which PollEvents turns into MusicEnded on the main thread.
+// a message, which PollEvents turns into TuneEnded on the main thread.
 void SdlAudio::TuneFinished(void*) {
     const Uint32 type = tuneEndEvent_.load();
     if (type == 0) return;
@@ -149,8 +149,6 @@ void SdlAudio::Close() {
     if (tuneEndEvent_.load() != 0 && SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_FlushEvent(tuneEndEvent_.load());
     }
-    requestRunning_ = false;
-    stopsOwed_ = 0;
 }
 
 bool SdlAudio::DecodeSound(int slot, std::string& error) {
@@ -279,24 +277,18 @@ bool SdlAudio::OpenMusic(const std::string& path, std::string&) {
     StopRendering();
     if (tuneEndEvent_.load() != 0 && SDL_WasInit(SDL_INIT_EVENTS))
         SDL_FlushEvent(tuneEndEvent_.load());
-    requestRunning_ = false;
-    stopsOwed_ = 0;
     musicPath_ = path;
     StartRendering();  // or when the device opens
     return true;
 }
 
 void SdlAudio::PlayMusic() {
-    requestRunning_ = true;
     if (!mix_) return;  // silent music: the request runs until StopMusic
     DeviceLock lock(device_);
     mix_->PlayTune();
 }
 
 void SdlAudio::StopMusic() {
-    if (!requestRunning_) return;  // nothing plays, so nothing ends
-    requestRunning_ = false;
-    ++stopsOwed_;
     if (!mix_) return;
     DeviceLock lock(device_);
     mix_->StopTune();
@@ -305,18 +297,13 @@ void SdlAudio::StopMusic() {
 bool SdlAudio::TranslateEvent(const SDL_Event& event, std::vector<DeviceEvent>& out) {
     const Uint32 type = tuneEndEvent_.load();
     if (type == 0 || event.type != type) return false;
-    // A tune that ends after StopMusic already ended its request says nothing.
-    if (requestRunning_) {
-        requestRunning_ = false;
-        out.push_back(DeviceEvent{DeviceEvent::MusicEnded});
-    }
+    out.push_back(DeviceEvent{DeviceEvent::TuneEnded});
     return true;
 }
 
-void SdlAudio::TakePending(std::vector<DeviceEvent>& out) {
+void SdlAudio::TakePending() {
     // A tune that could not be rendered is told once and stays silent.
     if (renderingFailed_.exchange(false)) MusicSilent(renderingError_, true);
-    for (; stopsOwed_ > 0; --stopsOwed_) out.push_back(DeviceEvent{DeviceEvent::MusicEnded});
 }
 
 }  // namespace platform::sdl

@@ -8,8 +8,6 @@
 // we can draw. Keys, joystick and gamepad live in input.cpp, sounds and
 // music in audio.cpp.
 
-#include "platform/core/backend.h"
-
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,8 +20,8 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/core/cross_hair.h"
-#include "platform/files.h"
+#include "platform/core/data_folder.h"
+#include "platform/core/devices.h"
 #include "platform/sdl/devices.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/settings.h"
@@ -122,7 +120,8 @@ class SdlBackend final : public Backend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    bool Open(const Options& options, std::string& error) override;
+    bool Open(const Options& options, const std::vector<KeyBinding>& keys,
+              std::string& error) override;
     void Close() override;
     void Present(const uint16_t* screen565) override;
     void PollEvents(std::vector<DeviceEvent>& out) override;
@@ -134,8 +133,8 @@ class SdlBackend final : public Backend {
     }
     bool RunsFlatOut() const override { return false; }
 
-    void SetCursor(bool crossHair) override;
-    void SetPlayArea(int left, int top, int width, int height) override;
+    bool PointerAt(int& x, int& y) override;
+    void ShowCrossHair(bool shown) override;
     void SetIcon(const unsigned char* bmp, size_t size) override;
     void ShowError(const std::string& message) override;
 
@@ -149,14 +148,11 @@ class SdlBackend final : public Backend {
     void PlayMusic() override { audio_.PlayMusic(); }
     void StopMusic() override { audio_.StopMusic(); }
 
-    void BindKey(unsigned state, int virtualKey) override { input_.Bind(state, virtualKey); }
-
    private:
     bool OpenDisplay(const Options& options);
     void CloseDisplay();
     bool MakeRenderer();
     bool MakeTexture();
-    void ApplyCursor();
     void ApplyIcon();
     void SetFullScreen(bool on);
     void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
@@ -193,8 +189,6 @@ class SdlBackend final : public Backend {
     Surface565 shot_;
     std::thread shotWriter_;
     SDL_Cursor* crossCursor_ = nullptr;
-    CrossHair crossHair_;
-    int cursorShown_ = -1;  // the pointer as last shown: 1 cross-hair, 0 hidden
     std::vector<unsigned char> icon_;
     bool fullScreen_ = true;
     bool coversDisplay_ = false;  // full screen made by hand, with no window manager
@@ -208,7 +202,8 @@ class SdlBackend final : public Backend {
     SdlAudio audio_;
 };
 
-bool SdlBackend::Open(const Options& options, std::string& error) {
+bool SdlBackend::Open(const Options& options, const std::vector<KeyBinding>& keys,
+                      std::string& error) {
     if (open_) return true;
     if (!OpenDisplay(options)) {
         CloseDisplay();
@@ -218,9 +213,9 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     input_.Open(options);
     if (options.settingsMissing && !options.settingsFile.empty()) {
         // The first start: a settings file to edit, every line at its default.
-        std::string keys[kInputStateCount], why;
-        input_.KeyNames(keys);
-        if (!WriteSettingsTemplate(options.settingsFile, keys, why))
+        std::string names[kInputStateCount], why;
+        SdlInput::KeyNames(keys, names);
+        if (!WriteSettingsTemplate(options.settingsFile, names, why))
             std::fprintf(stderr, "obrana: %s: %s; the game runs on without it\n",
                          options.settingsFile.c_str(), why.c_str());
     }
@@ -271,7 +266,7 @@ bool SdlBackend::OpenDisplay(const Options& options) {
     }
 
     crossCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
-    ApplyCursor();
+    ShowCrossHair(false);  // until the core says otherwise
     ApplyIcon();
     // The game reads keys, not text: no input method may pop up.
     SDL_StopTextInput();
@@ -330,7 +325,6 @@ void SdlBackend::CloseDisplay() {
     window_ = nullptr;
     if (crossCursor_) SDL_FreeCursor(crossCursor_);
     crossCursor_ = nullptr;
-    cursorShown_ = -1;
     if (videoOpen_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoOpen_ = false;
     // The last one out frees what SDL keeps for itself.
@@ -451,7 +445,6 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Dev
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focus_ = false;
-            input_.ForgetPresses();
             out.push_back(DeviceEvent{DeviceEvent::FocusLost});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -485,18 +478,19 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
             case SDL_KEYDOWN: {
                 if (event.key.repeat) break;
                 const SDL_Keycode key = event.key.keysym.sym;
-                if (key == SDLK_ESCAPE) {
-                    out.push_back(DeviceEvent{DeviceEvent::Escape});
-                } else if (key == SDLK_F11) {
-                    ToggleFullScreen();
-                } else if (key == SDLK_F12) {
-                    TakeScreenshot();
-                } else if (IsEnterKey(key) && (event.key.keysym.mod & KMOD_ALT)) {
-                    ToggleFullScreen();
-                    input_.HoldBackEnter();
-                } else {
-                    input_.HandleEvent(event);
-                }
+                const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+                if (key == SDLK_F11 || (IsEnterKey(key) && alt)) ToggleFullScreen();
+                if (key == SDLK_F12) TakeScreenshot();
+                DeviceEvent e{DeviceEvent::KeyDown};
+                e.key = event.key.keysym.scancode;
+                e.alt = alt;
+                out.push_back(e);
+                break;
+            }
+            case SDL_KEYUP: {
+                DeviceEvent e{DeviceEvent::KeyUp};
+                e.key = event.key.keysym.scancode;
+                out.push_back(e);
                 break;
             }
             case SDL_MOUSEMOTION: {
@@ -522,12 +516,11 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
                 ShowPicture();
                 break;
             default:
-                input_.HandleEvent(event);
+                input_.HandleEvent(event, out);
                 break;
         }
     }
-    audio_.TakePending(out);
-    ApplyCursor();
+    audio_.TakePending();
 }
 
 void SdlBackend::WaitUntil(double ms) {
@@ -542,39 +535,24 @@ void SdlBackend::WaitUntil(double ms) {
     }
 }
 
-// Shows the cross-hair while the pointer is over the display surface and the
-// game wants it, and hides the pointer otherwise. Runs after every poll of
-// the events, so the pointer changes as it crosses the play area's edge.
-void SdlBackend::ApplyCursor() {
+// Where the pointer is, looked at after every poll of the events, so that
+// the core changes the pointer as it crosses the play area's edge.
+bool SdlBackend::PointerAt(int& x, int& y) {
+    if (!videoOpen_ || !window_ || SDL_GetMouseFocus() != window_) return false;
+    int windowX = 0, windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    ToScreen(windowX, windowY, x, y);
+    return true;
+}
+
+void SdlBackend::ShowCrossHair(bool shown) {
     if (!videoOpen_ || !window_) return;
-    if (SDL_GetMouseFocus() == window_) {
-        int windowX = 0, windowY = 0;
-        SDL_GetMouseState(&windowX, &windowY);
-        int x = 0, y = 0;
-        ToScreen(windowX, windowY, x, y);
-        crossHair_.PointerAt(x, y);
-    } else {
-        crossHair_.PointerGone();
-    }
-    const int shown = crossHair_.Shown() && crossCursor_ ? 1 : 0;
-    if (shown == cursorShown_) return;
-    cursorShown_ = shown;
-    if (shown) {
+    if (shown && crossCursor_) {
         SDL_SetCursor(crossCursor_);
         SDL_ShowCursor(SDL_ENABLE);
     } else {
         SDL_ShowCursor(SDL_DISABLE);
     }
-}
-
-void SdlBackend::SetCursor(bool crossHair) {
-    crossHair_.Want(crossHair);
-    ApplyCursor();
-}
-
-void SdlBackend::SetPlayArea(int left, int top, int width, int height) {
-    crossHair_.SetArea(left, top, width, height);
-    ApplyCursor();
 }
 
 void SdlBackend::ApplyIcon() {
@@ -605,7 +583,7 @@ void SdlBackend::ShowError(const std::string& message) {
 
 }  // namespace
 
-Backend* CreateSdlBackend() {
+Backend* CreateWindowBackend() {
     return new SdlBackend();
 }
 

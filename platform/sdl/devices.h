@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/backend.h"
+#include "platform/core/devices.h"
 #include "platform/sdl/audio_mix.h"
 #include "platform/sdl/tune_render.h"
 
@@ -32,55 +32,39 @@ class QuietErrors {
     int saved_ = -1;
 };
 
-// Keyboard, joystick and gamepad, turned into input-state bits.
+// The joystick and gamepad, turned into input-state bits; the keys go to
+// the core as they go down and up, by their scancodes (which are the core's
+// key ids).
 class SdlInput {
    public:
-    // Binds a Windows virtual-key code to a state bit; keys act by their
-    // position on the keyboard, whatever the layout.
-    void Bind(unsigned state, int virtualKey);
-
     // Starts the joystick and gamepad subsystem (not fatal when it fails),
     // adds the gamepad mappings of gamecontrollerdb.txt beside the settings
-    // file, and takes the first device that is already plugged in. The keys
-    // of the settings file replace the game's for their states.
+    // file, and takes the first device that is already plugged in.
     void Open(const Options& options);
     // The keys bound to each input state, by SDL name, comma-separated.
-    void KeyNames(std::string (&names)[kInputStateCount]) const;
+    static void KeyNames(const std::vector<KeyBinding>& keys,
+                         std::string (&names)[kInputStateCount]);
     void Close();
 
-    // Follows devices being plugged in and pulled out, and latches the keys
-    // and buttons that go down.
-    void HandleEvent(const SDL_Event& event);
+    // Follows devices being plugged in and pulled out, and appends the
+    // buttons that go down (the core latches them, so that a quick tap
+    // between two frames still reaches the game).
+    void HandleEvent(const SDL_Event& event, std::vector<DeviceEvent>& out);
 
-    // The states of the held keys and of the device, and of every key and
-    // button that went down since the last sample, even if let go already:
-    // a quick tap between two frames still reaches the game. Enter does not
-    // count while Alt is held (Alt+Enter switches full screen) nor, after
-    // such a switch, until Enter has been let go.
-    unsigned Sample();
-    void HoldBackEnter() { enterHeldBack_ = true; }
-    // Presses made while the window is in the background count for nothing.
-    void ForgetPresses() { latched_ = 0; }
+    // The states of the device now.
+    unsigned Sample() const;
     // How far from centre an axis must be to count, 0 to 32767 (the game's
     // rule is half-way).
     void SetDeadZone(int zone) { deadZone_ = zone; }
 
    private:
-    struct Binding {
-        SDL_Scancode code;
-        unsigned state;
-    };
     void OpenDevice(int deviceIndex);
     void CloseDevice();
-    unsigned DeviceStates() const;
 
-    std::vector<Binding> bindings_;
     bool subsystemOpen_ = false;
     SDL_GameController* pad_ = nullptr;
     SDL_Joystick* stick_ = nullptr;
     SDL_JoystickID deviceId_ = -1;
-    bool enterHeldBack_ = false;
-    unsigned latched_ = 0;
     int deadZone_ = 16384;
 };
 
@@ -106,10 +90,10 @@ class SdlAudio {
     void StopMusic();
 
     // True when the event is the end-of-tune message of the audio thread;
-    // appends MusicEnded when a play request was running.
+    // appends TuneEnded.
     bool TranslateEvent(const SDL_Event& event, std::vector<DeviceEvent>& out);
-    // Appends the MusicEnded owed for a StopMusic.
-    void TakePending(std::vector<DeviceEvent>& out);
+    // Tells, once, a tune that could not be rendered.
+    void TakePending();
 
    private:
     struct Sound {
@@ -143,8 +127,6 @@ class SdlAudio {
     std::atomic<bool> renderingFailed_{false};
     std::string renderingError_;  // set by the worker before renderingFailed_
     bool musicSilentTold_ = false;
-    bool requestRunning_ = false;  // between PlayMusic and its MusicEnded
-    int stopsOwed_ = 0;
 };
 
 }  // namespace platform::sdl

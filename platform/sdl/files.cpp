@@ -2,7 +2,6 @@
 // picture before it comes here), the WAV check and PNG screenshots. The
 // browser build decodes and writes its files without SDL and libpng
 // (web/files.cpp); the data folder is the core's (core/data_folder.cpp).
-#include "platform/files.h"
 
 #include <SDL.h>
 #include <png.h>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/devices.h"
 #include "platform/core/output_file.h"
 
 namespace platform {

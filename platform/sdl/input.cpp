@@ -1,10 +1,7 @@
-// Keyboard, joystick and gamepad of the SDL back-end.
+// Joystick and gamepad of the SDL back-end, and the names of the keys.
 //
-// The key table of the game names Windows virtual-key codes. They are mapped
-// to SDL scancodes, which name a key by its place on the keyboard, so that
-// H, J, K, L and P sit where the player expects them on any layout.
-
-#include "platform/input.h"
+// The keys go to the core by their SDL scancodes, which name a key by its
+// place on the keyboard whatever the layout, and are the core's key ids.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,110 +11,48 @@
 
 namespace platform::sdl {
 
+// The core names keys by SDL's scancodes: the keys it names are these.
+static_assert(key::A == SDL_SCANCODE_A && key::Digit1 == SDL_SCANCODE_1 &&
+              key::Digit0 == SDL_SCANCODE_0 && key::Keypad1 == SDL_SCANCODE_KP_1 &&
+              key::Keypad0 == SDL_SCANCODE_KP_0 && key::F1 == SDL_SCANCODE_F1 &&
+              key::F13 == SDL_SCANCODE_F13);
+static_assert(key::Backspace == SDL_SCANCODE_BACKSPACE && key::Tab == SDL_SCANCODE_TAB &&
+              key::Keypad5 == SDL_SCANCODE_KP_5 && key::Enter == SDL_SCANCODE_RETURN &&
+              key::KeypadEnter == SDL_SCANCODE_KP_ENTER && key::LeftShift == SDL_SCANCODE_LSHIFT &&
+              key::RightShift == SDL_SCANCODE_RSHIFT && key::LeftCtrl == SDL_SCANCODE_LCTRL &&
+              key::RightCtrl == SDL_SCANCODE_RCTRL && key::LeftAlt == SDL_SCANCODE_LALT &&
+              key::RightAlt == SDL_SCANCODE_RALT && key::Pause == SDL_SCANCODE_PAUSE &&
+              key::CapsLock == SDL_SCANCODE_CAPSLOCK && key::Escape == SDL_SCANCODE_ESCAPE &&
+              key::Space == SDL_SCANCODE_SPACE && key::PageUp == SDL_SCANCODE_PAGEUP &&
+              key::PageDown == SDL_SCANCODE_PAGEDOWN && key::End == SDL_SCANCODE_END &&
+              key::Home == SDL_SCANCODE_HOME && key::Left == SDL_SCANCODE_LEFT &&
+              key::Up == SDL_SCANCODE_UP && key::Right == SDL_SCANCODE_RIGHT &&
+              key::Down == SDL_SCANCODE_DOWN && key::Select == SDL_SCANCODE_SELECT &&
+              key::Execute == SDL_SCANCODE_EXECUTE &&
+              key::PrintScreen == SDL_SCANCODE_PRINTSCREEN && key::Insert == SDL_SCANCODE_INSERT &&
+              key::Delete == SDL_SCANCODE_DELETE && key::Help == SDL_SCANCODE_HELP &&
+              key::LeftGui == SDL_SCANCODE_LGUI && key::RightGui == SDL_SCANCODE_RGUI &&
+              key::Application == SDL_SCANCODE_APPLICATION && key::Sleep == SDL_SCANCODE_SLEEP);
+static_assert(
+    key::KeypadMultiply == SDL_SCANCODE_KP_MULTIPLY && key::KeypadPlus == SDL_SCANCODE_KP_PLUS &&
+    key::KeypadComma == SDL_SCANCODE_KP_COMMA && key::KeypadMinus == SDL_SCANCODE_KP_MINUS &&
+    key::KeypadPeriod == SDL_SCANCODE_KP_PERIOD && key::KeypadDivide == SDL_SCANCODE_KP_DIVIDE &&
+    key::NumLock == SDL_SCANCODE_NUMLOCKCLEAR && key::ScrollLock == SDL_SCANCODE_SCROLLLOCK &&
+    key::Mute == SDL_SCANCODE_MUTE && key::VolumeDown == SDL_SCANCODE_VOLUMEDOWN &&
+    key::VolumeUp == SDL_SCANCODE_VOLUMEUP && key::AudioNext == SDL_SCANCODE_AUDIONEXT &&
+    key::AudioPrevious == SDL_SCANCODE_AUDIOPREV && key::AudioStop == SDL_SCANCODE_AUDIOSTOP &&
+    key::AudioPlay == SDL_SCANCODE_AUDIOPLAY);
+static_assert(key::Semicolon == SDL_SCANCODE_SEMICOLON && key::Equals == SDL_SCANCODE_EQUALS &&
+              key::Comma == SDL_SCANCODE_COMMA && key::Minus == SDL_SCANCODE_MINUS &&
+              key::Period == SDL_SCANCODE_PERIOD && key::Slash == SDL_SCANCODE_SLASH &&
+              key::Grave == SDL_SCANCODE_GRAVE && key::LeftBracket == SDL_SCANCODE_LEFTBRACKET &&
+              key::Backslash == SDL_SCANCODE_BACKSLASH &&
+              key::RightBracket == SDL_SCANCODE_RIGHTBRACKET &&
+              key::Apostrophe == SDL_SCANCODE_APOSTROPHE &&
+              key::NonUsBackslash == SDL_SCANCODE_NONUSBACKSLASH &&
+              kKeyIdCount == SDL_NUM_SCANCODES);
+
 namespace {
-
-// A Windows virtual-key code and the one or two keys it stands for (a few
-// codes name a left and a right key; Enter is also the keypad Enter).
-constexpr SDL_Scancode kNone = SDL_SCANCODE_UNKNOWN;
-struct KeyPlace {
-    int vk;
-    SDL_Scancode code;
-    SDL_Scancode second;
-};
-
-// The codes outside the runs of letters, digits, keypad digits and function
-// keys. The punctuation keys sit at their places on a US keyboard.
-constexpr KeyPlace kKeyPlaces[] = {
-    {0x08, SDL_SCANCODE_BACKSPACE, kNone},
-    {0x09, SDL_SCANCODE_TAB, kNone},
-    {0x0C, SDL_SCANCODE_KP_5, kNone},  // VK_CLEAR: keypad 5 without Num Lock
-    {0x0D, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
-    {0x10, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
-    {0x11, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
-    {0x12, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT},
-    {0x13, SDL_SCANCODE_PAUSE, kNone},
-    {0x14, SDL_SCANCODE_CAPSLOCK, kNone},
-    {0x1B, SDL_SCANCODE_ESCAPE, kNone},
-    {0x20, SDL_SCANCODE_SPACE, kNone},
-    {0x21, SDL_SCANCODE_PAGEUP, kNone},
-    {0x22, SDL_SCANCODE_PAGEDOWN, kNone},
-    {0x23, SDL_SCANCODE_END, kNone},
-    {0x24, SDL_SCANCODE_HOME, kNone},
-    {0x25, SDL_SCANCODE_LEFT, kNone},
-    {0x26, SDL_SCANCODE_UP, kNone},
-    {0x27, SDL_SCANCODE_RIGHT, kNone},
-    {0x28, SDL_SCANCODE_DOWN, kNone},
-    {0x29, SDL_SCANCODE_SELECT, kNone},
-    {0x2B, SDL_SCANCODE_EXECUTE, kNone},
-    {0x2C, SDL_SCANCODE_PRINTSCREEN, kNone},
-    {0x2D, SDL_SCANCODE_INSERT, kNone},
-    {0x2E, SDL_SCANCODE_DELETE, kNone},
-    {0x2F, SDL_SCANCODE_HELP, kNone},
-    {0x5B, SDL_SCANCODE_LGUI, kNone},
-    {0x5C, SDL_SCANCODE_RGUI, kNone},
-    {0x5D, SDL_SCANCODE_APPLICATION, kNone},
-    {0x5F, SDL_SCANCODE_SLEEP, kNone},
-    {0x6A, SDL_SCANCODE_KP_MULTIPLY, kNone},
-    {0x6B, SDL_SCANCODE_KP_PLUS, kNone},
-    {0x6C, SDL_SCANCODE_KP_COMMA, kNone},
-    {0x6D, SDL_SCANCODE_KP_MINUS, kNone},
-    {0x6E, SDL_SCANCODE_KP_PERIOD, kNone},
-    {0x6F, SDL_SCANCODE_KP_DIVIDE, kNone},
-    {0x90, SDL_SCANCODE_NUMLOCKCLEAR, kNone},
-    {0x91, SDL_SCANCODE_SCROLLLOCK, kNone},
-    {0xA0, SDL_SCANCODE_LSHIFT, kNone},
-    {0xA1, SDL_SCANCODE_RSHIFT, kNone},
-    {0xA2, SDL_SCANCODE_LCTRL, kNone},
-    {0xA3, SDL_SCANCODE_RCTRL, kNone},
-    {0xA4, SDL_SCANCODE_LALT, kNone},
-    {0xA5, SDL_SCANCODE_RALT, kNone},
-    {0xAD, SDL_SCANCODE_MUTE, kNone},
-    {0xAE, SDL_SCANCODE_VOLUMEDOWN, kNone},
-    {0xAF, SDL_SCANCODE_VOLUMEUP, kNone},
-    {0xB0, SDL_SCANCODE_AUDIONEXT, kNone},
-    {0xB1, SDL_SCANCODE_AUDIOPREV, kNone},
-    {0xB2, SDL_SCANCODE_AUDIOSTOP, kNone},
-    {0xB3, SDL_SCANCODE_AUDIOPLAY, kNone},
-    {0xBA, SDL_SCANCODE_SEMICOLON, kNone},
-    {0xBB, SDL_SCANCODE_EQUALS, kNone},
-    {0xBC, SDL_SCANCODE_COMMA, kNone},
-    {0xBD, SDL_SCANCODE_MINUS, kNone},
-    {0xBE, SDL_SCANCODE_PERIOD, kNone},
-    {0xBF, SDL_SCANCODE_SLASH, kNone},
-    {0xC0, SDL_SCANCODE_GRAVE, kNone},
-    {0xDB, SDL_SCANCODE_LEFTBRACKET, kNone},
-    {0xDC, SDL_SCANCODE_BACKSLASH, kNone},
-    {0xDD, SDL_SCANCODE_RIGHTBRACKET, kNone},
-    {0xDE, SDL_SCANCODE_APOSTROPHE, kNone},
-    {0xE2, SDL_SCANCODE_NONUSBACKSLASH, kNone},
-};
-
-// Up to two scancodes for one virtual-key code. Returns the count.
-int ScancodesOf(int vk, SDL_Scancode out[2]) {
-    auto run = [&](int first, SDL_Scancode firstCode) {
-        out[0] = static_cast<SDL_Scancode>(firstCode + (vk - first));
-        return 1;
-    };
-    if (vk >= 'A' && vk <= 'Z') return run('A', SDL_SCANCODE_A);
-    if (vk >= '1' && vk <= '9') return run('1', SDL_SCANCODE_1);
-    if (vk >= 0x61 && vk <= 0x69) return run(0x61, SDL_SCANCODE_KP_1);  // keypad 1 to 9
-    if (vk >= 0x70 && vk <= 0x7B) return run(0x70, SDL_SCANCODE_F1);    // F1 to F12
-    if (vk >= 0x7C && vk <= 0x87) return run(0x7C, SDL_SCANCODE_F13);   // F13 to F24
-    if (vk == '0') return run('0', SDL_SCANCODE_0);
-    if (vk == 0x60) return run(0x60, SDL_SCANCODE_KP_0);
-    for (const KeyPlace& place : kKeyPlaces) {
-        if (place.vk != vk) continue;
-        out[0] = place.code;
-        if (place.second == kNone) return 1;
-        out[1] = place.second;
-        return 2;
-    }
-    return 0;
-}
-
-bool IsEnter(SDL_Scancode code) {
-    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-}
 
 // The gamepad's buttons and the joystick's first four, with their states.
 struct PadButton {
@@ -143,26 +78,7 @@ unsigned HatStates(Uint8 hat) {
 
 }  // namespace
 
-void SdlInput::Bind(unsigned state, int virtualKey) {
-    SDL_Scancode codes[2];
-    const int count = ScancodesOf(virtualKey, codes);
-    for (int i = 0; i < count; ++i) {
-        const Binding binding{codes[i], state};
-        const bool known = std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) {
-            return b.code == binding.code && b.state == binding.state;
-        });
-        if (!known) bindings_.push_back(binding);
-    }
-}
-
 void SdlInput::Open(const Options& options) {
-    for (int state = 0; state < kInputStateCount; ++state) {
-        const std::vector<int>& keys = options.boundKeys[state];
-        if (keys.empty()) continue;
-        const unsigned bit = 1u << state;
-        std::erase_if(bindings_, [&](const Binding& b) { return b.state == bit; });
-        for (int code : keys) bindings_.push_back({static_cast<SDL_Scancode>(code), bit});
-    }
     SetDeadZone(options.gamepadDeadZone * 32768 / 100);
 
     if (subsystemOpen_) return;
@@ -183,13 +99,14 @@ void SdlInput::Open(const Options& options) {
     if (SDL_NumJoysticks() > 0) OpenDevice(0);
 }
 
-void SdlInput::KeyNames(std::string (&names)[kInputStateCount]) const {
+void SdlInput::KeyNames(const std::vector<KeyBinding>& keys,
+                        std::string (&names)[kInputStateCount]) {
     for (int state = 0; state < kInputStateCount; ++state) {
         names[state].clear();
-        for (const Binding& b : bindings_) {
+        for (const KeyBinding& b : keys) {
             if (b.state != 1u << state) continue;
             if (!names[state].empty()) names[state] += ", ";
-            names[state] += SDL_GetScancodeName(b.code);
+            names[state] += SDL_GetScancodeName(static_cast<SDL_Scancode>(b.key));
         }
     }
 }
@@ -198,7 +115,6 @@ void SdlInput::Close() {
     CloseDevice();
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     subsystemOpen_ = false;
-    enterHeldBack_ = false;
 }
 
 void SdlInput::OpenDevice(int deviceIndex) {
@@ -221,29 +137,27 @@ void SdlInput::CloseDevice() {
     deviceId_ = -1;
 }
 
-void SdlInput::HandleEvent(const SDL_Event& event) {
+void SdlInput::HandleEvent(const SDL_Event& event, std::vector<DeviceEvent>& out) {
     // A press counts in the next sampled frame even when it is let go before.
+    auto pressed = [&](unsigned states) {
+        if (states == 0) return;
+        DeviceEvent e{DeviceEvent::Pressed};
+        e.states = states;
+        out.push_back(e);
+    };
     switch (event.type) {
-        case SDL_KEYDOWN: {
-            if (event.key.repeat) return;
-            const SDL_Scancode code = event.key.keysym.scancode;
-            if (IsEnter(code) && (enterHeldBack_ || (event.key.keysym.mod & KMOD_ALT))) return;
-            for (const Binding& b : bindings_)
-                if (b.code == code) latched_ |= b.state;
-            return;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
             if (!pad_ || event.cbutton.which != deviceId_) return;
             for (const PadButton& b : kPadButtons)
-                if (b.button == event.cbutton.button) latched_ |= b.state;
+                if (b.button == event.cbutton.button) pressed(b.state);
             return;
         case SDL_JOYBUTTONDOWN:
             if (!stick_ || event.jbutton.which != deviceId_) return;
-            if (event.jbutton.button < 4) latched_ |= kStickButtonStates[event.jbutton.button];
+            if (event.jbutton.button < 4) pressed(kStickButtonStates[event.jbutton.button]);
             return;
         case SDL_JOYHATMOTION:
             if (stick_ && event.jhat.which == deviceId_ && event.jhat.hat == 0)
-                latched_ |= HatStates(event.jhat.value);
+                pressed(HatStates(event.jhat.value));
             return;
         default:
             break;
@@ -271,7 +185,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     }
 }
 
-unsigned SdlInput::DeviceStates() const {
+unsigned SdlInput::Sample() const {
     unsigned states = 0;
     auto axes = [&](int x, int y) {
         if (x < -deadZone_) states |= inLeft;
@@ -296,25 +210,6 @@ unsigned SdlInput::DeviceStates() const {
             if (SDL_JoystickGetButton(stick_, i)) states |= kStickButtonStates[i];
         }
     }
-    return states;
-}
-
-unsigned SdlInput::Sample() {
-    int keyCount = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&keyCount);
-    auto held = [&](SDL_Scancode code) { return code < keyCount && keys[code] != 0; };
-    const bool enterDown = held(SDL_SCANCODE_RETURN) || held(SDL_SCANCODE_KP_ENTER);
-    if (enterHeldBack_ && !enterDown) enterHeldBack_ = false;
-    const bool skipEnter = enterHeldBack_ || held(SDL_SCANCODE_LALT) || held(SDL_SCANCODE_RALT);
-
-    unsigned states = 0;
-    for (const Binding& b : bindings_) {
-        if (!held(b.code)) continue;
-        if (skipEnter && IsEnter(b.code)) continue;
-        states |= b.state;
-    }
-    states |= latched_ | DeviceStates();
-    latched_ = 0;
     return states;
 }
 

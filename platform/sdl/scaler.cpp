@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/backend.h"
+#include "platform/core/devices.h"
 #include "platform/core/raster.h"
 
 namespace platform::sdl {

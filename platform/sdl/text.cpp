@@ -1,8 +1,9 @@
-// Text: SDL_ttf glyphs in the face that fontconfig gives for the game's
-// "MS Sans Serif", cached per size and character so that the status texts of
-// every frame cost no allocation once each glyph has been seen; PrepareText
-// renders them at start-up, before the first frame that draws them.
-#include "platform/text.h"
+// The desktop's glyph source: SDL_ttf glyphs in the face that fontconfig
+// gives for the game's "MS Sans Serif", cached per size and character so that
+// the status texts of every frame cost no allocation once each glyph has been
+// seen; PrepareText renders them at start-up, before the first frame that
+// draws them.
+#include "platform/sdl/text.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -13,15 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/shared.h"
-#include "platform/core/trace.h"
-#include "platform/core/utf8.h"
-#include "platform/display.h"
+#include "platform/core/devices.h"
 
 namespace platform {
 namespace {
 
-struct Glyph {
+struct TtfGlyph {
     int advance = 0;
     int width = 0, height = 0;  // of the rendered box, height = font height
     std::vector<uint8_t> coverage;
@@ -29,7 +27,7 @@ struct Glyph {
     int inkLeft = 0, inkTop = 0, inkWidth = 0, inkHeight = 0;
 };
 
-void FindInk(Glyph& g) {
+void FindInk(TtfGlyph& g) {
     int left = g.width, right = 0, top = g.height, bottom = 0;
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
@@ -41,9 +39,9 @@ void FindInk(Glyph& g) {
     g.inkLeft = left, g.inkTop = top, g.inkWidth = right - left, g.inkHeight = bottom - top;
 }
 
-struct Face {
+struct TtfFace {
     TTF_Font* font = nullptr;
-    std::map<uint32_t, Glyph> glyphs;
+    std::map<uint32_t, TtfGlyph> glyphs;
     // Kerning of pairs of characters as looked up last, by a hash of the
     // pair: the status texts ask for the same few pairs every frame.
     struct Kerning {
@@ -67,7 +65,7 @@ std::string fontFile;
 std::vector<uint8_t>& fontBytes = *new std::vector<uint8_t>();
 // By point size. Never destroyed, so the open fonts stay reachable until
 // ShutdownText closes them, also in programs that never call it.
-std::map<int, Face>& faces = *new std::map<int, Face>();
+std::map<int, TtfFace>& faces = *new std::map<int, TtfFace>();
 
 // The file of the best match for a family name, or "" when fontconfig finds
 // none. With `exact`, only a face of that very family counts (fontconfig
@@ -95,11 +93,11 @@ std::string MatchFont(const char* family, bool exact = false) {
     return result;
 }
 
-Face* FaceFor(int size) {
+TtfFace* FaceFor(int size) {
     if (size < 1) size = 1;
     auto it = faces.find(size);
     if (it != faces.end()) return it->second.font ? &it->second : nullptr;
-    Face& face = faces[size];
+    TtfFace& face = faces[size];
     SDL_RWops* rw = SDL_RWFromConstMem(fontBytes.data(), static_cast<int>(fontBytes.size()));
     face.font = rw ? TTF_OpenFontDPIRW(rw, 1, size, 96, 96) : nullptr;
     if (!face.font) {
@@ -110,10 +108,10 @@ Face* FaceFor(int size) {
     return &face;
 }
 
-const Glyph& GlyphFor(Face& face, uint32_t ch) {
+const TtfGlyph& GlyphFor(TtfFace& face, uint32_t ch) {
     auto it = face.glyphs.find(ch);
     if (it != face.glyphs.end()) return it->second;
-    Glyph& g = face.glyphs[ch];
+    TtfGlyph& g = face.glyphs[ch];
     int minx, maxx, miny, maxy, advance;
     if (TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance) == 0)
         g.advance = advance;
@@ -186,36 +184,36 @@ const std::string& TextFontFile() {
     return fontFile;
 }
 
-}  // namespace platform
+namespace {
 
-using platform::core;
-
-void PrepareText(const char* characters, int size) {
-    platform::Face* face = platform::FaceFor(size);
-    if (!face) return;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(characters); *p;)
-        platform::GlyphFor(*face, platform::NextCodePoint(p));
-}
-
-void DrawText(int x, int y, const char* text, int size, Colour colour) {
-    if (Tracing())
-        platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,
-                        static_cast<unsigned>(colour));
-    if (!core.displayStarted) return;
-    platform::Face* face = platform::FaceFor(size);
-    if (!face) return;
-    int pen = x;
-    uint32_t previous = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t ch = platform::NextCodePoint(p);
-        if (previous) pen += face->KerningOf(previous, ch);
-        const platform::Glyph& g = platform::GlyphFor(*face, ch);
-        if (g.inkWidth > 0)
-            platform::BlendMask(
-                core.backBuffer,
-                g.coverage.data() + static_cast<size_t>(g.inkTop) * g.width + g.inkLeft, g.inkWidth,
-                g.inkHeight, g.width, pen + g.inkLeft, y + g.inkTop, colour);
-        pen += g.advance;
-        previous = ch;
+// The glyph source of the desktop: SDL_ttf's faces, by point size.
+class SdlGlyphSource final : public GlyphSource {
+   public:
+    bool Open(std::string& error) override { return InitText(error); }
+    void Close() override { ShutdownText(); }
+    const void* Face(int size) override { return FaceFor(size); }
+    Glyph GlyphOf(const void* face, uint32_t ch) override {
+        const TtfGlyph& g = GlyphFor(*static_cast<TtfFace*>(const_cast<void*>(face)), ch);
+        Glyph out;
+        out.advance = g.advance;
+        if (g.inkWidth <= 0) return out;
+        out.left = g.inkLeft;
+        out.top = g.inkTop;
+        out.width = g.inkWidth;
+        out.height = g.inkHeight;
+        out.pitch = g.width;
+        out.coverage = g.coverage.data() + static_cast<size_t>(g.inkTop) * g.width + g.inkLeft;
+        return out;
     }
+    int Kerning(const void* face, uint32_t left, uint32_t right) override {
+        return static_cast<TtfFace*>(const_cast<void*>(face))->KerningOf(left, right);
+    }
+};
+
+}  // namespace
+
+GlyphSource* CreateGlyphSource() {
+    return new SdlGlyphSource();
 }
+
+}  // namespace platform

@@ -4,16 +4,15 @@
 // The sounds are read from their WAV bytes here and handed to the page as
 // samples; each play starts a voice of its own, so plays overlap without
 // limit. The tune is the game's MIDI file rendered at build time into an Ogg
-// Vorbis file beside it, which loops without a gap. The game's music rules
-// are kept: PlayMusic plays on from where StopMusic left the tune, every
-// StopMusic and every end of the tune during a play request ends that
-// request with MusicEnded, and a tune whose request ended stops unless the
-// game asks for it again at once (the game's notify always does).
+// Vorbis file beside it, which loops without a gap. PlayMusic plays on from
+// where StopMusic left the tune, and a tune whose request ended (the core
+// keeps the requests) stops unless the game asks for it again at once (the
+// game's notify always does).
 #include <emscripten.h>
 
 #include <cstdio>
 
-#include "platform/files.h"
+#include "platform/core/data_folder.h"
 #include "platform/formats/portable.h"
 #include "platform/web/devices.h"
 
@@ -63,9 +62,8 @@ bool WebAudio::OpenMusic(const std::string& path, std::string& error) {
         error = "not a MIDI file";
         return false;
     }
-    requestRunning_ = false;
+    stopped_ = false;
     idleCheck_ = false;
-    stopsOwed_ = 0;
     if (noMusic_) return true;
     const std::string rendering = path.substr(0, path.size() - 4) + ".ogg";
     const std::string missing = UnreadableReason(rendering);
@@ -77,33 +75,30 @@ bool WebAudio::OpenMusic(const std::string& path, std::string& error) {
 }
 
 void WebAudio::PlayMusic() {
-    requestRunning_ = true;
+    stopped_ = false;
     idleCheck_ = false;
     if (!noMusic_) web_music_play();
 }
 
 void WebAudio::StopMusic() {
-    if (!requestRunning_) return;  // nothing plays, so nothing ends
-    requestRunning_ = false;
-    ++stopsOwed_;
+    stopped_ = true;
 }
 
-void WebAudio::TakePending(std::vector<DeviceEvent>& out) {
-    // A request ended at an earlier poll and the game asked for no other.
-    if (idleCheck_ && !requestRunning_) {
+void WebAudio::Poll(std::vector<DeviceEvent>& out) {
+    // A request ended at an earlier look and the game asked for no other.
+    if (idleCheck_) {
         if (!noMusic_) web_music_pause();
         idleCheck_ = false;
     }
-    for (; stopsOwed_ > 0; --stopsOwed_) {
-        out.push_back(DeviceEvent{DeviceEvent::MusicEnded});
+    if (stopped_) {
+        stopped_ = false;
         idleCheck_ = true;
     }
-    if (!noMusic_ && web_music_ends() > 0 && requestRunning_) {
+    if (!noMusic_ && web_music_ends() > 0) {
         // The tune went round: its request ended, and it plays on from the
         // start if the game asks for it again.
-        requestRunning_ = false;
         idleCheck_ = true;
-        out.push_back(DeviceEvent{DeviceEvent::MusicEnded});
+        out.push_back(DeviceEvent{DeviceEvent::TuneEnded});
     }
 }
 

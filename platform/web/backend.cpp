@@ -4,11 +4,10 @@
 // with sharp pixels and its shape kept. The browser calls the loop back at
 // every display refresh; a frame runs when the game's timer interval has
 // passed, one at most per refresh, and the time lost to a slow or hidden page
-// is dropped rather than caught up. Nothing runs while the page is hidden.
-// Keys and gamepads live in input.cpp, sounds and music in audio.cpp;
+// is dropped rather than caught up (the core's pacer). Nothing runs while the
+// page is hidden. Keys and gamepads live in input.cpp, sounds and music in
+// audio.cpp;
 // the page itself (page.js) lays the canvas out and starts the audio.
-
-#include "platform/core/backend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -17,9 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/cross_hair.h"
-#include "platform/core/shared.h"
-#include "platform/web/clock.h"
+#include "platform/core/devices.h"
 #include "platform/web/devices.h"
 
 // The page's side, in page.js.
@@ -45,7 +42,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void obrana_flush_files() {
 namespace platform {
 namespace {
 
-using web::FrameClock;
 using web::WebAudio;
 using web::WebInput;
 
@@ -55,7 +51,8 @@ constexpr double kFlatOutBudgetMs = 8;
 
 class WebBackend final : public Backend {
    public:
-    bool Open(const Options& options, std::string& error) override;
+    bool Open(const Options& options, const std::vector<KeyBinding>& keys,
+              std::string& error) override;
     // The page's events stop reaching a back-end that is gone.
     void Close() override { emscripten_html5_remove_all_event_listeners(); }
     void Present(const uint16_t* screen565) override {
@@ -65,22 +62,19 @@ class WebBackend final : public Backend {
     void PollEvents(std::vector<DeviceEvent>& out) override {
         out.insert(out.end(), events_.begin(), events_.end());
         events_.clear();
-        audio_.TakePending(out);
-        ApplyCursor();
+        audio_.Poll(out);
     }
     unsigned SampleInput() override { return input_.Sample(); }
     void WaitUntil(double) override {}
     double MonotonicMs() override { return emscripten_get_now(); }
     bool RunsFlatOut() const override { return false; }
 
-    void SetCursor(bool crossHair) override {
-        crossHair_.Want(crossHair);
-        ApplyCursor();
+    bool PointerAt(int& x, int& y) override {
+        x = pointerX_;
+        y = pointerY_;
+        return pointerOn_;
     }
-    void SetPlayArea(int left, int top, int width, int height) override {
-        crossHair_.SetArea(left, top, width, height);
-        ApplyCursor();
-    }
+    void ShowCrossHair(bool shown) override { web_show_cursor(shown ? 1 : 0); }
     // The page shows the game's icon of its own (obrana.png).
     void SetIcon(const unsigned char*, size_t) override {}
     void ShowError(const std::string& message) override {
@@ -99,21 +93,17 @@ class WebBackend final : public Backend {
     void PlayMusic() override { audio_.PlayMusic(); }
     void StopMusic() override { audio_.StopMusic(); }
 
-    void BindKey(unsigned state, int virtualKey) override { input_.Bind(state, virtualKey); }
-
-    bool DriveFrames(bool (*pass)(bool frameDue), void (*end)()) override {
+    bool DriveFrames(bool (*pass)(Refresh refresh, bool& ran), void (*end)()) override {
         pass_ = pass;
         end_ = end;
-        last_ = emscripten_get_now();
-        emscripten_set_main_loop_arg(&WebBackend::Refresh, this, 0, 1);
+        emscripten_set_main_loop_arg(&WebBackend::OnRefresh, this, 0, 1);
         return true;
     }
 
    private:
-    static void Refresh(void* self) { static_cast<WebBackend*>(self)->Refresh(); }
-    void Refresh();
+    static void OnRefresh(void* self) { static_cast<WebBackend*>(self)->OnRefresh(); }
+    void OnRefresh();
     void ShowPicture();
-    void ApplyCursor();
     void Pointer(const EmscriptenMouseEvent& e, int& x, int& y);
 
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
@@ -121,25 +111,22 @@ class WebBackend final : public Backend {
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
 
-    bool (*pass_)(bool) = nullptr;
+    bool (*pass_)(Refresh, bool&) = nullptr;
     void (*end_)() = nullptr;
-    double last_ = 0;  // the previous refresh
-    FrameClock clock_;
     bool hidden_ = false;
     const uint16_t* shown_ = nullptr;
     bool dirty_ = false;
     std::vector<uint32_t> rgba_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
     std::vector<DeviceEvent> events_;
-    CrossHair crossHair_;
-    int cursorShown_ = -1;
     bool pointerOn_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     WebInput input_;
     WebAudio audio_;
 };
 
-bool WebBackend::Open(const Options& options, std::string&) {
+bool WebBackend::Open(const Options& options, const std::vector<KeyBinding>& keys, std::string&) {
     events_.reserve(256);
+    input_.Open(keys);
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
     emscripten_set_keydown_callback(window, this, 1, &WebBackend::OnKey);
@@ -154,7 +141,6 @@ bool WebBackend::Open(const Options& options, std::string&) {
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         hidden_ = visibility.hidden;
     audio_.Open(options);
-    ApplyCursor();
     return true;
 }
 
@@ -164,21 +150,25 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
     const bool enter =
         std::strcmp(e->code, "Enter") == 0 || std::strcmp(e->code, "NumpadEnter") == 0;
     if (down && !e->repeat) {
-        if (std::strcmp(e->code, "Escape") == 0) {
-            b.events_.push_back(DeviceEvent{DeviceEvent::Escape});
-        } else if (std::strcmp(e->code, "F11") == 0) {
+        if (std::strcmp(e->code, "F11") == 0) {
             web_toggle_full_screen();
             return EM_TRUE;
         } else if (enter && e->altKey) {
             web_toggle_full_screen();
-            b.input_.HoldBackEnter();
         } else if (std::strcmp(e->code, "F2") == 0) {
             web_save_replay();
             return EM_TRUE;
         }
     }
-    const bool read = down ? b.input_.KeyDown(e->code) : b.input_.KeyUp(e->code);
-    return read || std::strcmp(e->code, "Escape") == 0 || std::strcmp(e->code, "F11") == 0;
+    const KeyId key = b.input_.KeyOf(e->code);
+    if (key != 0 && !(down && e->repeat)) {
+        DeviceEvent d{down ? DeviceEvent::KeyDown : DeviceEvent::KeyUp};
+        d.key = key;
+        d.alt = e->altKey;
+        b.events_.push_back(d);
+    }
+    return b.input_.Read(key) || std::strcmp(e->code, "Escape") == 0 ||
+           std::strcmp(e->code, "F11") == 0;
 }
 
 void WebBackend::Pointer(const EmscriptenMouseEvent& e, int& x, int& y) {
@@ -199,7 +189,6 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* e, void* self)
     WebBackend& b = *static_cast<WebBackend*>(self);
     if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
         b.pointerOn_ = false;
-        b.ApplyCursor();
         return EM_FALSE;
     }
     DeviceEvent d{DeviceEvent::MouseMove};
@@ -209,7 +198,6 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* e, void* self)
     b.pointerY_ = d.y;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         b.events_.push_back(d);
-        b.ApplyCursor();
         return EM_FALSE;
     }
     if (!GameButton(e->button, d.button)) return EM_FALSE;
@@ -222,36 +210,36 @@ EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, 
     WebBackend& b = *static_cast<WebBackend*>(self);
     b.hidden_ = e->hidden;
     b.events_.push_back(DeviceEvent{e->hidden ? DeviceEvent::FocusLost : DeviceEvent::FocusGained});
-    if (e->hidden) b.input_.ReleaseAll();
     return EM_FALSE;
 }
 
 EM_BOOL WebBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
     // Keys let go elsewhere never come back up here.
-    static_cast<WebBackend*>(self)->input_.ReleaseAll();
+    static_cast<WebBackend*>(self)->events_.push_back(DeviceEvent{DeviceEvent::KeysReleased});
     return EM_FALSE;
 }
 
-void WebBackend::Refresh() {
+void WebBackend::OnRefresh() {
     emscripten_sample_gamepad_data();
     const double now = emscripten_get_now();
-    const double elapsed = now - last_;
-    last_ = now;
-    const long before = core.frame;
+    int frames = 0;
     bool more = true;
+    bool ran = false;
     if (hidden_) {
-        more = pass_(false);
+        more = pass_(Refresh::Hidden, ran);
     } else if (web_flat_out()) {
         // Back to back, as headless: as many frames as fit in the refresh.
-        do more = pass_(true);
-        while (more && emscripten_get_now() - now < kFlatOutBudgetMs);
+        do {
+            more = pass_(Refresh::FlatOut, ran);
+            frames += ran;
+        } while (more && emscripten_get_now() - now < kFlatOutBudgetMs);
     } else {
-        more = pass_(clock_.Refresh(elapsed, core.timerInterval));
+        more = pass_(Refresh::Paced, ran);
+        frames += ran;
     }
     ShowPicture();
     // The main thread's time for the frames of this refresh, shown.
-    if (core.frame != before)
-        web_frame_time(emscripten_get_now() - now, static_cast<int>(core.frame - before));
+    if (frames > 0) web_frame_time(emscripten_get_now() - now, frames);
     if (!more) {
         emscripten_cancel_main_loop();
         void (*end)() = end_;
@@ -279,23 +267,9 @@ void WebBackend::ShowPicture() {
     web_present(reinterpret_cast<const uint8_t*>(out));
 }
 
-// The cross-hair over the display surface while the game wants it; the
-// pointer hidden otherwise.
-void WebBackend::ApplyCursor() {
-    if (pointerOn_) {
-        crossHair_.PointerAt(pointerX_, pointerY_);
-    } else {
-        crossHair_.PointerGone();
-    }
-    const int shown = crossHair_.Shown() ? 1 : 0;
-    if (shown == cursorShown_) return;
-    cursorShown_ = shown;
-    web_show_cursor(shown);
-}
-
 }  // namespace
 
-Backend* CreateWebBackend() {
+Backend* CreateWindowBackend() {
     return new WebBackend();
 }
 

@@ -9,42 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/backend.h"
+#include "platform/core/devices.h"
 
 namespace platform::web {
 
-// Keyboard (by physical key, KeyboardEvent.code) and the first gamepad,
-// turned into input-state bits.
+// Keyboard (by physical key, KeyboardEvent.code) and the first gamepad. The
+// keys go to the core as they go down and up, by their place on the
+// keyboard; the gamepad is read at each sample.
 class WebInput {
    public:
-    // Binds a Windows virtual-key code to a state bit; keys act by their
-    // position on the keyboard, whatever the layout. False when the code
-    // names no key of a browser's keyboard.
-    bool Bind(unsigned state, int virtualKey);
-    // A key went down or up; true when the game reads it (so that the
-    // browser does nothing of its own with it).
-    bool KeyDown(const char* code);
-    bool KeyUp(const char* code);
-    // The page lost the keyboard: every key counts as up.
-    void ReleaseAll();
-    // The states of the held keys and of the first gamepad. Enter does not
-    // count while Alt is held (Alt+Enter switches full screen) nor, after
-    // such a switch, until Enter has been let go.
+    // The keys the game reads, so that the browser does nothing of its own
+    // with them.
+    void Open(const std::vector<KeyBinding>& keys);
+    // The key that a KeyboardEvent.code names, 0 for none the game knows.
+    KeyId KeyOf(const char* code) const;
+    // True when the game reads the key.
+    bool Read(KeyId key) const;
+    // The states of the first gamepad.
     unsigned Sample();
-    void HoldBackEnter() { enterHeldBack_ = true; }
 
    private:
-    struct Binding {
-        std::string code;
-        unsigned state;
-        bool held = false;
-    };
-    bool Held(const char* code) const;
-    unsigned GamepadStates();
-
-    std::vector<Binding> bindings_;
-    unsigned altsHeld_ = 0;  // left and right Alt, one bit each
-    bool enterHeldBack_ = false;
+    std::vector<KeyId> read_;
     EmscriptenGamepadEvent pad_{};
 };
 
@@ -60,16 +45,15 @@ class WebAudio {
     bool OpenMusic(const std::string& path, std::string& error);
     void PlayMusic();
     void StopMusic();
-    // Appends the MusicEnded events owed: for every StopMusic, and for every
-    // end of the tune during a play request.
-    void TakePending(std::vector<DeviceEvent>& out);
+    // Appends TuneEnded when the tune went round, and stops the tune whose
+    // request ended at an earlier look unless the game asked for it again.
+    void Poll(std::vector<DeviceEvent>& out);
 
    private:
     bool noSound_ = false;
     bool noMusic_ = false;
-    bool requestRunning_ = false;  // between PlayMusic and its MusicEnded
-    bool idleCheck_ = false;       // a request ended: the tune stops unless one follows
-    int stopsOwed_ = 0;
+    bool stopped_ = false;    // StopMusic since the last look
+    bool idleCheck_ = false;  // a request ended: the tune stops unless one follows
 };
 
 }  // namespace platform::web

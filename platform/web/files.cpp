@@ -1,11 +1,10 @@
 // The file formats of the browser build, which has neither SDL nor libpng:
 // pictures through the portable BMP decoder, sounds checked by the WAV reader,
 // screenshots written by stb_image_write. The data folder is the core's (core/data_folder.cpp).
-#include "platform/files.h"
-
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/devices.h"
 #include "platform/formats/portable.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -1,9 +1,8 @@
 // Keyboard and gamepad of the browser back-end.
 //
-// The key table of the game names Windows virtual-key codes. They are mapped
-// to KeyboardEvent.code names, which name a key by its place on the keyboard,
-// so that H, J, K, L and P sit where the player expects them on any layout.
-#include "platform/input.h"
+// Keys are named by KeyboardEvent.code, which names a key by its place on the
+// keyboard, whatever the layout; they go to the core by that place (the
+// core's key table turns the game's virtual-key codes into places).
 
 #include <cstdio>
 #include <cstring>
@@ -17,113 +16,81 @@ namespace {
 // A stick counts once it is over half-way from centre to end.
 constexpr double kAxisHalfWay = 0.5;
 
-// A Windows virtual-key code and the one or two keys it stands for (a few
-// codes name a left and a right key; Enter is also the keypad Enter).
-struct KeyPlace {
-    int vk;
+// The keys by KeyboardEvent.code, outside the runs of letters, digits, keypad
+// digits and function keys.
+struct CodeKey {
     const char* code;
-    const char* second;
+    KeyId key;
+};
+constexpr CodeKey kCodeKeys[] = {
+    {"Backspace", key::Backspace},
+    {"Tab", key::Tab},
+    {"Enter", key::Enter},
+    {"NumpadEnter", key::KeypadEnter},
+    {"ShiftLeft", key::LeftShift},
+    {"ShiftRight", key::RightShift},
+    {"ControlLeft", key::LeftCtrl},
+    {"ControlRight", key::RightCtrl},
+    {"AltLeft", key::LeftAlt},
+    {"AltRight", key::RightAlt},
+    {"Pause", key::Pause},
+    {"CapsLock", key::CapsLock},
+    {"Escape", key::Escape},
+    {"Space", key::Space},
+    {"PageUp", key::PageUp},
+    {"PageDown", key::PageDown},
+    {"End", key::End},
+    {"Home", key::Home},
+    {"ArrowLeft", key::Left},
+    {"ArrowUp", key::Up},
+    {"ArrowRight", key::Right},
+    {"ArrowDown", key::Down},
+    {"PrintScreen", key::PrintScreen},
+    {"Insert", key::Insert},
+    {"Delete", key::Delete},
+    {"Help", key::Help},
+    {"MetaLeft", key::LeftGui},
+    {"MetaRight", key::RightGui},
+    {"ContextMenu", key::Application},
+    {"NumpadMultiply", key::KeypadMultiply},
+    {"NumpadAdd", key::KeypadPlus},
+    {"NumpadComma", key::KeypadComma},
+    {"NumpadSubtract", key::KeypadMinus},
+    {"NumpadDecimal", key::KeypadPeriod},
+    {"NumpadDivide", key::KeypadDivide},
+    {"NumLock", key::NumLock},
+    {"ScrollLock", key::ScrollLock},
+    {"AudioVolumeMute", key::Mute},
+    {"AudioVolumeDown", key::VolumeDown},
+    {"AudioVolumeUp", key::VolumeUp},
+    {"MediaTrackNext", key::AudioNext},
+    {"MediaTrackPrevious", key::AudioPrevious},
+    {"MediaStop", key::AudioStop},
+    {"MediaPlayPause", key::AudioPlay},
+    {"Semicolon", key::Semicolon},
+    {"Equal", key::Equals},
+    {"Comma", key::Comma},
+    {"Minus", key::Minus},
+    {"Period", key::Period},
+    {"Slash", key::Slash},
+    {"Backquote", key::Grave},
+    {"BracketLeft", key::LeftBracket},
+    {"Backslash", key::Backslash},
+    {"BracketRight", key::RightBracket},
+    {"Quote", key::Apostrophe},
+    {"IntlBackslash", key::NonUsBackslash},
 };
 
-// The codes outside the runs of letters, digits, keypad digits and function
-// keys. The punctuation keys sit at their places on a US keyboard.
-constexpr KeyPlace kKeyPlaces[] = {
-    {0x08, "Backspace", nullptr},
-    {0x09, "Tab", nullptr},
-    {0x0C, "Numpad5", nullptr},  // VK_CLEAR: keypad 5 without Num Lock
-    {0x0D, "Enter", "NumpadEnter"},
-    {0x10, "ShiftLeft", "ShiftRight"},
-    {0x11, "ControlLeft", "ControlRight"},
-    {0x12, "AltLeft", "AltRight"},
-    {0x13, "Pause", nullptr},
-    {0x14, "CapsLock", nullptr},
-    {0x1B, "Escape", nullptr},
-    {0x20, "Space", nullptr},
-    {0x21, "PageUp", nullptr},
-    {0x22, "PageDown", nullptr},
-    {0x23, "End", nullptr},
-    {0x24, "Home", nullptr},
-    {0x25, "ArrowLeft", nullptr},
-    {0x26, "ArrowUp", nullptr},
-    {0x27, "ArrowRight", nullptr},
-    {0x28, "ArrowDown", nullptr},
-    {0x2C, "PrintScreen", nullptr},
-    {0x2D, "Insert", nullptr},
-    {0x2E, "Delete", nullptr},
-    {0x2F, "Help", nullptr},
-    {0x5B, "MetaLeft", nullptr},
-    {0x5C, "MetaRight", nullptr},
-    {0x5D, "ContextMenu", nullptr},
-    {0x6A, "NumpadMultiply", nullptr},
-    {0x6B, "NumpadAdd", nullptr},
-    {0x6C, "NumpadComma", nullptr},
-    {0x6D, "NumpadSubtract", nullptr},
-    {0x6E, "NumpadDecimal", nullptr},
-    {0x6F, "NumpadDivide", nullptr},
-    {0x90, "NumLock", nullptr},
-    {0x91, "ScrollLock", nullptr},
-    {0xA0, "ShiftLeft", nullptr},
-    {0xA1, "ShiftRight", nullptr},
-    {0xA2, "ControlLeft", nullptr},
-    {0xA3, "ControlRight", nullptr},
-    {0xA4, "AltLeft", nullptr},
-    {0xA5, "AltRight", nullptr},
-    {0xAD, "AudioVolumeMute", nullptr},
-    {0xAE, "AudioVolumeDown", nullptr},
-    {0xAF, "AudioVolumeUp", nullptr},
-    {0xB0, "MediaTrackNext", nullptr},
-    {0xB1, "MediaTrackPrevious", nullptr},
-    {0xB2, "MediaStop", nullptr},
-    {0xB3, "MediaPlayPause", nullptr},
-    {0xBA, "Semicolon", nullptr},
-    {0xBB, "Equal", nullptr},
-    {0xBC, "Comma", nullptr},
-    {0xBD, "Minus", nullptr},
-    {0xBE, "Period", nullptr},
-    {0xBF, "Slash", nullptr},
-    {0xC0, "Backquote", nullptr},
-    {0xDB, "BracketLeft", nullptr},
-    {0xDC, "Backslash", nullptr},
-    {0xDD, "BracketRight", nullptr},
-    {0xDE, "Quote", nullptr},
-    {0xE2, "IntlBackslash", nullptr},
-};
-
-// Up to two code names for one virtual-key code. Returns the count.
-int CodesOf(int vk, std::string out[2]) {
-    char name[16];
-    auto run = [&](const char* prefix, int number) {
-        std::snprintf(name, sizeof name, "%s%d", prefix, number);
-        out[0] = name;
-        return 1;
-    };
-    if (vk >= 'A' && vk <= 'Z') {
-        out[0] = std::string("Key") + static_cast<char>(vk);
-        return 1;
+// The number after a code's prefix ("Digit7", "F11"), or -1.
+int NumberAfter(const char* code, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    if (std::strncmp(code, prefix, n) != 0 || code[n] == 0) return -1;
+    int number = 0;
+    for (const char* p = code + n; *p; ++p) {
+        if (*p < '0' || *p > '9' || number > 100) return -1;
+        number = number * 10 + (*p - '0');
     }
-    if (vk >= '0' && vk <= '9') return run("Digit", vk - '0');
-    if (vk >= 0x60 && vk <= 0x69) return run("Numpad", vk - 0x60);
-    if (vk >= 0x70 && vk <= 0x87) return run("F", vk - 0x70 + 1);  // F1 to F24
-    for (const KeyPlace& place : kKeyPlaces) {
-        if (place.vk != vk) continue;
-        out[0] = place.code;
-        if (!place.second) return 1;
-        out[1] = place.second;
-        return 2;
-    }
-    return 0;
-}
-
-bool IsEnter(const std::string& code) {
-    return code == "Enter" || code == "NumpadEnter";
-}
-
-bool IsAlt(const char* code) {
-    return std::strcmp(code, "AltLeft") == 0 || std::strcmp(code, "AltRight") == 0;
-}
-
-unsigned AltBit(const char* code) {
-    return std::strcmp(code, "AltLeft") == 0 ? 1u : 2u;
+    return number;
 }
 
 // The standard gamepad's buttons (the W3C layout): A, B, X and Y, then the
@@ -141,49 +108,32 @@ constexpr unsigned kJoystickButtons[] = {inFire, inBomb, inPause, inToggle};
 
 }  // namespace
 
-bool WebInput::Bind(unsigned state, int virtualKey) {
-    std::string codes[2];
-    const int count = CodesOf(virtualKey, codes);
-    for (int i = 0; i < count; ++i) {
-        bool known = false;
-        for (const Binding& b : bindings_)
-            known = known || (b.code == codes[i] && b.state == state);
-        if (!known) bindings_.push_back({codes[i], state});
-    }
-    return count > 0;
+void WebInput::Open(const std::vector<KeyBinding>& keys) {
+    read_.clear();
+    for (const KeyBinding& b : keys) read_.push_back(b.key);
 }
 
-bool WebInput::KeyDown(const char* code) {
-    bool read = false;
-    for (Binding& b : bindings_)
-        if (b.code == code) b.held = read = true;
-    if (IsAlt(code)) altsHeld_ |= AltBit(code);
-    return read;
+KeyId WebInput::KeyOf(const char* code) const {
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
+        return key::A + (code[3] - 'A');
+    if (const int n = NumberAfter(code, "Digit"); n >= 0 && n <= 9)
+        return n == 0 ? key::Digit0 : key::Digit1 + (n - 1);
+    if (const int n = NumberAfter(code, "Numpad"); n >= 0 && n <= 9)
+        return n == 0 ? key::Keypad0 : key::Keypad1 + (n - 1);
+    if (const int n = NumberAfter(code, "F"); n >= 1 && n <= 24)
+        return n <= 12 ? key::F1 + (n - 1) : key::F13 + (n - 13);
+    for (const CodeKey& c : kCodeKeys)
+        if (std::strcmp(c.code, code) == 0) return c.key;
+    return 0;
 }
 
-bool WebInput::KeyUp(const char* code) {
-    bool read = false;
-    for (Binding& b : bindings_)
-        if (b.code == code) {
-            b.held = false;
-            read = true;
-        }
-    if (IsAlt(code)) altsHeld_ &= ~AltBit(code);
-    return read;
-}
-
-void WebInput::ReleaseAll() {
-    for (Binding& b : bindings_) b.held = false;
-    altsHeld_ = 0;
-}
-
-bool WebInput::Held(const char* code) const {
-    for (const Binding& b : bindings_)
-        if (b.held && b.code == code) return true;
+bool WebInput::Read(KeyId key) const {
+    for (KeyId k : read_)
+        if (k != 0 && k == key) return true;
     return false;
 }
 
-unsigned WebInput::GamepadStates() {
+unsigned WebInput::Sample() {
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         if (emscripten_get_gamepad_status(i, &pad_) != EMSCRIPTEN_RESULT_SUCCESS || !pad_.connected)
@@ -206,18 +156,6 @@ unsigned WebInput::GamepadStates() {
         return states;
     }
     return 0;
-}
-
-unsigned WebInput::Sample() {
-    const bool enterDown = Held("Enter") || Held("NumpadEnter");
-    if (enterHeldBack_ && !enterDown) enterHeldBack_ = false;
-    const bool skipEnter = enterHeldBack_ || altsHeld_ != 0;
-    unsigned states = 0;
-    for (const Binding& b : bindings_) {
-        if (!b.held || (skipEnter && IsEnter(b.code))) continue;
-        states |= b.state;
-    }
-    return states | GamepadStates();
 }
 
 }  // namespace platform::web

@@ -1,14 +1,9 @@
-// Text in the browser: the game's face drawn from the glyph table written at
+// The browser's glyph source: the game's face from the glyph table written at
 // build time (web/glyphs.h), with the desktop's advances and kerning.
-#include "platform/text.h"
-
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/core/shared.h"
-#include "platform/core/trace.h"
-#include "platform/core/utf8.h"
-#include "platform/display.h"
+#include "platform/core/devices.h"
 #include "platform/web/glyphs.h"
 
 namespace platform {
@@ -45,44 +40,37 @@ int KerningOf(const FaceTable& face, uint32_t left, uint32_t right) {
     return k != end && k->left == left && k->right == right ? k->amount : 0;
 }
 
+// The glyph source of the browser: the table's faces.
+class TableGlyphSource final : public GlyphSource {
+   public:
+    bool Open(std::string& error) override {
+        if (web::kFaceCount > 0) return true;
+        error = "the glyph table is empty; build the game again with make web";
+        return false;
+    }
+    void Close() override {}
+    const void* Face(int size) override { return &FaceFor(size); }
+    Glyph GlyphOf(const void* face, uint32_t ch) override {
+        const GlyphEntry& g = GlyphFor(*static_cast<const FaceTable*>(face), ch);
+        Glyph out;
+        out.advance = g.advance;
+        out.left = g.left;
+        out.top = g.top;
+        out.width = g.width;
+        out.height = g.height;
+        out.pitch = g.width;
+        out.coverage = web::kCoverage + g.offset;
+        return out;
+    }
+    int Kerning(const void* face, uint32_t left, uint32_t right) override {
+        return KerningOf(*static_cast<const FaceTable*>(face), left, right);
+    }
+};
+
 }  // namespace
 
-bool InitText(std::string& error) {
-    if (web::kFaceCount > 0) return true;
-    error = "the glyph table is empty; build the game again with make web";
-    return false;
-}
-
-void ShutdownText() {}
-
-const std::string& TextFontFile() {
-    static const std::string kTable = "the glyph table";
-    return kTable;
+GlyphSource* CreateGlyphSource() {
+    return new TableGlyphSource();
 }
 
 }  // namespace platform
-
-using platform::core;
-
-// The glyph table is made at build time: every glyph is ready already.
-void PrepareText(const char*, int) {}
-
-void DrawText(int x, int y, const char* text, int size, Colour colour) {
-    if (Tracing())
-        platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,
-                        static_cast<unsigned>(colour));
-    if (!core.displayStarted) return;
-    const platform::web::FaceTable& face = platform::FaceFor(size);
-    int pen = x;
-    uint32_t previous = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t ch = platform::NextCodePoint(p);
-        if (previous) pen += platform::KerningOf(face, previous, ch);
-        const platform::web::GlyphEntry& g = platform::GlyphFor(face, ch);
-        if (g.width > 0)
-            platform::BlendMask(core.backBuffer, platform::web::kCoverage + g.offset, g.width,
-                                g.height, g.width, pen + g.left, y + g.top, colour);
-        pen += g.advance;
-        previous = ch;
-    }
-}

@@ -1,5 +1,6 @@
-// Inside the platform: set-up and shut-down of the text rasteriser that
-// DrawText uses.
+// Inside the SDL back-end: set-up and shut-down of SDL_ttf and the face of
+// the game's texts, which the glyph source reads (and the glyph table's tool
+// of the browser build).
 #pragma once
 
 #include <string>

@@ -1,19 +1,19 @@
-// The browser's frame clock: frames at the game's interval on the refreshes
-// of a display, one at most per refresh, and no burst after a stall.
-#include "platform/web/clock.h"
+// The frame pacer of the desktop and the page: frames at the game's interval
+// on the refreshes of a display, one at most per refresh, no burst after a stall.
+#include "platform/core/pacer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Frames due over `refreshes` refreshes of `period` ms each.
-int Frames(platform::web::FrameClock& clock, int refreshes, double period, double interval) {
+int Frames(platform::FramePacer& clock, int refreshes, double period, double interval) {
     int frames = 0;
     for (int i = 0; i < refreshes; ++i) frames += clock.Refresh(period, interval);
     return frames;
 }
 
-TEST(WebClock, FramesAtTheIntervalOnEveryDisplay) {
+TEST(FramePacer, FramesAtTheIntervalOnEveryDisplay) {
     struct Case {
         double hertz, interval, framesPerSecond;
     };
@@ -24,15 +24,15 @@ TEST(WebClock, FramesAtTheIntervalOnEveryDisplay) {
                           {144, 30, 33.3}, {60, 10, 60}, {144, 10, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hertz << " Hz, " << c.interval << " ms");
-        platform::web::FrameClock clock;
+        platform::FramePacer clock;
         const int refreshes = static_cast<int>(c.hertz) * 10;
         const int frames = Frames(clock, refreshes, 1000.0 / c.hertz, c.interval);
         EXPECT_NEAR(frames, c.framesPerSecond * 10, 1.5);
     }
 }
 
-TEST(WebClock, AStallGivesOneFrameAndTheRhythmGoesOn) {
-    platform::web::FrameClock clock;
+TEST(FramePacer, AStallGivesOneFrameAndTheRhythmGoesOn) {
+    platform::FramePacer clock;
     Frames(clock, 60, 1000.0 / 60, 50);
     EXPECT_TRUE(clock.Refresh(2000, 50));  // two seconds hidden: one frame
     EXPECT_EQ(Frames(clock, 2, 1000.0 / 60, 50), 0);
