@@ -4,7 +4,9 @@
 // frame by frame from the state dump.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,4 +148,80 @@ TEST(Attackers, AWholeLevelSevenPlayedWithEveryWeaponAndBombs) {
         }
     }
     EXPECT_GE(flights, 1);
+}
+
+namespace {
+
+std::string ReadScript(const std::string& name) {
+    std::ifstream in(std::string(OBRANA_SCRIPTS) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first frame from `from` on whose dump has `field` equal to `value`
+// (or, with `equal` false, other than it).
+long FirstFrame(const ProgramRun& run, long from, const char* field, long long value,
+                bool equal = true) {
+    for (long f = from; f < static_cast<long>(run.frames.size()); ++f)
+        if ((I(run.frames[f][field]) == value) == equal) return f;
+    return -1;
+}
+
+// The frame in which the ship is lost: its explosion has begun by its end.
+long ShipLost(const ProgramRun& run) {
+    return FirstFrame(run, 1, "deathCounter", 100, false);
+}
+
+}  // namespace
+
+// A bomb asked for while the ship explodes cannot fly (the bomb runs only
+// while the ship lives); the level start forgets it, so catching the next
+// pickup with no key held drops nothing.
+TEST(Attackers, ABombAskedForWhileTheShipIsLostIsForgottenAtTheLevelStart) {
+    ProgramRun run = RunProgram(ReadScript("bomb-held-while-ship-lost.txt"), 700);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const long lost = ShipLost(run);
+    ASSERT_GT(lost, 0);
+    ASSERT_EQ(I(run.frames[lost]["bombs"]), 4);
+    const long restart = FirstFrame(run, lost, "attackTime", 5000);
+    ASSERT_GT(restart, lost);
+    // The request was made while the ship exploded and held to the restart.
+    EXPECT_EQ(I(run.frames[restart - 1]["bombRequested"]), 1);
+    EXPECT_EQ(I(run.frames[restart]["bombRequested"]), 0);
+    const long caught = FirstFrame(run, restart + 1, "bombs", 4);
+    ASSERT_GT(caught, restart) << "the pickup is caught again";
+    for (long f = restart; f <= 700; ++f) {
+        ASSERT_EQ(I(run.frames[f]["bombFlying"]), 0) << f;
+        ASSERT_EQ(I(run.frames[f]["bombs"]), f < caught ? 0 : 4) << f;
+    }
+}
+
+// The loss of the ship ends a bomb flight: a blast past 20 does not stand
+// frozen through the ship's explosion, destroying what comes down.
+TEST(Attackers, TheLossOfTheShipEndsABombFlight) {
+    ProgramRun run = RunProgram(ReadScript("ship-lost-mid-blast.txt"), 400);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const long lost = ShipLost(run);
+    ASSERT_GT(lost, 0);
+    ASSERT_EQ(I(run.frames[lost - 1]["bombFlying"]), 1);
+    ASSERT_GT(I(run.frames[lost - 1]["bombBlast"]), 20);
+    const long restart = FirstFrame(run, lost, "attackTime", 5000);
+    ASSERT_GT(restart, lost);
+    for (long f = lost; f <= restart; ++f) {
+        EXPECT_EQ(I(run.frames[f]["bombFlying"]), 0) << f;
+        EXPECT_EQ(I(run.frames[f]["bombBlast"]), 1) << f;
+    }
+    // The ship fired no shot in this game and no attacker reaches the gate
+    // band while it explodes: nothing below y = 10, where the blast reaches,
+    // may be destroyed (the frozen blast destroyed 49 attackers here, parked
+    // ones included).
+    for (long f = lost + 1; f < restart; ++f)
+        for (const char* kind : kAttackers)
+            for (size_t n = 0; n < run.frames[f][kind].size(); ++n) {
+                const Json& before = run.frames[f - 1][kind][n];
+                if (I(before["y"]) > 10 && !I(before["dying"])) {
+                    EXPECT_FALSE(I(run.frames[f][kind][n]["dying"])) << kind << n << " frame " << f;
+                }
+            }
 }

@@ -154,6 +154,35 @@ void EndScreenReturnsToTheMenu(const Replay& play, long won) {
     EXPECT_EQ(menu["playArea"].dump(), "[0,0,640,480]");
 }
 
+// Levels `first` to `last` visited in order from the menu (the menu shown
+// after the intro), each level of a countdown won in the frame its countdown
+// runs out and each boss beaten in its frame; returns the frame in which
+// `last` was won.
+long EveryLevelWon(const Replay& play, int last) {
+    EXPECT_EQ(play.menuActive[13], 1);  // the menu after the intro
+    std::vector<int> firstVisits, expected;
+    for (size_t f = 0; f < play.level.size(); ++f)
+        if (!play.menuActive[f] && play.level[f] > static_cast<int>(firstVisits.size()))
+            firstVisits.push_back(play.level[f]);
+    for (int level = 1; level <= last + 1; ++level) expected.push_back(level);
+    EXPECT_EQ(firstVisits, expected);
+    long won = -1;
+    for (int level = 1; level <= last; ++level) {
+        if (level == 6 || level == 12) {
+            won = BossBeaten(play, level);
+            continue;
+        }
+        for (size_t f = 1; f < play.level.size(); ++f)
+            if (play.level[f - 1] == level && play.level[f] == level + 1) {
+                EXPECT_EQ(play.attackTime[f - 1], 1) << "level " << level;
+                EXPECT_EQ(play.attackTime[f], 5000) << "level " << level;
+                won = static_cast<long>(f);
+                break;
+            }
+    }
+    return won;
+}
+
 }  // namespace
 
 TEST(Replays, TheLevel6BossBeatenLeadsToLevel7WithTheLatePictures) {
@@ -189,26 +218,18 @@ TEST(Replays, FromTheMenuThroughTenLevels) {
     const Recording r = Read("menu-to-level-11");
     Replay play = Play(r, {});
     ASSERT_EQ(play.status, 0);
-    EXPECT_EQ(play.menuActive[13], 1);  // the menu after the intro
-    std::vector<int> firstVisits;
-    for (size_t f = 0; f < play.level.size(); ++f)
-        if (!play.menuActive[f] && play.level[f] > static_cast<int>(firstVisits.size()))
-            firstVisits.push_back(play.level[f]);
-    EXPECT_EQ(firstVisits, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-    long won = -1;
-    for (int level = 1; level <= 10; ++level) {
-        if (level == 6) {
-            BossBeaten(play, 6);
-            continue;
-        }
-        for (size_t f = 1; f < play.level.size(); ++f)
-            if (play.level[f - 1] == level && play.level[f] == level + 1) {
-                EXPECT_EQ(play.attackTime[f - 1], 1) << "level " << level;
-                EXPECT_EQ(play.attackTime[f], 5000) << "level " << level;
-                won = static_cast<long>(f);
-                break;
-            }
-    }
+    EXPECT_EQ(EveryLevelWon(play, 10), r.won);
+    EndsAsThePlayerEnded(play, r);
+}
+
+// A whole game from the menu: every level won in its frame, both bosses
+// beaten, the end screen's texts and the return to the menu with level 1.
+TEST(Replays, AWholeGameFromTheMenu) {
+    const Recording r = Read("whole-game");
+    Replay play = Play(r, {r.won + 152});
+    ASSERT_EQ(play.status, 0);
+    const long won = EveryLevelWon(play, 12);
     EXPECT_EQ(won, r.won);
+    EndScreenReturnsToTheMenu(play, won);
     EndsAsThePlayerEnded(play, r);
 }

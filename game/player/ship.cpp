@@ -82,6 +82,12 @@ void DrawShip() {
             if (game.shipLife < 10) {
                 game.shipLife = 0;
                 game.deathCounter = 1;
+                // The loss of the ship ends a bomb flight. RunBomb is not
+                // called while the ship explodes, so a blast past 20 would
+                // stand frozen and go on destroying (and hurting a boss)
+                // until the next level start.
+                game.bombFlying = false;
+                game.bombBlast = 1;
             }
         }
     }

@@ -54,6 +54,10 @@ void StartLevel() {
     // destroying every attacker of the new (or restarted) level meanwhile.
     game.bombFlying = false;
     game.bombBlast = 1;
+    // So does a bomb asked for when none could fly (the bomb key held while
+    // the ship exploded, a right click in the intro): kept, it would drop by
+    // itself the moment the next pickup is caught, with no key held.
+    game.bombRequested = false;
     game.bombPickupOn = true;
     game.bombPickupX = 200;
     game.repairPickupX = Random(400) + 50;
