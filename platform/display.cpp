@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/core/platform.h"
 #include "platform/core/screen.h"
-#include "platform/core/shared.h"
 #include "platform/core/trace.h"
 
 using platform::core;
@@ -15,25 +15,26 @@ void SetPlayArea(int left, int top, int width, int height) {
 }
 
 bool CanDraw() {
-    return core.displayStarted;
+    return core.run.displayStarted;
 }
 
 void FlipFrame() {
     platform::Trace("\"flip\"");
-    if (!core.displayStarted || !platform::ScreenWanted()) return;
-    platform::Blit(core.screen, core.backBuffer, core.areaLeft, core.areaTop, false);
-    core.backend->Present(core.screen.pixels.data());
+    if (!core.run.displayStarted || !platform::ScreenWanted()) return;
+    platform::Blit(core.run.screen, core.run.backBuffer, core.run.areaLeft, core.run.areaTop,
+                   false);
+    core.run.backend->Present(core.run.screen.pixels.data());
 }
 
 void FillScreen(Colour colour) {
     platform::Trace("\"fill\",%u", static_cast<unsigned>(colour));
-    if (!core.displayStarted) return;
-    platform::Fill(core.backBuffer, platform::To565(colour));
+    if (!core.run.displayStarted) return;
+    platform::Fill(core.run.backBuffer, platform::To565(colour));
 }
 
 void RestoreDisplay() {
     platform::Trace("\"restore\"");
-    if (core.displayStarted) platform::TakeUpLoadedPictures();
+    if (core.run.displayStarted) platform::TakeUpLoadedPictures();
 }
 
 void SetCursor(Cursor cursor) {
@@ -43,12 +44,12 @@ void SetCursor(Cursor cursor) {
 }
 
 void SetWindowIcon(const unsigned char* bmp, unsigned long size) {
-    if (bmp && size) core.backend->SetIcon(bmp, size);
+    if (bmp && size) core.run.backend->SetIcon(bmp, size);
 }
 
 void CurrentPlayArea(int& left, int& top, int& width, int& height) {
-    left = core.areaLeft;
-    top = core.areaTop;
-    width = core.backBuffer.width;
-    height = core.backBuffer.height;
+    left = core.run.areaLeft;
+    top = core.run.areaTop;
+    width = core.run.backBuffer.width;
+    height = core.run.backBuffer.height;
 }

@@ -21,7 +21,8 @@ int CurrentTimerInterval();
 void CurrentPlayArea(int& left, int& top, int& width, int& height);
 
 // For the unit tests: starts the platform headless with the built-in assets,
-// the display started and a 640 x 480 play area, without an event loop.
+// the display started and a 640 x 480 play area, without an event loop; a
+// second call starts it again from nothing.
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options = Options());
 
 // For the unit tests: the input states that the next UpdateInput reads.

@@ -8,23 +8,19 @@
 #include <vector>
 
 #include "platform/core/data_folder.h"
-#include "platform/core/shared.h"
+#include "platform/core/platform.h"
 #include "platform/core/trace.h"
 #include "platform/formats/tune_check.h"
 
 using platform::core;
 
-namespace {
-std::string musicFileName;
-}  // namespace
-
 void SetMusicFileName(const char* name) {
-    musicFileName = name;
+    core.run.musicFileName = name;
 }
 
 void OpenMusic() {
     platform::Trace("\"music\",\"open\"");
-    std::string path = platform::ResolveDataPath(musicFileName);
+    std::string path = platform::ResolveDataPath(core.run.musicFileName);
     std::string error = platform::UnreadableReason(path);
     if (error.empty()) {
         // The tune is looked through here, once, by every back-end alike: a
@@ -39,19 +35,19 @@ void OpenMusic() {
             error = "not a tune the game can play: " + error;
         }
     }
-    if (!error.empty() || !core.backend->OpenMusic(path, error))
-        platform::DataFileFailed(musicFileName, path, error);
-    core.music.Opened();
+    if (!error.empty() || !core.run.backend->OpenMusic(path, error))
+        platform::DataFileFailed(core.run.musicFileName, path, error);
+    core.run.music.Opened();
 }
 
 void PlayMusic() {
     platform::Trace("\"music\",\"play\"");
-    core.music.Play();
-    core.backend->PlayMusic();
+    core.run.music.Play();
+    core.run.backend->PlayMusic();
 }
 
 void StopMusic() {
     platform::Trace("\"music\",\"stop\"");
     // Nothing plays, so nothing ends, unless a request runs.
-    if (core.music.Stop()) core.backend->StopMusic();
+    if (core.run.music.Stop()) core.run.backend->StopMusic();
 }

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "platform/core/output_file.h"
-#include "platform/core/shared.h"
+#include "platform/core/platform.h"
 
 namespace platform {
 namespace {
@@ -30,9 +30,9 @@ bool IsDataDir(const std::filesystem::path& dir) {
 // build folder, else the data folder of the configured install prefix (in
 // the browser build the page's own /data, as it has no program file).
 const std::string& DataDir() {
-    static std::string dir;
+    std::string& dir = core.run.dataDir;
     if (!dir.empty()) return dir;
-    if (!core.options.dataDir.empty()) return dir = core.options.dataDir;
+    if (!core.run.options.dataDir.empty()) return dir = core.run.options.dataDir;
 #ifndef __EMSCRIPTEN__
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

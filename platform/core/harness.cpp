@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "platform/core/output_file.h"
-#include "platform/core/shared.h"
+#include "platform/core/platform.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -101,8 +101,8 @@ bool OpenRecording(const std::string& path, std::string& error) {
     if (!recording.Open(path, "the recording", error)) return false;
     recording.Write("# Obrana replay: play it back with obrana --input " + PathForComment(path) +
                     "\n");
-    if (core.options.startLevel)
-        recording.Write("level " + std::to_string(core.options.startLevel) + "\n");
+    if (core.run.options.startLevel)
+        recording.Write("level " + std::to_string(core.run.options.startLevel) + "\n");
     recording.Flush();
     return true;
 }

@@ -5,14 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/shared.h"
+#include "platform/core/platform.h"
 
 namespace platform {
-namespace {
-
-bool writeFailed = false;
-
-}  // namespace
 
 std::string SystemReason(int error) {
     switch (error) {
@@ -38,12 +33,12 @@ std::string SystemReason(int error) {
 
 void WriteFailed(const char* what, const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "obrana: cannot write %s %s: %s\n", what, path.c_str(), reason.c_str());
-    writeFailed = true;
-    core.closeRequested = true;
+    core.run.writeFailed = true;
+    core.run.closeRequested = true;
 }
 
 bool AWriteFailed() {
-    return writeFailed;
+    return core.run.writeFailed;
 }
 
 bool OutputFile::Open(const std::string& path, const char* what, std::string& error) {

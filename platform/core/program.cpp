@@ -5,8 +5,8 @@
 
 #include "platform/core/harness.h"
 #include "platform/core/output_file.h"
+#include "platform/core/platform.h"
 #include "platform/core/screen.h"
-#include "platform/core/shared.h"
 #include "platform/core/startup_messages.h"
 #include "platform/core/stop_signals.h"
 #include "platform/core/trace.h"
@@ -16,19 +16,9 @@ namespace platform {
 
 namespace {
 
-size_t nextScriptEvent = 0;
-bool scriptSeedThisFrame = false;
-unsigned scriptSeed = 0;
-unsigned heldStates = 0;
-unsigned recordedStates = 0;
-// The buttons that went down over the display surface and are still held,
-// one bit each: each one's release goes to the game, wherever it happens.
-unsigned capturedButtons = 0;
-bool focused = true;
-
 // Where the next call of the frame procedure falls, for the recorder.
 long NextFrame() {
-    return core.frame + 1;
+    return core.run.frame + 1;
 }
 
 void Record(const std::string& what) {
@@ -40,7 +30,7 @@ unsigned ButtonBit(MouseButton button) {
 }
 
 bool OverSurface(int sx, int sy) {
-    return sx >= 0 && sy >= 0 && sx < core.backBuffer.width && sy < core.backBuffer.height;
+    return sx >= 0 && sy >= 0 && sx < core.run.backBuffer.width && sy < core.run.backBuffer.height;
 }
 
 // Writes an event in the script's form, so that --input replays it: device
@@ -48,7 +38,7 @@ bool OverSurface(int sx, int sy) {
 // Holds are written with the frame's input states, seeds when the reseed
 // happens.
 void RecordEvent(const ScriptEvent& e) {
-    if (core.options.recordFile.empty()) return;
+    if (core.run.options.recordFile.empty()) return;
     switch (e.kind) {
         case ScriptEvent::Escape:
             Record("key escape");
@@ -75,7 +65,7 @@ void Deliver(const ScriptEvent& e, const GameHandlers& h) {
     RecordEvent(e);
     switch (e.kind) {
         case ScriptEvent::Hold:
-            heldStates = e.states;
+            core.replay.heldStates = e.states;
             break;
         case ScriptEvent::Escape:
             if (h.keyDown) h.keyDown(kKeyEscape);
@@ -90,8 +80,8 @@ void Deliver(const ScriptEvent& e, const GameHandlers& h) {
             if (h.mouseUp) h.mouseUp(e.button, e.x, e.y);
             break;
         case ScriptEvent::Seed:
-            scriptSeedThisFrame = true;
-            scriptSeed = e.seed;
+            core.replay.seedThisFrame = true;
+            core.replay.seed = e.seed;
             break;
     }
 }
@@ -99,8 +89,8 @@ void Deliver(const ScriptEvent& e, const GameHandlers& h) {
 ScriptEvent MouseEvent(ScriptEvent::Kind kind, const DeviceEvent& d) {
     ScriptEvent e;
     e.kind = kind;
-    e.x = d.x - core.areaLeft;
-    e.y = d.y - core.areaTop;
+    e.x = d.x - core.run.areaLeft;
+    e.y = d.y - core.run.areaTop;
     e.button = d.button;
     return e;
 }
@@ -113,49 +103,50 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
     const bool scripted = haveScript;
     switch (d.kind) {
         case DeviceEvent::Quit:
-            core.closeRequested = true;
+            core.run.closeRequested = true;
             break;
         case DeviceEvent::FocusGained:
-            focused = true;
+            core.run.focused = true;
             break;
         case DeviceEvent::FocusLost:
             // Keys let go in the background never come back up here, and
             // presses made there count for nothing.
-            focused = false;
-            core.keys.ReleaseAll();
-            core.keys.ForgetPresses();
+            core.run.focused = false;
+            core.run.keys.ReleaseAll();
+            core.run.keys.ForgetPresses();
             break;
         case DeviceEvent::TuneEnded:
-            if (core.music.TuneEnded() && h.musicNotify) h.musicNotify();
+            if (core.run.music.TuneEnded() && h.musicNotify) h.musicNotify();
             break;
         case DeviceEvent::KeyDown:
-            core.keys.Down(d.key, d.alt);
+            core.run.keys.Down(d.key, d.alt);
             if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
             break;
         case DeviceEvent::KeyUp:
-            core.keys.Up(d.key);
+            core.run.keys.Up(d.key);
             break;
         case DeviceEvent::KeysReleased:
-            core.keys.ReleaseAll();
+            core.run.keys.ReleaseAll();
             break;
         case DeviceEvent::Pressed:
-            core.keys.Latch(d.states);
+            core.run.keys.Latch(d.states);
             break;
         case DeviceEvent::MouseMove: {
             ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
-            if (!scripted && (OverSurface(e.x, e.y) || capturedButtons != 0)) Deliver(e, h);
+            if (!scripted && (OverSurface(e.x, e.y) || core.frame.capturedButtons != 0))
+                Deliver(e, h);
             break;
         }
         case DeviceEvent::MouseDown: {
             ScriptEvent e = MouseEvent(ScriptEvent::Press, d);
             if (scripted || !OverSurface(e.x, e.y)) break;
-            capturedButtons |= ButtonBit(d.button);
+            core.frame.capturedButtons |= ButtonBit(d.button);
             Deliver(e, h);
             break;
         }
         case DeviceEvent::MouseUp:
-            if (scripted || !(capturedButtons & ButtonBit(d.button))) break;
-            capturedButtons &= ~ButtonBit(d.button);
+            if (scripted || !(core.frame.capturedButtons & ButtonBit(d.button))) break;
+            core.frame.capturedButtons &= ~ButtonBit(d.button);
             Deliver(MouseEvent(ScriptEvent::Release, d), h);
             break;
     }
@@ -167,8 +158,8 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
 void PollBackend(const GameHandlers& h) {
     static std::vector<DeviceEvent> events;
     events.clear();
-    core.backend->PollEvents(events);
-    const int ends = core.music.TakeEnds();
+    core.run.backend->PollEvents(events);
+    const int ends = core.run.music.TakeEnds();
     for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
     for (int i = 0; i < ends; ++i)
         if (h.musicNotify) h.musicNotify();
@@ -178,15 +169,15 @@ void PollBackend(const GameHandlers& h) {
 // The input states of the frame from the devices: the keys held and pressed
 // since the last frame, and the pads.
 unsigned SampleDevices() {
-    if (!focused) return 0;
-    return core.keys.Sample() | core.backend->SampleInput();
+    if (!core.run.focused) return 0;
+    return core.run.keys.Sample() | core.run.backend->SampleInput();
 }
 
 // The script's events for frame F, in file order, just before the F-th call.
 void DeliverScriptEvents(long f, const GameHandlers& h) {
-    scriptSeedThisFrame = false;
-    while (nextScriptEvent < script.size() && script[nextScriptEvent].frame <= f) {
-        const ScriptEvent& e = script[nextScriptEvent++];
+    core.replay.seedThisFrame = false;
+    while (core.replay.nextEvent < script.size() && script[core.replay.nextEvent].frame <= f) {
+        const ScriptEvent& e = script[core.replay.nextEvent++];
         if (e.frame < f) continue;
         Deliver(e, h);
         // A music stop in a handler gives its notify before the frame.
@@ -198,12 +189,12 @@ void RunFrame(const GameHandlers& h) {
     long f = NextFrame();
     if (haveScript) DeliverScriptEvents(f, h);
     PollBackend(h);
-    sampledInput = haveScript ? heldStates : SampleDevices();
-    if (!core.options.recordFile.empty() && sampledInput != recordedStates) {
-        RecordLine(HoldLine(f, sampledInput));
-        recordedStates = sampledInput;
+    core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices();
+    if (!core.run.options.recordFile.empty() && core.frame.sampledInput != core.record.states) {
+        RecordLine(HoldLine(f, core.frame.sampledInput));
+        core.record.states = core.frame.sampledInput;
     }
-    core.frame = f;
+    core.run.frame = f;
     h.frame();
     if (h.afterFrame) h.afterFrame(f);
     ForgetFrameCalls();
@@ -214,20 +205,20 @@ void RunFrame(const GameHandlers& h) {
 }  // namespace
 
 bool HarnessSeed(unsigned& seed) {
-    ++core.reseedCount;
-    if (scriptSeedThisFrame) {
-        seed = scriptSeed;
+    ++core.run.reseedCount;
+    if (core.replay.seedThisFrame) {
+        seed = core.replay.seed;
         return true;
     }
-    if (core.options.haveSeed) {
-        seed = static_cast<unsigned>(core.options.seed + core.reseedCount - 1);
+    if (core.run.options.haveSeed) {
+        seed = static_cast<unsigned>(core.run.options.seed + core.run.reseedCount - 1);
         return true;
     }
     return false;
 }
 
 void HarnessRecordSeed(unsigned seed) {
-    RecordLine(std::to_string(core.frame) + " seed " + std::to_string(seed));
+    RecordLine(std::to_string(core.run.frame) + " seed " + std::to_string(seed));
 }
 
 }  // namespace platform
@@ -236,7 +227,7 @@ using platform::core;
 
 void CloseMainWindow() {
     platform::Trace("\"close\"");
-    core.closeRequested = true;
+    core.run.closeRequested = true;
 }
 
 // Standard error first and the recording closed, so that nothing waits on
@@ -248,8 +239,8 @@ void FatalError(const std::string& message) {
     platform::CloseRecording();
     std::fflush(nullptr);
     platform::ReleaseStopSignals();
-    if (core.windowOpen && core.backend && platform::SomeoneCanAnswer())
-        core.backend->ShowError(platform::WrapForBox(message));
+    if (core.run.windowOpen && core.run.backend && platform::SomeoneCanAnswer())
+        core.run.backend->ShowError(platform::WrapForBox(message));
     std::exit(1);
 }
 
@@ -258,60 +249,60 @@ namespace platform {
 // What the program and the unit tests set up alike: the back-end, the sprite
 // lists, the screen, the text and the built-in assets. False with a message.
 static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::string& error) {
-    core.options = options;
-    core.backend = options.headless ? CreateHeadlessBackend() : CreateWindowBackend();
-    core.glyphs = CreateGlyphSource();
-    core.lists[0].resize(kImageListSlots);
-    core.lists[1].resize(kImageList2Slots);
-    core.screen.Resize(kScreenWidth, kScreenHeight);
-    if (!core.glyphs->Open(error)) return false;
+    core.run.options = options;
+    core.run.backend = options.headless ? CreateHeadlessBackend() : CreateWindowBackend();
+    core.run.glyphs = CreateGlyphSource();
+    core.run.lists[0].resize(kImageListSlots);
+    core.run.lists[1].resize(kImageList2Slots);
+    core.run.screen.Resize(kScreenWidth, kScreenHeight);
+    if (!core.run.glyphs->Open(error)) return false;
     if (registerAssets && !registerAssets()) {
         error = LastError() + "; the program itself is damaged: reinstall the game";
         return false;
     }
     // The settings file's keys replace the game's for their states.
-    core.keys.Rebind(options.boundKeys);
+    core.run.keys.Rebind(options.boundKeys);
     return true;
 }
 
 // The end of the event loop: the recording closed, the devices shut.
 static void EndProgram() {
     CloseRecording();
-    core.glyphs->Close();
-    delete core.glyphs;
-    core.glyphs = nullptr;
-    core.backend->Close();
-    delete core.backend;
-    core.backend = nullptr;
+    core.run.glyphs->Close();
+    delete core.run.glyphs;
+    core.run.glyphs = nullptr;
+    core.run.backend->Close();
+    delete core.run.backend;
+    core.run.backend = nullptr;
 }
 
 // Whether a frame is due at this look at the clock, by the one pacer of the
 // desktop's loop and the page's.
 static bool FrameDue(double now) {
-    const bool due = core.pacer.Refresh(now - core.lastLook, core.timerInterval);
-    core.lastLook = now;
+    const bool due = core.run.pacer.Refresh(now - core.run.lastLook, core.run.timerInterval);
+    core.run.lastLook = now;
     return due;
 }
 
 // The handlers of the loop that a back-end drives (DriveFrames), one pass of
 // it (the events, then the frame if the refresh asks for one and the timer
 // runs; false once the program is to end) and its end.
-static GameHandlers drivenHandlers;
 static bool DrivenPass(Refresh refresh, bool& ran) {
-    PollBackend(drivenHandlers);
-    const double now = core.backend->MonotonicMs();
+    PollBackend(core.run.drivenHandlers);
+    const double now = core.run.backend->MonotonicMs();
     bool due = false;
     if (refresh == Refresh::FlatOut) {
         due = true;
-        core.lastLook = now;
+        core.run.lastLook = now;
     } else if (refresh == Refresh::Paced) {
         due = FrameDue(now);
     } else {
-        core.lastLook = now;  // the time the page is hidden is not owed
+        core.run.lastLook = now;  // the time the page is hidden is not owed
     }
-    ran = !core.closeRequested && due && (focused || haveScript);
-    if (ran) RunFrame(drivenHandlers);
-    return !core.closeRequested && !(core.options.frames && core.frame >= core.options.frames);
+    ran = !core.run.closeRequested && due && (core.run.focused || haveScript);
+    if (ran) RunFrame(core.run.drivenHandlers);
+    return !core.run.closeRequested &&
+           !(core.run.options.frames && core.run.frame >= core.run.options.frames);
 }
 static void DrivenEnd() {
     EndProgram();
@@ -329,12 +320,12 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         std::fprintf(stderr, "obrana: %s\n", error.c_str());
         return 1;
     }
-    if (!core.backend->Open(options, core.keys.Bindings(), error)) {
+    if (!core.run.backend->Open(options, core.run.keys.Bindings(), error)) {
         std::fprintf(stderr, "obrana: %s: %s\n", platform::NoDisplayReason().c_str(),
                      error.c_str());
         return 1;
     }
-    core.windowOpen = !options.headless;
+    core.run.windowOpen = !options.headless;
     if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
         std::fprintf(stderr, "obrana: %s; give --record a file in a folder you can write to\n",
                      error.c_str());
@@ -345,37 +336,37 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     handlers.formCreate();
     // The display starts when the window is first shown: the pictures loaded
     // during start-up are taken up now.
-    core.displayStarted = true;
+    core.run.displayStarted = true;
     platform::RepaintScreen();
     platform::TakeUpLoadedPictures();
     if (handlers.afterFrame) handlers.afterFrame(0);
     platform::WriteScreenshots(0);
     platform::ForgetFrameCalls();
 
-    platform::Backend& b = *core.backend;
-    platform::drivenHandlers = handlers;
+    platform::Backend& b = *core.run.backend;
+    core.run.drivenHandlers = handlers;
     if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
-    core.lastLook = b.MonotonicMs();
-    while (!core.closeRequested && !platform::StopSignal()) {
+    core.run.lastLook = b.MonotonicMs();
+    while (!core.run.closeRequested && !platform::StopSignal()) {
         if (b.RunsFlatOut()) {
             platform::RunFrame(handlers);
         } else {
             platform::PollBackend(handlers);
-            if (core.closeRequested) break;
+            if (core.run.closeRequested) break;
             const double now = b.MonotonicMs();
-            if (!(platform::focused || platform::haveScript)) {
+            if (!(core.run.focused || platform::haveScript)) {
                 // In the background the timer stands still.
-                core.lastLook = now;
+                core.run.lastLook = now;
                 b.WaitUntil(now + 100);
                 continue;
             }
             if (!platform::FrameDue(now)) {
-                b.WaitUntil(now + core.pacer.Remaining(core.timerInterval));
+                b.WaitUntil(now + core.run.pacer.Remaining(core.run.timerInterval));
                 continue;
             }
             platform::RunFrame(handlers);
         }
-        if (options.frames && core.frame >= options.frames) break;
+        if (options.frames && core.run.frame >= options.frames) break;
     }
     platform::EndProgram();
     if (platform::StopSignal()) return 128 + platform::StopSignal();
@@ -383,7 +374,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
 }
 
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
-    if (core.backend) return true;  // once per test program
+    core.Reset();  // a platform started before starts again from nothing
     Options headless = options;
     headless.headless = true;
     std::string error;
@@ -391,7 +382,7 @@ bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
         platform::SetLastError(error);
         return false;
     }
-    core.displayStarted = true;
+    core.run.displayStarted = true;
     platform::PlacePlayArea(0, 0, 640, 480);
     return true;
 }

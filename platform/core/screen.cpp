@@ -3,23 +3,23 @@
 #include "platform/core/screen.h"
 
 #include "platform/core/output_file.h"
-#include "platform/core/shared.h"
+#include "platform/core/platform.h"
 
 namespace platform {
 
 void RepaintScreen() {
     // The frame picture covers the whole screen; where it is smaller, black.
-    if (core.framePicture.width < core.screen.width ||
-        core.framePicture.height < core.screen.height)
-        Fill(core.screen, 0);
-    Blit(core.screen, core.framePicture, 0, 0, false);
+    if (core.run.framePicture.width < core.run.screen.width ||
+        core.run.framePicture.height < core.run.screen.height)
+        Fill(core.run.screen, 0);
+    Blit(core.run.screen, core.run.framePicture, 0, 0, false);
     // The new display surface is black until its first flip.
-    FillRect(core.screen, core.areaLeft, core.areaTop, core.backBuffer.width,
-             core.backBuffer.height, 0);
+    FillRect(core.run.screen, core.run.areaLeft, core.run.areaTop, core.run.backBuffer.width,
+             core.run.backBuffer.height, 0);
 }
 
 void TakeUpLoadedPictures() {
-    for (auto& list : core.lists)
+    for (auto& list : core.run.lists)
         for (auto& slot : list)
             if (slot.hasPending) {
                 slot.current = std::move(slot.pending);
@@ -31,12 +31,12 @@ void TakeUpLoadedPictures() {
 void PlacePlayArea(int left, int top, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
-    core.areaLeft = left;
-    core.areaTop = top;
-    core.crossHair.SetArea(left, top, width, height);
+    core.run.areaLeft = left;
+    core.run.areaTop = top;
+    core.run.crossHair.SetArea(left, top, width, height);
     ApplyCrossHair();
-    if (width != core.backBuffer.width || height != core.backBuffer.height) {
-        core.backBuffer.Resize(width, height);
+    if (width != core.run.backBuffer.width || height != core.run.backBuffer.height) {
+        core.run.backBuffer.Resize(width, height);
         RepaintScreen();
     }
 }
@@ -45,41 +45,41 @@ void PlacePlayArea(int left, int top, int width, int height) {
 // back buffer into it unless a screenshot is still to come (after this
 // frame or a later one).
 bool ScreenWanted() {
-    if (!core.backend->RunsFlatOut()) return true;
-    for (const auto& shot : core.options.screenshots)
-        if (shot.frame >= core.frame) return true;
+    if (!core.run.backend->RunsFlatOut()) return true;
+    for (const auto& shot : core.run.options.screenshots)
+        if (shot.frame >= core.run.frame) return true;
     return false;
 }
 
 // The screen as it would be shown, after the frame-procedure call `f`.
 void WriteScreenshots(long f) {
-    for (const auto& shot : core.options.screenshots)
+    for (const auto& shot : core.run.options.screenshots)
         if (shot.frame == f) {
             std::string error;
-            if (!WritePng(shot.file, core.screen, error))
+            if (!WritePng(shot.file, core.run.screen, error))
                 WriteFailed("the screenshot", shot.file, error);
         }
 }
 
 void WantCrossHair(bool cross) {
-    core.crossHair.Want(cross);
+    core.run.crossHair.Want(cross);
     ApplyCrossHair();
 }
 
 // The back-end is told only when the pointer changes between the cross-hair
 // and none, as it crosses the play area's edge or the game asks.
 void ApplyCrossHair() {
-    if (!core.backend) return;
+    if (!core.run.backend) return;
     int x = 0, y = 0;
-    if (core.backend->PointerAt(x, y)) {
-        core.crossHair.PointerAt(x, y);
+    if (core.run.backend->PointerAt(x, y)) {
+        core.run.crossHair.PointerAt(x, y);
     } else {
-        core.crossHair.PointerGone();
+        core.run.crossHair.PointerGone();
     }
-    const int shown = core.crossHair.Shown() ? 1 : 0;
-    if (shown == core.crossHairShown) return;
-    core.crossHairShown = shown;
-    core.backend->ShowCrossHair(shown != 0);
+    const int shown = core.run.crossHair.Shown() ? 1 : 0;
+    if (shown == core.run.crossHairShown) return;
+    core.run.crossHairShown = shown;
+    core.run.backend->ShowCrossHair(shown != 0);
 }
 
 }  // namespace platform

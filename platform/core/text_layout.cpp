@@ -2,7 +2,7 @@
 // (SDL_ttf's on the desktop, the glyph table in the browser), kerning each
 // pair and blending each glyph's coverage into the back buffer in the
 // text's colour.
-#include "platform/core/shared.h"
+#include "platform/core/platform.h"
 #include "platform/core/trace.h"
 #include "platform/core/utf8.h"
 #include "platform/display.h"
@@ -10,27 +10,27 @@
 using platform::core;
 
 void PrepareText(const char* characters, int size) {
-    const void* face = core.glyphs->Face(size);
+    const void* face = core.run.glyphs->Face(size);
     if (!face) return;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(characters); *p;)
-        core.glyphs->GlyphOf(face, platform::NextCodePoint(p));
+        core.run.glyphs->GlyphOf(face, platform::NextCodePoint(p));
 }
 
 void DrawText(int x, int y, const char* text, int size, Colour colour) {
     if (Tracing())
         platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,
                         static_cast<unsigned>(colour));
-    if (!core.displayStarted) return;
-    const void* face = core.glyphs->Face(size);
+    if (!core.run.displayStarted) return;
+    const void* face = core.run.glyphs->Face(size);
     if (!face) return;
     int pen = x;
     uint32_t previous = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
         uint32_t ch = platform::NextCodePoint(p);
-        if (previous) pen += core.glyphs->Kerning(face, previous, ch);
-        const platform::Glyph g = core.glyphs->GlyphOf(face, ch);
+        if (previous) pen += core.run.glyphs->Kerning(face, previous, ch);
+        const platform::Glyph g = core.run.glyphs->GlyphOf(face, ch);
         if (g.width > 0)
-            platform::BlendMask(core.backBuffer, g.coverage, g.width, g.height, g.pitch,
+            platform::BlendMask(core.run.backBuffer, g.coverage, g.width, g.height, g.pitch,
                                 pen + g.left, y + g.top, colour);
         pen += g.advance;
         previous = ch;

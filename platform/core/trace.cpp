@@ -7,16 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/shared.h"
+#include "platform/core/platform.h"
 
 namespace platform {
-namespace {
-
-std::string trace;
-std::string sounds;
-
-}  // namespace
-
 void Trace(const char* format, ...) {
     if (!Tracing()) return;
     char body[1024];
@@ -25,19 +18,19 @@ void Trace(const char* format, ...) {
     int length = std::vsnprintf(body, sizeof body, format, args);
     va_end(args);
     if (length < 0) return;
-    if (!trace.empty()) trace += ',';
-    trace += '[';
+    if (!core.frame.trace.empty()) core.frame.trace += ',';
+    core.frame.trace += '[';
     if (static_cast<size_t>(length) < sizeof body) {
-        trace += body;
+        core.frame.trace += body;
     } else {  // a long text: format it again at its full length
         std::string big(static_cast<size_t>(length) + 1, '\0');
         va_start(args, format);
         std::vsnprintf(big.data(), big.size(), format, args);
         va_end(args);
         big.pop_back();
-        trace += big;
+        core.frame.trace += big;
     }
-    trace += ']';
+    core.frame.trace += ']';
 }
 
 std::string JsonNumber(double value) {
@@ -68,29 +61,29 @@ std::string JsonString(const std::string& text) {
 }
 
 void NoteSound(int slot) {
-    if (!sounds.empty()) sounds += ',';
-    sounds += std::to_string(slot);
+    if (!core.frame.sounds.empty()) core.frame.sounds += ',';
+    core.frame.sounds += std::to_string(slot);
 }
 
 void ForgetFrameCalls() {
-    trace.clear();
-    sounds.clear();
+    core.frame.trace.clear();
+    core.frame.sounds.clear();
 }
 
 }  // namespace platform
 
 bool Tracing() {
-    return platform::core.options.trace;
+    return platform::core.run.options.trace;
 }
 
 std::string TakeTrace() {
     std::string t;
-    t.swap(platform::trace);
+    t.swap(platform::core.frame.trace);
     return t;
 }
 
 std::string TakeSounds() {
     std::string s;
-    s.swap(platform::sounds);
+    s.swap(platform::core.frame.sounds);
     return s;
 }
