@@ -58,15 +58,6 @@ struct TtfFace {
     }
 };
 
-std::string fontFile;
-// The font file's bytes, read once: FreeType then loads each glyph from
-// memory rather than by reads and seeks on the file, at about half the cost.
-// Never destroyed: every size's face reads from them while it is open.
-std::vector<uint8_t>& fontBytes = *new std::vector<uint8_t>();
-// By point size. Never destroyed, so the open fonts stay reachable until
-// ShutdownText closes them, also in programs that never call it.
-std::map<int, TtfFace>& faces = *new std::map<int, TtfFace>();
-
 // The file of the best match for a family name, or "" when fontconfig finds
 // none. With `exact`, only a face of that very family counts (fontconfig
 // otherwise answers every request with its default face).
@@ -91,21 +82,6 @@ std::string MatchFont(const char* family, bool exact = false) {
     }
     FcPatternDestroy(pattern);
     return result;
-}
-
-TtfFace* FaceFor(int size) {
-    if (size < 1) size = 1;
-    auto it = faces.find(size);
-    if (it != faces.end()) return it->second.font ? &it->second : nullptr;
-    TtfFace& face = faces[size];
-    SDL_RWops* rw = SDL_RWFromConstMem(fontBytes.data(), static_cast<int>(fontBytes.size()));
-    face.font = rw ? TTF_OpenFontDPIRW(rw, 1, size, 96, 96) : nullptr;
-    if (!face.font) {
-        std::fprintf(stderr, "obrana: cannot open the font %s at size %d: %s\n", fontFile.c_str(),
-                     size, TTF_GetError());
-        return nullptr;
-    }
-    return &face;
 }
 
 const TtfGlyph& GlyphFor(TtfFace& face, uint32_t ch) {
@@ -141,47 +117,18 @@ const TtfGlyph& GlyphFor(TtfFace& face, uint32_t ch) {
 
 }  // namespace
 
-bool InitText(std::string& error) {
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start the text renderer: ") + TTF_GetError();
-        return false;
-    }
+std::string GameFontFile() {
     // The game's face is MS Sans Serif. Where it is missing, a narrow face of
     // about its widths keeps the status texts inside the 470-pixel play area
     // ("Level 12 z 12" at size 15 from x = 362): Liberation Sans Narrow, then
     // DejaVu Sans Condensed, then DejaVu Sans (or whatever fontconfig gives).
     for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans Narrow",
                                "DejaVu Sans Condensed"}) {
-        fontFile = MatchFont(family, true);
-        if (!fontFile.empty()) break;
+        std::string file = MatchFont(family, true);
+        if (!file.empty()) return file;
     }
-    if (fontFile.empty()) fontFile = MatchFont("DejaVu Sans");
-    if (fontFile.empty()) fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (FILE* f = std::fopen(fontFile.c_str(), "rb")) {
-        fontBytes.clear();
-        uint8_t buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            fontBytes.insert(fontBytes.end(), buffer, buffer + n);
-        const bool read = !std::ferror(f) && !fontBytes.empty();
-        std::fclose(f);
-        if (read) return true;
-        error = "cannot read the font " + fontFile + " for the game's texts";
-        return false;
-    }
-    error = "no font found for the game's texts (" + fontFile +
-            "); install the Debian package fonts-liberation or fonts-dejavu-core";
-    return false;
-}
-
-void ShutdownText() {
-    for (auto& [size, face] : faces)
-        if (face.font) TTF_CloseFont(face.font);
-    faces.clear();
-    TTF_Quit();
-}
-
-const std::string& TextFontFile() {
-    return fontFile;
+    std::string file = MatchFont("DejaVu Sans");
+    return file.empty() ? "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" : file;
 }
 
 namespace {
@@ -189,9 +136,54 @@ namespace {
 // The glyph source of the desktop: SDL_ttf's faces, by point size.
 class SdlGlyphSource final : public GlyphSource {
    public:
-    bool Open(std::string& error) override { return InitText(error); }
-    void Close() override { ShutdownText(); }
-    const void* Face(int size) override { return FaceFor(size); }
+    ~SdlGlyphSource() override { Close(); }
+
+    bool Open(std::string& error) override {
+        if (TTF_Init() != 0) {
+            error = std::string("cannot start the text renderer: ") + TTF_GetError();
+            return false;
+        }
+        ttfOpen_ = true;
+        fontFile_ = GameFontFile();
+        if (FILE* f = std::fopen(fontFile_.c_str(), "rb")) {
+            fontBytes_.clear();
+            uint8_t buffer[65536];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                fontBytes_.insert(fontBytes_.end(), buffer, buffer + n);
+            const bool read = !std::ferror(f) && !fontBytes_.empty();
+            std::fclose(f);
+            if (read) return true;
+            error = "cannot read the font " + fontFile_ + " for the game's texts";
+            return false;
+        }
+        error = "no font found for the game's texts (" + fontFile_ +
+                "); install the Debian package fonts-liberation or fonts-dejavu-core";
+        return false;
+    }
+
+    void Close() override {
+        for (auto& [size, face] : faces_)
+            if (face.font) TTF_CloseFont(face.font);
+        faces_.clear();
+        if (ttfOpen_) TTF_Quit();
+        ttfOpen_ = false;
+    }
+
+    const void* Face(int size) override {
+        if (size < 1) size = 1;
+        auto it = faces_.find(size);
+        if (it != faces_.end()) return it->second.font ? &it->second : nullptr;
+        TtfFace& face = faces_[size];
+        SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+        face.font = rw ? TTF_OpenFontDPIRW(rw, 1, size, 96, 96) : nullptr;
+        if (!face.font) {
+            std::fprintf(stderr, "obrana: cannot open the font %s at size %d: %s\n",
+                         fontFile_.c_str(), size, TTF_GetError());
+            return nullptr;
+        }
+        return &face;
+    }
+
     Glyph GlyphOf(const void* face, uint32_t ch) override {
         const TtfGlyph& g = GlyphFor(*static_cast<TtfFace*>(const_cast<void*>(face)), ch);
         Glyph out;
@@ -205,9 +197,19 @@ class SdlGlyphSource final : public GlyphSource {
         out.coverage = g.coverage.data() + static_cast<size_t>(g.inkTop) * g.width + g.inkLeft;
         return out;
     }
+
     int Kerning(const void* face, uint32_t left, uint32_t right) override {
         return static_cast<TtfFace*>(const_cast<void*>(face))->KerningOf(left, right);
     }
+
+   private:
+    bool ttfOpen_ = false;
+    std::string fontFile_;
+    // The font file's bytes, read once: FreeType then loads each glyph from
+    // memory rather than by reads and seeks on the file, at about half the
+    // cost. Every size's face reads from them while it is open.
+    std::vector<uint8_t> fontBytes_;
+    std::map<int, TtfFace> faces_;  // by point size
 };
 
 }  // namespace

@@ -1,17 +1,14 @@
-// Inside the SDL back-end: set-up and shut-down of SDL_ttf and the face of
-// the game's texts, which the glyph source reads (and the glyph table's tool
-// of the browser build).
+// Inside the SDL back-end: the font file of the game's texts, which the
+// desktop's glyph source reads (and from which the glyph table's tool draws
+// the browser build's table).
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// Finds the face for the game's texts. False with a message when there is none.
-bool InitText(std::string& error);
-void ShutdownText();
-// The font file of the game's texts, once InitText has found it (the browser
-// build's glyph table is drawn from the same file).
-const std::string& TextFontFile();
+// The game's face (MS Sans Serif) where fontconfig has it, else the nearest
+// narrow face it has, else DejaVu Sans.
+std::string GameFontFile();
 
 }  // namespace platform
