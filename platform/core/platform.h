@@ -43,6 +43,10 @@ struct Platform {
         bool closeRequested = false;
         bool focused = true;            // the frame timer runs only while the window is active
         GameHandlers drivenHandlers{};  // the handlers of a loop the back-end drives
+        // The mouse buttons that went down over the display surface and are
+        // still held, one bit each: each one's release goes to the game,
+        // wherever it happens.
+        unsigned capturedButtons = 0;
 
         Surface565 backBuffer;  // the play area
         Surface565 screen;      // 640 x 480 as shown: frame picture plus play area
@@ -84,13 +88,10 @@ struct Platform {
         unsigned states = 0;
     };
     // This frame: the input states sampled for it (UpdateInput takes them
-    // up), the buttons held since they went down over the display surface,
-    // and the calls and sounds traced.
+    // up), and the calls and sounds traced.
     struct Frame {
         unsigned sampledInput = 0;
         unsigned inputStates = 0;
-        // One bit a button: each one's release goes to the game, wherever it happens.
-        unsigned capturedButtons = 0;
         std::string trace;
         std::string sounds;
     };

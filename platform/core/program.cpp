@@ -133,20 +133,20 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             break;
         case DeviceEvent::MouseMove: {
             ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
-            if (!scripted && (OverSurface(e.x, e.y) || core.frame.capturedButtons != 0))
+            if (!scripted && (OverSurface(e.x, e.y) || core.run.capturedButtons != 0))
                 Deliver(e, h);
             break;
         }
         case DeviceEvent::MouseDown: {
             ScriptEvent e = MouseEvent(ScriptEvent::Press, d);
             if (scripted || !OverSurface(e.x, e.y)) break;
-            core.frame.capturedButtons |= ButtonBit(d.button);
+            core.run.capturedButtons |= ButtonBit(d.button);
             Deliver(e, h);
             break;
         }
         case DeviceEvent::MouseUp:
-            if (scripted || !(core.frame.capturedButtons & ButtonBit(d.button))) break;
-            core.frame.capturedButtons &= ~ButtonBit(d.button);
+            if (scripted || !(core.run.capturedButtons & ButtonBit(d.button))) break;
+            core.run.capturedButtons &= ~ButtonBit(d.button);
             Deliver(MouseEvent(ScriptEvent::Release, d), h);
             break;
     }
