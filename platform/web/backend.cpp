@@ -62,6 +62,15 @@ class WebBackend final : public Backend {
     void PollEvents(std::vector<DeviceEvent>& out) override {
         out.insert(out.end(), events_.begin(), events_.end());
         events_.clear();
+        // The gamepad is read at every refresh: a button that went down since
+        // the last one counts in the next frame, as a key tapped does.
+        const unsigned pad = input_.Sample();
+        if (const unsigned pressed = pad & ~padBefore_; pressed != 0) {
+            DeviceEvent e{DeviceEvent::Pressed};
+            e.states = pressed;
+            out.push_back(e);
+        }
+        padBefore_ = pad;
         audio_.Poll(out);
     }
     unsigned SampleInput() override { return input_.Sample(); }
@@ -118,6 +127,7 @@ class WebBackend final : public Backend {
     bool dirty_ = false;
     std::vector<uint32_t> rgba_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
     std::vector<DeviceEvent> events_;
+    unsigned padBefore_ = 0;  // the gamepad's states at the last poll
     bool pointerOn_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     WebInput input_;
