@@ -16,6 +16,12 @@ bool Tracing();
 std::string TakeTrace();
 std::string TakeSounds();
 
+// A real number as JSON writes it, the trace's and the dump's alike: the
+// shortest text that reads back as the same double ("0.5", "1e-05"), "0" for
+// one that is not finite. Returns the end of the text (not terminated).
+constexpr int kJsonNumberSize = 32;
+char* WriteJsonNumber(double value, char (&text)[kJsonNumberSize]);
+
 // The frame timer's interval and the place of the play area on the screen.
 int CurrentTimerInterval();
 void CurrentPlayArea(int& left, int& top, int& width, int& height);

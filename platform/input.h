@@ -14,6 +14,17 @@ enum InputState : unsigned {
 };
 constexpr int kInputStateCount = 8;
 
+// Each state's name, as the replay script and the settings file write it, in
+// bit order: kInputStateNames[i].state == 1u << i.
+struct InputStateName {
+    InputState state;
+    const char* name;
+};
+inline constexpr InputStateName kInputStateNames[kInputStateCount] = {
+    {inUp, "up"},     {inDown, "down"}, {inLeft, "left"},   {inRight, "right"},
+    {inFire, "fire"}, {inBomb, "bomb"}, {inPause, "pause"}, {inToggle, "toggle"},
+};
+
 // Called by the asset catalogue at start-up. Binds a Windows virtual-key code
 // to an input state; the platform maps it to the key at that position.
 void BindKey(InputState state, int virtualKey);

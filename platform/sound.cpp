@@ -19,6 +19,10 @@ bool SetBuiltinSound(int slot, const unsigned char* wav, size_t size, const char
     return true;
 }
 
+void SetSoundMix(int slot, float level, int copies) {
+    core.run.backend->SetSoundMix(slot, level, copies);
+}
+
 void PlaySound(int n) {
     platform::Trace("\"sound\",%d", n);
     platform::NoteSound(n);

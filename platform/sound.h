@@ -3,7 +3,11 @@
 
 #include <cstddef>
 
-constexpr int kSoundSlots = 5;
+// Called by the asset catalogue at start-up, before the slot's sound: how the
+// slot sits in the desktop's mix, its gain (before the player's sound volume)
+// and how many of its copies may sound at once. A slot given none plays at
+// full level with one copy. The browser's audio plays every start as it is.
+void SetSoundMix(int slot, float level, int copies);
 
 // Called by the asset catalogue at start-up: the WAV bytes of a sound slot
 // (which must stay alive). Returns false with LastError() set when they do not
@@ -11,5 +15,7 @@ constexpr int kSoundSlots = 5;
 bool SetBuiltinSound(int slot, const unsigned char* wav, size_t size, const char* name);
 
 // Called by the game. Starts sound n from its start in a new voice and returns
-// at once; plays overlap without limit.
+// at once. Plays of one slot overlap up to its copies (SetSoundMix): a
+// further start fades out its oldest copy; starts within 30 ms of each other
+// are one louder copy.
 void PlaySound(int n);

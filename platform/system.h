@@ -56,9 +56,16 @@ struct Options {
     bool settingsMissing = false;
 };
 
-// Called by main. Parses argv into options; answers --help and --version
-// itself. Returns -1 to go on, otherwise the exit status to end with.
-int ParseOptions(int argc, char** argv, Options& options);
+// Called by main, first. Reads the settings file, then parses argv into the
+// options over it; answers --help and --version itself. Returns -1 to go on,
+// otherwise the exit status to end with.
+int ReadOptions(int argc, char** argv, Options& options);
+
+// Called by main after ReadOptions. Reads the replay script of --input for
+// the harness; its "level N" line gives the first level. Returns -1 to go
+// on, otherwise the exit status to end with (1 unreadable, 2 a bad line or a
+// --level that disagrees).
+int LoadReplayScript(Options& options);
 
 // Called by main. Opens the devices (or none when headless), registers the
 // built-in assets through the callback, runs FormCreate and the event loop

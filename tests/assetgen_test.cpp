@@ -18,6 +18,7 @@
 #include "game/assets/builtin.h"
 #include "game/assets/data_files.h"
 #include "game/assets/slots.h"
+#include "platform/formats/midi_walk.h"
 #include "tools/assetgen/catalogue.h"
 
 namespace fs = std::filesystem;
@@ -375,56 +376,48 @@ TEST(DataFolder, BossStagesKeepTheirOutlineAndWorsen) {
 
 TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {
     auto m = readAll(fs::path(OBRANA_TEST_DATA_DIR) / ag::dataPath(kMusicFileName));
-    ASSERT_GE(m.size(), 14u);
-    ASSERT_EQ(std::memcmp(m.data(), "MThd", 4), 0);
-    auto be16 = [&](size_t i) { return int(m[i]) << 8 | m[i + 1]; };
-    auto be32 = [&](size_t i) { return uint32_t(be16(i)) << 16 | uint32_t(be16(i + 2)); };
-    EXPECT_EQ(be16(8), 1);
-    int tracks = be16(10), ppq = be16(12);
-    EXPECT_GE(tracks, 5);
-    size_t at = 14;
-    uint32_t usPerQuarter = 500000, lastTick = 0;
-    bool drums = false;
-    std::set<int> channels;
-    for (int t = 0; t < tracks; ++t) {
-        ASSERT_EQ(std::memcmp(&m[at], "MTrk", 4), 0);
-        size_t end = at + 8 + be32(at + 4);
-        size_t i = at + 8;
-        uint32_t tick = 0;
-        uint8_t status = 0;
-        while (i < end) {
-            uint32_t delta = 0;
-            while (m[i] & 0x80) delta = (delta << 7) | (m[i++] & 0x7F);
-            delta = (delta << 7) | m[i++];
-            tick += delta;
-            if (m[i] & 0x80) status = m[i++];
-            if (status == 0xFF) {
-                uint8_t type = m[i++];
-                uint32_t len = m[i++];
-                if (type == 0x51) usPerQuarter = uint32_t(m[i]) << 16 | m[i + 1] << 8 | m[i + 2];
-                i += len;
-            } else {
-                int kind = status & 0xF0, ch = status & 0x0F;
-                if (kind == 0x90 && m[i + 1] > 0) {
-                    channels.insert(ch);
-                    drums |= ch == 9;
-                }
-                i += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-            }
+    // What the tune holds, read through the game's own MIDI walker.
+    struct Contents : platform::MidiVisitor {
+        platform::MidiHeader header;
+        uint32_t usPerQuarter = 500000;
+        uint64_t lastTick = 0;
+        bool drums = false;
+        std::set<int> channels;
+        bool Header(const platform::MidiHeader& h, std::string&) override {
+            header = h;
+            return true;
         }
-        lastTick = std::max(lastTick, tick);
-        at = end;
-    }
-    EXPECT_TRUE(drums);
-    EXPECT_GE(channels.size(), 4u);
-    double bpm = 60e6 / usPerQuarter;
+        bool Event(const platform::MidiEvent& e, std::string&) override {
+            if (e.status == 0xFF && e.meta == 0x51 && e.length == 3)
+                usPerQuarter = uint32_t(e.data[0]) << 16 | uint32_t(e.data[1]) << 8 | e.data[2];
+            const int kind = e.status & 0xF0, ch = e.status & 0x0F;
+            if (kind == 0x90 && e.data[1] > 0) {
+                channels.insert(ch);
+                drums |= ch == 9;
+            }
+            return true;
+        }
+        bool TrackEnd(int, uint64_t tick, std::string&) override {
+            lastTick = std::max(lastTick, tick);
+            return true;
+        }
+    } tune;
+    std::string error;
+    ASSERT_TRUE(platform::WalkMidi(m.data(), m.size(), tune, error)) << error;
+    EXPECT_EQ(tune.header.format, 1);
+    EXPECT_GE(tune.header.tracks, 5);
+    const uint32_t ppq = tune.header.division;
+    ASSERT_EQ(ppq & 0x8000, 0u) << "ticks a beat, not SMPTE time";
+    EXPECT_TRUE(tune.drums);
+    EXPECT_GE(tune.channels.size(), 4u);
+    double bpm = 60e6 / tune.usPerQuarter;
     EXPECT_GE(bpm, 120);
     EXPECT_LE(bpm, 140);
-    double seconds = double(lastTick) / ppq * usPerQuarter / 1e6;
+    double seconds = double(tune.lastTick) / ppq * tune.usPerQuarter / 1e6;
     EXPECT_GE(seconds, 60);
     EXPECT_LE(seconds, 150);
     // The tune ends on a bar line so that its loop keeps the beat.
-    EXPECT_EQ(lastTick % uint32_t(ppq * 4), 0u);
+    EXPECT_EQ(tune.lastTick % (ppq * 4), 0u);
 }
 
 TEST(Generator, WritesTheSameBytesOnEveryRun) {

@@ -56,13 +56,14 @@ std::unique_ptr<Mix> MakeMix(bool sounds, bool music) {
     auto mix = std::make_unique<Mix>();
     mix->SetTuneEndCall([](void* self) { ++static_cast<Mix*>(self)->ends; }, mix.get());
     if (sounds) {
-        for (int slot = 0; slot < 5; ++slot) {
+        for (int slot = 0; slot < kSoundSlots; ++slot) {
             std::vector<float> pcm;
             std::string error;
             EXPECT_TRUE(platform::DecodeWavForMix(kBuiltinSounds[slot].data,
                                                   kBuiltinSounds[slot].size, pcm, error))
                 << error;
-            mix->SetSound(slot, std::move(pcm), platform::BalanceOfSound(slot));
+            mix->SetSound(slot, std::move(pcm),
+                          {kSoundTable[slot].level, kSoundTable[slot].copies});
         }
     }
     if (music) {
@@ -296,7 +297,7 @@ TEST(AudioMix, CopiesOfOneSoundBeyondItsShareFadeOutOldestFirst) {
     auto three = MakeMix(true, false);
     const std::vector<std::vector<int>> starts = {{3}, {3}, {3}, {3}, {}, {}};
     std::vector<std::vector<int>> lastThree = {{}, {3}, {3}, {3}, {}, {}};
-    ASSERT_EQ(platform::BalanceOfSound(3).copies, 3);
+    ASSERT_EQ(kSoundTable[vos].copies, 3);
     const std::vector<int16_t> a = Render(*many, starts);
     const std::vector<int16_t> b = Render(*three, lastThree);
     // 10 ms after the fourth start the first copy is gone.

@@ -131,7 +131,7 @@ TEST(Attackers, AWholeLevelSevenPlayedWithEveryWeaponAndBombs) {
         EXPECT_EQ(I(after["bombBlast"]), 1);
         EXPECT_EQ(I(after["bombs"]), bombs - 1);
         const Json& record = after["bombSlots"][bombs - 1];
-        EXPECT_EQ(I(record["hitFlash"]), 1);
+        EXPECT_EQ(I(record["hitFlash"]), 1);  // the bomb record: spent
         EXPECT_EQ(I(record["width"]), I(before["width"]) - 5);
         EXPECT_EQ(I(record["height"]), I(before["height"]) - 5);
         for (int k = 10; k <= 13; ++k) {

@@ -575,7 +575,7 @@ TEST_F(Aliens, BombFlightSizesDiscsAndItsRecord) {
     }
     EXPECT_FALSE(game.bombFlying);
     EXPECT_EQ(game.bombs, 3);
-    EXPECT_EQ(bombSlots[3].hitFlash, 1);
+    EXPECT_TRUE(IsSpent(bombSlots[3]));
     EXPECT_EQ(bombSlots[3].width, 21);
     EXPECT_EQ(bombSlots[3].height, 30);
     // The next flight takes record 3, and one from y = 250 flies up.
@@ -660,12 +660,12 @@ TEST_F(Aliens, ALevelLostMidBlastLeavesTheNextLevelsAttackersAlone) {
 
 // Catching the bomb pickup brings all four bombs back, whatever was spent.
 TEST_F(Aliens, TheBombPickupBringsBackEverySpentBomb) {
-    for (TAlien& b : bombSlots) b.hitFlash = 1;
+    for (TAlien& b : bombSlots) SetSpent(b, true);
     game.bombPickupOn = true;
     game.bombPickupX = 200, game.bombPickupY = 98;
     game.shipX = 200, game.shipY = 100;
     game.bombs = 0;
     RunBombPickup();
     EXPECT_EQ(game.bombs, 4);
-    for (const TAlien& b : bombSlots) EXPECT_EQ(b.hitFlash, 0);
+    for (const TAlien& b : bombSlots) EXPECT_FALSE(IsSpent(b));
 }

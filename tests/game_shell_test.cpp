@@ -136,15 +136,15 @@ TEST_F(Controls, LeftAndRightTogetherBankRightWithoutMoving) {
 TEST_F(Controls, MouseButtonsFireAndAskForBombsInKeyboardMode) {
     InPlay();
     game.bombs = 2;
-    down(MouseButton::Left, 5, 5);
+    events::down(MouseButton::Left, 5, 5);
     EXPECT_TRUE(game.mouseFire);
-    down(MouseButton::Right, 5, 5);
+    events::down(MouseButton::Right, 5, 5);
     EXPECT_TRUE(game.bombRequested);
-    up(MouseButton::Right, 5, 5);  // any button up ends the fire
+    events::up(MouseButton::Right, 5, 5);  // any button up ends the fire
     EXPECT_FALSE(game.mouseFire);
     game.bombRequested = false;
     game.attackTime = 5000;  // no bomb during a level start
-    down(MouseButton::Right, 5, 5);
+    events::down(MouseButton::Right, 5, 5);
     EXPECT_FALSE(game.bombRequested);
 }
 

@@ -80,14 +80,9 @@ unsigned Decide() {
 }
 
 void WriteHold(unsigned states) {
-    static const struct {
-        unsigned bit;
-        const char* name;
-    } names[] = {{inUp, "up"},     {inDown, "down"}, {inLeft, "left"},   {inRight, "right"},
-                 {inFire, "fire"}, {inBomb, "bomb"}, {inPause, "pause"}, {inToggle, "toggle"}};
     std::fprintf(script, "%ld hold", frame);
-    for (const auto& n : names)
-        if (states & n.bit) std::fprintf(script, " %s", n.name);
+    for (const auto& n : kInputStateNames)
+        if (states & n.state) std::fprintf(script, " %s", n.name);
     std::fputc('\n', script);
 }
 
@@ -115,7 +110,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args = {argv[0]};
     for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
     Options options;
-    int status = ParseOptions(static_cast<int>(args.size()), args.data(), options);
+    int status = ReadOptions(static_cast<int>(args.size()), args.data(), options);
+    if (status < 0) status = LoadReplayScript(options);
     if (status >= 0) return status;
     std::string error;
     if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile, error)) {

@@ -57,7 +57,7 @@ class Settings : public ::testing::Test {
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(ParseOptions(static_cast<int>(argv.size()), argv.data(), o), -1);
+        EXPECT_EQ(ReadOptions(static_cast<int>(argv.size()), argv.data(), o), -1);
         return ::testing::internal::GetCapturedStderr();
     }
 

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/input.h"
+
 extern char** environ;
 
 namespace {
@@ -32,7 +34,6 @@ namespace {
 constexpr long kGrowthAllowedKb = 8 * 1024;
 constexpr int kLevels = 12;
 
-const char* const kStates[] = {"up", "down", "left", "right", "fire", "bomb", "pause", "toggle"};
 const char* const kButtons[] = {"left", "right", "middle"};
 
 // A random game's script over `frames` frames.
@@ -52,8 +53,8 @@ std::string RandomScript(std::mt19937& random, long frames) {
             out << f << " hold";
             // Mostly steering and fire; the pause, toggle and bomb seldom,
             // so that play goes on between them.
-            for (int s = 0; s < 8; ++s)
-                if (chance(s < 5 ? 3 : 12)) out << ' ' << kStates[s];
+            for (int s = 0; s < kInputStateCount; ++s)
+                if (chance(s < 5 ? 3 : 12)) out << ' ' << kInputStateNames[s].name;
             out << '\n';
         }
         if (chance(8)) out << f << " mouse " << number(-40, 680) << ' ' << number(-40, 520) << '\n';

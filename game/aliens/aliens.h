@@ -37,6 +37,15 @@
 
 OBRANA_RECORD(TAlien, OBRANA_ALIEN)
 
+// A bomb record keeps in hitFlash whether its bomb is spent: thrown and burst,
+// no longer shown among the bombs left, until the next supply or level start.
+inline bool IsSpent(const TAlien& bomb) {
+    return bomb.hitFlash != 0;
+}
+inline void SetSpent(TAlien& bomb, bool spent) {
+    bomb.hitFlash = spent ? 1 : 0;
+}
+
 constexpr int kRockCount = 5;
 constexpr int kWaveSize = 5;
 constexpr int kBombSlotCount = 4;

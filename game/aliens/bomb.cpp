@@ -24,7 +24,7 @@ constexpr int kBombHeight = 35;
 void RunBomb() {
     bool anyLeft = false;
     for (int n = 0; n < kBombSlotCount; ++n) {
-        if (bombSlots[n].hitFlash) continue;
+        if (IsSpent(bombSlots[n])) continue;
         anyLeft = true;
         DrawSpriteRotated(ImageList2, slotBomb, 10, 100 + 50 * n, kBombWidth, kBombHeight, 0, 255);
     }
@@ -62,6 +62,6 @@ void RunBomb() {
         --game.bombs;
         game.bombFlying = false;
         game.bombBlast = 1;
-        b.hitFlash = 1;  // spent
+        SetSpent(b, true);
     }
 }

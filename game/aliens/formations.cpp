@@ -82,6 +82,6 @@ void InitAliens() {
         bomb.width = 26;
         bomb.height = 35;
         bomb.centreX = bomb.centreY = 0.5;
-        bomb.hitFlash = 0;
+        SetSpent(bomb, false);
     }
 }

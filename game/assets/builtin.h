@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "game/assets/slots.h"
+#include "game/assets/sounds.h"
 
 struct BuiltinBlob {
     const unsigned char* data;
@@ -15,5 +16,5 @@ struct BuiltinBlob {
 extern const BuiltinBlob kBuiltinImageList[kImageSlotCount];    // by ImageList slot
 extern const BuiltinBlob kBuiltinImageList2[kImage2SlotCount];  // by ImageList2 slot
 extern const BuiltinBlob kBuiltinFramePicture;                  // boky, 640 x 482, 24-bit
-extern const BuiltinBlob kBuiltinSounds[5];                     // DXWaveList1 slots 0..4
+extern const BuiltinBlob kBuiltinSounds[kSoundSlots];           // by sound slot
 extern const BuiltinBlob kBuiltinIcon;  // window icon, 32-bit BMP with alpha

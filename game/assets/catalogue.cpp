@@ -5,8 +5,6 @@
 static_assert(kImageSlotCount == kImageListSlots && kImage2SlotCount == kImageList2Slots,
               "the slot table names every slot of both sprite lists");
 
-const char* const kSoundNames[kSoundSlots] = {"vybuch", "kul", "cerv", "vos", "voskary"};
-
 // Letters H J K L steer like the arrows and the keypad.
 const KeyBinding kKeyTable[kInputStateCount] = {
     {inUp, {75, 38, 104}},     // K, Up, keypad 8
@@ -44,10 +42,13 @@ bool RegisterAssets() {
         SetSpriteTransparent(ImageList2, slot, info.transparent);
     }
     if (!SetFramePicture(kBuiltinFramePicture.data, kBuiltinFramePicture.size)) return false;
-    for (int slot = 0; slot < kSoundSlots; ++slot)
+    for (int slot = 0; slot < kSoundSlots; ++slot) {
+        const SoundInfo& sound = kSoundTable[slot];
+        SetSoundMix(slot, sound.level, sound.copies);
         if (!SetBuiltinSound(slot, kBuiltinSounds[slot].data, kBuiltinSounds[slot].size,
-                             kSoundNames[slot]))
+                             sound.name))
             return false;
+    }
     SetWindowIcon(kBuiltinIcon.data, kBuiltinIcon.size);
     for (const KeyBinding& binding : kKeyTable)
         for (int key : binding.keys)

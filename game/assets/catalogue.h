@@ -1,15 +1,13 @@
 // The asset catalogue: the sounds, the files and the key bindings of the
 // game, and the start-up step that hands the built-in assets to the platform.
-// The sprite slots are named in slots.h, the data files in data_files.h.
+// The sprite slots are named in slots.h, the sounds in sounds.h, the data
+// files in data_files.h.
 #pragma once
 
 #include "game/assets/data_files.h"
 #include "game/assets/slots.h"
+#include "game/assets/sounds.h"
 #include "platform/platform.h"
-
-// Sounds of DXWaveList1.
-enum SoundSlot { vybuch = 0, kul = 1, cerv = 2, vos = 3, voskary = 4 };
-extern const char* const kSoundNames[kSoundSlots];
 
 // Files read at run time, named as the game names them (data_files.h).
 inline constexpr const char* kLogoFile = kDataFileTable[fileLogo].name;

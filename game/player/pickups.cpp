@@ -59,6 +59,6 @@ void RunBombPickup() {
         game.bombPickupOn = false;
         game.bombs = 4;
         // All four bombs are back, whatever was spent.
-        for (TAlien& b : bombSlots) b.hitFlash = 0;
+        for (TAlien& b : bombSlots) SetSpent(b, false);
     }
 }

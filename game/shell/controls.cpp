@@ -100,17 +100,17 @@ void MoveShipByKeys() {
     if (InputOn(inDown)) game.shipY += 12;
 }
 
-void move(int x, int y) {
+void events::move(int x, int y) {
     game.mouseX = x;
     game.mouseY = y;
 }
 
 // The left button fires in keyboard mode too; the right one asks for a bomb.
-void down(MouseButton button, int, int) {
+void events::down(MouseButton button, int, int) {
     if (button == MouseButton::Left) game.mouseFire = true;
     if (button == MouseButton::Right) RequestBomb();
 }
 
-void up(MouseButton, int, int) {
+void events::up(MouseButton, int, int) {
     game.mouseFire = false;
 }

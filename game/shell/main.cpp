@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
     Options options;
-    int status = ParseOptions(argc, argv, options);
+    int status = ReadOptions(argc, argv, options);
+    if (status < 0) status = LoadReplayScript(options);
     if (status >= 0) return status;
     std::string error;
     if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile, error)) {

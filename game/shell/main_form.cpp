@@ -47,7 +47,7 @@ void ReturnToMenu() {
 
 // Every play request that ends, at the end of the tune or cut short by
 // StopMusic, starts the next one: the music never stops.
-void notify() {
+void events::notify() {
     PlayMusic();
 }
 
@@ -56,9 +56,9 @@ GameHandlers MainWindowHandlers() {
     handlers.formCreate = FormCreate;
     handlers.frame = DXTimerTimer;
     handlers.keyDown = FormKeyDown;
-    handlers.mouseMove = move;
-    handlers.mouseDown = down;
-    handlers.mouseUp = up;
-    handlers.musicNotify = notify;
+    handlers.mouseMove = events::move;
+    handlers.mouseDown = events::down;
+    handlers.mouseUp = events::up;
+    handlers.musicNotify = events::notify;
     return handlers;
 }

@@ -8,7 +8,6 @@
 void FormCreate();          // the start-up sequence, once
 void FormKeyDown(int key);  // only Escape acts
 void ReturnToMenu();        // Escape, and the end of the game
-void notify();              // the music's play request ended: play on
 
 // The main window's handlers as the event loop calls them, the frame
 // procedure included; the program entry and the test players start from
@@ -23,10 +22,16 @@ void SetFirstLevel(int level);
 // The frame procedure, called once per timer tick (frame.cpp).
 void DXTimerTimer();
 
-// Mouse handlers of the display surface (controls.cpp).
+// The handlers of the main window's events under the game's own names, kept
+// apart from the library's std::move and from the game's variables.
+namespace events {
+// The display surface's mouse (controls.cpp).
 void move(int x, int y);
 void down(MouseButton button, int x, int y);
 void up(MouseButton button, int x, int y);
+// The music's play request ended: play on (main_form.cpp).
+void notify();
+}  // namespace events
 
 // Input steps of the frame procedure (controls.cpp).
 void SteerByMouse();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string_view>
 #include <type_traits>
-#include <version>
 
 #include "game/aliens/aliens.h"
 #include "game/bosses/bosses.h"
@@ -40,19 +39,11 @@ template <class T>
 void Value(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         out += value ? '1' : '0';
-#ifndef __cpp_lib_to_chars
     } else if constexpr (std::is_floating_point_v<T>) {
-        // A library without to_chars for reals (the browser build's): the
-        // fewest digits that read back as the same value.
-        char b[32];
-        for (int digits = 1; digits <= 17; ++digits) {
-            std::snprintf(b, sizeof b, "%.*g", digits, static_cast<double>(value));
-            if (static_cast<T>(std::strtod(b, nullptr)) == value) break;
-        }
-        out += b;
-#endif
+        char b[kJsonNumberSize];
+        out.append(b, WriteJsonNumber(value, b));
     } else if constexpr (std::is_arithmetic_v<T>) {
-        // Whole numbers as they are, reals in their shortest exact form.
+        // Whole numbers as they are.
         char b[32];
         auto end = std::to_chars(b, b + sizeof b, value).ptr;
         out.append(b, end);

@@ -80,7 +80,9 @@ class Backend {
     virtual void SetIcon(const unsigned char* bmp, size_t size) = 0;
     virtual void ShowError(const std::string& message) = 0;
 
-    // Sounds: slot data registered before Open or after.
+    // Sounds: slot data registered before Open or after, each slot's place in
+    // the mix before its data (a back-end without a mix of its own ignores it).
+    virtual void SetSoundMix(int, float, int) {}
     virtual bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error) = 0;
     virtual void PlaySound(int slot) = 0;
 

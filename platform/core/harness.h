@@ -21,7 +21,7 @@ int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& leve
 // refused, in milliseconds.
 constexpr int kPipeWriterWaitMs = 5000;
 
-// The script given with --input, read by ParseOptions.
+// The script given with --input, read by LoadReplayScript.
 extern std::vector<ScriptEvent> script;
 extern bool haveScript;
 

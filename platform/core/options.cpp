@@ -4,8 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/harness.h"
@@ -13,63 +15,10 @@
 #include "platform/sdl/settings.h"
 #endif
 #include "platform/core/output_file.h"
+#include "platform/sdl/xdg.h"
 #include "platform/system.h"
 
 namespace {
-
-const char kHelp[] =
-    "Usage: obrana [OPTION]...\n"
-    "Defend the fortress gate through twelve levels of alien waves, falling rocks\n"
-    "and two bosses.\n"
-    "\n"
-    "Display and sound:\n"
-    "  --window             play in a window (default: full screen; Alt+Enter or F11\n"
-    "                       switches while playing)\n"
-    "  --fullscreen         play full screen, whatever the settings file says\n"
-    "  --scale N            window size: N times 640 x 480 (default: the largest that fits)\n"
-    "  --nosound            no sound and no music at all\n"
-    "  --nomusic            sound effects only, no music\n"
-    "  --soundfont FILE     General MIDI soundfont for the music (default: the first\n"
-    "                       readable of SDL_SOUNDFONTS, else of /usr/share/sounds/sf2/\n"
-    "                       TimGM6mb.sf2, default-GM.sf2, FluidR3_GM.sf2)\n"
-    "  --sound-volume N     loudness of the sound effects, 0 to 100 percent (default 100)\n"
-    "  --music-volume N     loudness of the music, 0 to 100 percent (default 100)\n"
-    "  --data DIR           folder with the game's pictures and music (default:\n"
-    "                       ../share/obrana from the program's folder, then data beside\n"
-    "                       the program, then share/obrana of the prefix it was built for)\n"
-    "  --level N            start the first game at level N (1 to 12)\n"
-    "  --config FILE        read the settings from FILE (default: obrana/obrana.ini in\n"
-    "                       $XDG_CONFIG_HOME, else in ~/.config; written with the\n"
-    "                       defaults on the first start in a window; headless runs\n"
-    "                       read none unless given)\n"
-    "  --no-config          read no settings file\n"
-    "\n"
-    "Replays and tests:\n"
-    "  --headless           no window and no audio; frames run back to back\n"
-    "  --frames N           end after the N-th frame\n"
-    "  --input FILE         take all input from a replay script (a file or a pipe)\n"
-    "                       instead of the devices; a line is a frame number and one\n"
-    "                       event: hold STATES, key escape, mouse X Y, press BUTTON,\n"
-    "                       release BUTTON or seed N (BUTTON: left, right or middle),\n"
-    "                       or \"level N\": the first game starts at level N\n"
-    "  --record FILE        write the game played as a replay script\n"
-    "  --seed N             the k-th level start seeds the random generator with N + k - 1\n"
-    "  --dump-state FILE    write the game state as one JSON line per frame\n"
-    "  --trace              with --dump-state: add every platform call of each frame\n"
-    "  --screenshot N:FILE  after the N-th frame write the screen as PNG (repeatable)\n"
-    "\n"
-    "  --help               show this help and exit\n"
-    "  --version            show the version and exit\n"
-    "\n"
-    "Exit status: 0 when the game is quit or the frames are run, 1 when a file cannot\n"
-    "be read or written or no display can be had, 2 for a wrong option or replay\n"
-    "script line, 128 + N after signal N (SIGINT, SIGTERM or SIGHUP end the program\n"
-    "after the frame in progress, with the recording and the state dump complete).\n"
-    "\n"
-    "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
-    "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
-    "the menu. Alt+Enter or F11 switches full screen, F12 saves a screenshot in the\n"
-    "pictures folder.\n";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "obrana: %s (see obrana --help)\n", message.c_str());
@@ -93,89 +42,264 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
     return text && platform::ParseInteger(text, low, high, value);
 }
 
+// What an option does with its value: -1 to go on, else the exit status.
+// The value is null when the command line ends before it.
+using TakeOption = int (*)(const char* value, Options& o);
+
+// One option: its name, the word its value is written as in the help (null
+// when it takes none), its lines in the help ('\n' between them), the part
+// of the help it is listed in, and whether it keeps the run from reading the
+// settings file that --config does not name.
+struct OptionInfo {
+    const char* name;
+    const char* value;
+    const char* help;
+    const char* part;
+    TakeOption take;
+    bool readsNoSettings = false;
+    const char* shortName = nullptr;
+};
+
+const char kDisplayPart[] = "Display and sound:";
+const char kReplayPart[] = "Replays and tests:";
+const char kLastPart[] = "";
+
+int TakeFile(const char* name, const char* value, std::string& file) {
+    if (!value || !*value) return Refuse(std::string(name) + " needs a file or folder name");
+    file = value;
+    return -1;
+}
+
+int TakePercent(const char* name, const char* value, int& percent) {
+    long long n;
+    if (!ParseNumber(value, 0, 100, n))
+        return Refuse(std::string(name) + " needs a percentage from 0 to 100");
+    percent = static_cast<int>(n);
+    return -1;
+}
+
+int ShowHelp(const char*, Options&);
+
+const OptionInfo kOptions[] = {
+    {"--window", nullptr,
+     "play in a window (default: full screen; Alt+Enter or F11\n"
+     "switches while playing)",
+     kDisplayPart,
+     [](const char*, Options& o) {
+         o.window = true;
+         return -1;
+     }},
+    {"--fullscreen", nullptr, "play full screen, whatever the settings file says", kDisplayPart,
+     [](const char*, Options& o) {
+         o.window = false;
+         return -1;
+     }},
+    {"--scale", "N", "window size: N times 640 x 480 (default: the largest that fits)",
+     kDisplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 1, 16, n)) return Refuse("--scale needs a number from 1 to 16");
+         o.scale = static_cast<int>(n);
+         return -1;
+     }},
+    {"--nosound", nullptr, "no sound and no music at all", kDisplayPart,
+     [](const char*, Options& o) {
+         o.noSound = true;
+         return -1;
+     }},
+    {"--nomusic", nullptr, "sound effects only, no music", kDisplayPart,
+     [](const char*, Options& o) {
+         o.noMusic = true;
+         return -1;
+     }},
+    {"--soundfont", "FILE",
+     "General MIDI soundfont for the music (default: the first\n"
+     "readable of SDL_SOUNDFONTS, else of /usr/share/sounds/sf2/\n"
+     "TimGM6mb.sf2, default-GM.sf2, FluidR3_GM.sf2)",
+     kDisplayPart,
+     [](const char* v, Options& o) { return TakeFile("--soundfont", v, o.soundfont); }},
+    {"--sound-volume", "N", "loudness of the sound effects, 0 to 100 percent (default 100)",
+     kDisplayPart,
+     [](const char* v, Options& o) { return TakePercent("--sound-volume", v, o.soundVolume); }},
+    {"--music-volume", "N", "loudness of the music, 0 to 100 percent (default 100)", kDisplayPart,
+     [](const char* v, Options& o) { return TakePercent("--music-volume", v, o.musicVolume); }},
+    {"--data", "DIR",
+     "folder with the game's pictures and music (default:\n"
+     "../share/obrana from the program's folder, then data beside\n"
+     "the program, then share/obrana of the prefix it was built for)",
+     kDisplayPart, [](const char* v, Options& o) { return TakeFile("--data", v, o.dataDir); }},
+    {"--level", "N", "start the first game at level N (1 to 12)", kDisplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 1, 12, n)) return Refuse("--level needs a level from 1 to 12");
+         o.startLevel = static_cast<int>(n);
+         return -1;
+     }},
+    {"--config", "FILE",
+     "read the settings from FILE (default: obrana/obrana.ini in\n"
+     "$XDG_CONFIG_HOME, else in ~/.config; written with the\n"
+     "defaults on the first start in a window; headless runs\n"
+     "read none unless given)",
+     kDisplayPart,
+     [](const char* v, Options&) {
+         // The file itself is found by SettingsFileFor before the command line.
+         return v && *v ? -1 : Refuse("--config needs a file name");
+     }},
+    {"--no-config", nullptr, "read no settings file", kDisplayPart,
+     [](const char*, Options&) { return -1; }, true},
+    {"--headless", nullptr, "no window and no audio; frames run back to back", kReplayPart,
+     [](const char*, Options& o) {
+         o.headless = true;
+         return -1;
+     },
+     true},
+    {"--frames", "N", "end after the N-th frame", kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 1, platform::kMaxFrame, n))
+             return Refuse("--frames needs a number of 1 or more, at most 1000000000");
+         o.frames = static_cast<long>(n);
+         return -1;
+     }},
+    {"--input", "FILE",
+     "take all input from a replay script (a file or a pipe)\n"
+     "instead of the devices; a line is a frame number and one\n"
+     "event: hold STATES, key escape, mouse X Y, press BUTTON,\n"
+     "release BUTTON or seed N (BUTTON: left, right or middle),\n"
+     "or \"level N\": the first game starts at level N",
+     kReplayPart, [](const char* v, Options& o) { return TakeFile("--input", v, o.inputFile); }},
+    {"--record", "FILE", "write the game played as a replay script", kReplayPart,
+     [](const char* v, Options& o) { return TakeFile("--record", v, o.recordFile); }},
+    {"--seed", "N", "the k-th level start seeds the random generator with N + k - 1", kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 0, 0xFFFFFFFFll, n))
+             return Refuse("--seed needs a number from 0 to 4294967295");
+         o.haveSeed = true;
+         o.seed = n;
+         return -1;
+     }},
+    {"--dump-state", "FILE", "write the game state as one JSON line per frame", kReplayPart,
+     [](const char* v, Options& o) { return TakeFile("--dump-state", v, o.dumpStateFile); }},
+    {"--trace", nullptr, "with --dump-state: add every platform call of each frame", kReplayPart,
+     [](const char*, Options& o) {
+         o.trace = true;
+         return -1;
+     }},
+    {"--screenshot", "N:FILE", "after the N-th frame write the screen as PNG (repeatable)",
+     kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         const std::string s = v ? v : "";
+         const auto colon = s.find(':');
+         if (colon == std::string::npos || colon + 1 == s.size() ||
+             !ParseNumber(s.substr(0, colon).c_str(), 0, platform::kMaxFrame, n))
+             return Refuse(
+                 "--screenshot needs N:FILE with N at most 1000000000, for example "
+                 "100:shot.png");
+         o.screenshots.push_back({static_cast<long>(n), s.substr(colon + 1)});
+         return -1;
+     }},
+    {"--help", nullptr, "show this help and exit", kLastPart, ShowHelp, true, "-h"},
+    {"--version", nullptr, "show the version and exit", kLastPart,
+     [](const char*, Options&) {
+         std::printf("obrana %s\n", OBRANA_VERSION);
+         return AnswerWritten("the version");
+     },
+     true},
+};
+
+// The help's column where an option's lines start.
+constexpr size_t kHelpColumn = 23;
+
+const char kHelpStart[] =
+    "Usage: obrana [OPTION]...\n"
+    "Defend the fortress gate through twelve levels of alien waves, falling rocks\n"
+    "and two bosses.\n";
+
+const char kHelpEnd[] =
+    "\n"
+    "Exit status: 0 when the game is quit or the frames are run, 1 when a file cannot\n"
+    "be read or written or no display can be had, 2 for a wrong option or replay\n"
+    "script line, 128 + N after signal N (SIGINT, SIGTERM or SIGHUP end the program\n"
+    "after the frame in progress, with the recording and the state dump complete).\n"
+    "\n"
+    "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
+    "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
+    "the menu. Alt+Enter or F11 switches full screen, F12 saves a screenshot in the\n"
+    "pictures folder.\n";
+
+// The help: each part under its heading, an option's name and value, then
+// its lines from the help column on.
+int ShowHelp(const char*, Options&) {
+    std::string help = kHelpStart;
+    const char* part = nullptr;
+    for (const OptionInfo& option : kOptions) {
+        if (!part || std::strcmp(part, option.part) != 0) {
+            part = option.part;
+            help += "\n";
+            if (*part) help += std::string(part) + "\n";
+        }
+        std::string head = std::string("  ") + option.name;
+        if (option.value) head += std::string(" ") + option.value;
+        head.resize(std::max(kHelpColumn, head.size() + 2), ' ');
+        help += head;
+        for (const char* line = option.help; *line;) {
+            const char* end = std::strchr(line, '\n');
+            if (!end) end = line + std::strlen(line);
+            if (line != option.help) help += std::string(kHelpColumn, ' ');
+            help.append(line, end);
+            help += '\n';
+            line = *end ? end + 1 : end;
+        }
+    }
+    help += kHelpEnd;
+    std::fputs(help.c_str(), stdout);
+    return AnswerWritten("the help");
+}
+
+const OptionInfo* FindOption(const char* arg) {
+    for (const OptionInfo& option : kOptions)
+        if (std::strcmp(arg, option.name) == 0 ||
+            (option.shortName && std::strcmp(arg, option.shortName) == 0))
+            return &option;
+    return nullptr;
+}
+
 }  // namespace
 
 int ParseArguments(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+        const OptionInfo* option = FindOption(argv[i]);
+        if (!option) return Refuse("unknown option '" + platform::QuoteForMessage(argv[i]) + "'");
         // The word after the option, or null when the line ends.
-        auto value = [&](const char*) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        long long n;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return AnswerWritten("the help");
-        } else if (arg == "--version") {
-            std::printf("obrana %s\n", OBRANA_VERSION);
-            return AnswerWritten("the version");
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--window") {
-            o.window = true;
-        } else if (arg == "--fullscreen") {
-            o.window = false;
-        } else if (arg == "--no-config") {
-            // Taken by the settings file's reader.
-        } else if (arg == "--nosound") {
-            o.noSound = true;
-        } else if (arg == "--nomusic") {
-            o.noMusic = true;
-        } else if (arg == "--trace") {
-            o.trace = true;
-        } else if (arg == "--scale") {
-            const char* v = value("N");
-            if (!ParseNumber(v, 1, 16, n)) return Refuse("--scale needs a number from 1 to 16");
-            o.scale = static_cast<int>(n);
-        } else if (arg == "--sound-volume" || arg == "--music-volume") {
-            const char* v = value("N");
-            if (!ParseNumber(v, 0, 100, n))
-                return Refuse(arg + " needs a percentage from 0 to 100");
-            (arg == "--sound-volume" ? o.soundVolume : o.musicVolume) = static_cast<int>(n);
-        } else if (arg == "--frames") {
-            const char* v = value("N");
-            if (!ParseNumber(v, 1, platform::kMaxFrame, n))
-                return Refuse("--frames needs a number of 1 or more, at most 1000000000");
-            o.frames = static_cast<long>(n);
-        } else if (arg == "--seed") {
-            const char* v = value("N");
-            if (!ParseNumber(v, 0, 0xFFFFFFFFll, n))
-                return Refuse("--seed needs a number from 0 to 4294967295");
-            o.haveSeed = true;
-            o.seed = n;
-        } else if (arg == "--level") {
-            const char* v = value("N");
-            if (!ParseNumber(v, 1, 12, n)) return Refuse("--level needs a level from 1 to 12");
-            o.startLevel = static_cast<int>(n);
-        } else if (arg == "--data" || arg == "--soundfont" || arg == "--input" ||
-                   arg == "--record" || arg == "--dump-state") {
-            const char* v = value("FILE");
-            if (!v || !*v) return Refuse(arg + " needs a file or folder name");
-            if (arg == "--data") o.dataDir = v;
-            if (arg == "--soundfont") o.soundfont = v;
-            if (arg == "--input") o.inputFile = v;
-            if (arg == "--record") o.recordFile = v;
-            if (arg == "--dump-state") o.dumpStateFile = v;
-        } else if (arg == "--config") {
-            const char* v = value("FILE");
-            if (!v || !*v) return Refuse("--config needs a file name");
-        } else if (arg == "--screenshot") {
-            const char* v = value("N:FILE");
-            std::string s = v ? v : "";
-            auto colon = s.find(':');
-            if (colon == std::string::npos || colon + 1 == s.size() ||
-                !ParseNumber(s.substr(0, colon).c_str(), 0, platform::kMaxFrame, n))
-                return Refuse(
-                    "--screenshot needs N:FILE with N at most 1000000000, for example "
-                    "100:shot.png");
-            o.screenshots.push_back({static_cast<long>(n), s.substr(colon + 1)});
-        } else {
-            return Refuse("unknown option '" + platform::QuoteForMessage(arg) + "'");
-        }
+        const char* value = nullptr;
+        if (option->value && i + 1 < argc) value = argv[++i];
+        const int status = option->take(value, o);
+        if (status >= 0) return status;
     }
     if (o.trace && o.dumpStateFile.empty()) return Refuse("--trace needs --dump-state FILE");
     return -1;
 }
 
-int ParseOptions(int argc, char** argv, Options& o) {
+std::string platform::SettingsFileFor(int argc, char** argv) {
+    bool none = false;
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const OptionInfo* option = FindOption(argv[i]);
+        if (!option) continue;
+        if (std::strcmp(option->name, "--config") == 0 && i + 1 < argc) file = argv[i + 1];
+        if (option->readsNoSettings) none = true;
+        if (option->value) ++i;
+    }
+    // A file named on the command line is read even by a headless run.
+    if (!file.empty()) return file;
+    if (none) return "";
+    const std::string config = platform::ConfigHome();
+    return config.empty() ? "" : config + "/obrana/obrana.ini";
+}
+
+int ReadOptions(int argc, char** argv, Options& o) {
 #ifndef __EMSCRIPTEN__
     // The settings file first: the command line goes over it. (The page in a
     // browser takes its options from its address instead.)
@@ -191,18 +315,21 @@ int ParseOptions(int argc, char** argv, Options& o) {
                                " is not a folder; give the folder that holds the game's back "
                                "and aliens folders");
     }
-    if (!o.inputFile.empty()) {
-        std::string error;
-        int level = 0;
-        const int read = platform::LoadScript(o.inputFile, platform::script, level, error);
-        if (read != 0) return Stop(read, error);
-        if (level && o.startLevel && level != o.startLevel)
-            return Stop(2, "--level " + std::to_string(o.startLevel) +
-                               " disagrees with the line \"level " + std::to_string(level) +
-                               "\" of the replay script " + o.inputFile +
-                               "; leave --level out to replay it");
-        if (level) o.startLevel = level;
-        platform::haveScript = true;
-    }
+    return -1;
+}
+
+int LoadReplayScript(Options& o) {
+    if (o.inputFile.empty()) return -1;
+    std::string error;
+    int level = 0;
+    const int read = platform::LoadScript(o.inputFile, platform::script, level, error);
+    if (read != 0) return Stop(read, error);
+    if (level && o.startLevel && level != o.startLevel)
+        return Stop(2, "--level " + std::to_string(o.startLevel) +
+                           " disagrees with the line \"level " + std::to_string(level) +
+                           "\" of the replay script " + o.inputFile +
+                           "; leave --level out to replay it");
+    if (level) o.startLevel = level;
+    platform::haveScript = true;
     return -1;
 }

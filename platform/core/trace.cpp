@@ -2,10 +2,12 @@
 // JSON array bodies for the state dump.
 #include "platform/core/trace.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <version>
 
 #include "platform/core/platform.h"
 
@@ -34,13 +36,8 @@ void Trace(const char* format, ...) {
 }
 
 std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "0";
-    char b[40];
-    for (int precision = 6; precision <= 17; ++precision) {
-        std::snprintf(b, sizeof b, "%.*g", precision, value);
-        if (std::strtod(b, nullptr) == value) break;
-    }
-    return b;
+    char b[kJsonNumberSize];
+    return std::string(b, WriteJsonNumber(value, b));
 }
 
 std::string JsonString(const std::string& text) {
@@ -71,6 +68,25 @@ void ForgetFrameCalls() {
 }
 
 }  // namespace platform
+
+char* WriteJsonNumber(double value, char (&text)[kJsonNumberSize]) {
+    if (!std::isfinite(value)) {
+        text[0] = '0';
+        return text + 1;
+    }
+#ifdef __cpp_lib_to_chars
+    return std::to_chars(text, text + kJsonNumberSize, value).ptr;
+#else
+    // A library without to_chars for reals (the browser build's): the fewest
+    // digits that read back as the same value.
+    int length = 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        length = std::snprintf(text, kJsonNumberSize, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text + length;
+#endif
+}
 
 bool Tracing() {
     return platform::core.run.options.trace;

@@ -13,7 +13,7 @@ namespace platform {
 // content is formatted as printf does; text arguments come through
 // JsonString. Callers that compute text arguments test Tracing() first.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Shortest JSON number that reads back as the same double.
+// WriteJsonNumber (harness_hooks.h) as a string, for the trace's arguments.
 std::string JsonNumber(double value);
 // JSON string literal of a UTF-8 text.
 std::string JsonString(const std::string& text);

@@ -9,14 +9,6 @@
 namespace platform {
 namespace {
 
-struct StateName {
-    const char* name;
-    unsigned bit;
-};
-constexpr StateName kStateNames[] = {{"up", inUp},       {"down", inDown},    {"left", inLeft},
-                                     {"right", inRight}, {"fire", inFire},    {"bomb", inBomb},
-                                     {"pause", inPause}, {"toggle", inToggle}};
-
 struct ButtonName {
     const char* name;
     MouseButton button;
@@ -213,12 +205,15 @@ bool ScriptReader::TakeLine() {
     if (verb == "hold") {
         e.kind = ScriptEvent::Hold;
         for (size_t i = 2; i < count; ++i) {
-            auto it = std::find_if(std::begin(kStateNames), std::end(kStateNames),
-                                   [&](const StateName& s) { return w[i] == s.name; });
-            if (it == std::end(kStateNames))
-                return Fail("unknown input state \"" + QuoteForMessage(w[i], 24) +
-                            "\" (use up down left right fire bomb pause toggle)");
-            e.states |= it->bit;
+            auto it = std::find_if(std::begin(kInputStateNames), std::end(kInputStateNames),
+                                   [&](const InputStateName& s) { return w[i] == s.name; });
+            if (it == std::end(kInputStateNames)) {
+                std::string names;
+                for (const auto& s : kInputStateNames) names += std::string(" ") + s.name;
+                return Fail("unknown input state \"" + QuoteForMessage(w[i], 24) + "\" (use" +
+                            names + ")");
+            }
+            e.states |= it->state;
         }
     } else if (verb == "key") {
         if (count != 3 || w[2] != "escape") return Fail("the only key event is \"key escape\"");
@@ -253,8 +248,8 @@ bool ScriptReader::TakeLine() {
 
 std::string HoldLine(long frame, unsigned states) {
     std::string line = std::to_string(frame) + " hold";
-    for (const auto& s : kStateNames)
-        if (states & s.bit) line += std::string(" ") + s.name;
+    for (const auto& s : kInputStateNames)
+        if (states & s.state) line += std::string(" ") + s.name;
     return line;
 }
 

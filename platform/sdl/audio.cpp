@@ -156,9 +156,15 @@ bool SdlAudio::DecodeSound(int slot, std::string& error) {
     Sound& sound = sounds_[slot];
     if (!DecodeWavForMix(sound.bytes.data(), sound.bytes.size(), stereo, error)) return false;
     DeviceLock lock(device_);
-    mix_->SetSound(slot, std::move(stereo), BalanceOfSound(slot));
+    mix_->SetSound(slot, std::move(stereo), sound.balance);
     sound.decoded = true;
     return true;
+}
+
+void SdlAudio::SetSoundMix(int slot, float level, int copies) {
+    if (slot < 0 || slot > 1023) return;
+    if (static_cast<size_t>(slot) >= sounds_.size()) sounds_.resize(slot + 1);
+    sounds_[slot].balance = {level, std::max(1, copies)};
 }
 
 bool SdlAudio::LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace platform {
 
@@ -22,26 +21,7 @@ constexpr size_t kRollOnFrames = kMixRate / 2;
 // The limiter holds its lowest gain and lets it rise back over about 100 ms.
 const float kLimiterRelease = std::exp(-1.0f / (0.100f * kMixRate));
 
-// The level of each sound slot and how many of its copies may overlap. The
-// machine gun starts a shot every two or three frames and the missile launch
-// every two or three, so without a share their copies pile up to seven deep;
-// with it, every start is still heard and the oldest copy fades out.
-constexpr SoundBalance kSoundBalance[] = {
-    {0.36f, 3},  // 0: explosion, 2 s
-    {0.26f, 3},  // 1: machine-gun shot, 0.44 s
-    {0.30f, 3},  // 2: cannon shot, 0.46 s
-    {0.24f, 3},  // 3: missile launch, 1.1 s
-    {0.28f, 3},  // 4: alien shot and bomb, 1.15 s
-};
-constexpr SoundBalance kOtherSoundBalance{0.28f, 3};
-
 }  // namespace
-
-SoundBalance BalanceOfSound(int slot) {
-    if (slot >= 0 && static_cast<size_t>(slot) < std::size(kSoundBalance))
-        return kSoundBalance[slot];
-    return kOtherSoundBalance;
-}
 
 AudioMix::AudioMix() : scratch_(kScratchFrames * 2) {}
 

@@ -20,18 +20,14 @@ constexpr int kMixVoices = 32;
 constexpr float kLimiterCeiling = 0.89f;  // -1 dBFS: the loudest sample the limiter lets out
 
 // How one sound sits in the mix: its level and how many copies of it may
-// sound at once (a further start fades out the oldest copy). Starts of one
-// sound within 30 ms of each other (in one game frame: the twenty explosions
-// of a bomb blast) are one copy, louder by the square root of their number,
-// at most twice as loud.
+// sound at once (a further start fades out the oldest copy), as the game
+// gives them (SetSoundMix). Starts of one sound within 30 ms of each other
+// (in one game frame: the twenty explosions of a bomb blast) are one copy,
+// louder by the square root of their number, at most twice as loud.
 struct SoundBalance {
-    float gain;
-    int copies;
+    float gain = 1.0f;
+    int copies = 1;
 };
-
-// The balance of the game's sound slots (0 explosion, 1 machine gun, 2
-// cannon, 3 missile, 4 alien shot); other slots get a middle one.
-SoundBalance BalanceOfSound(int slot);
 
 // The tune renders with peaks about full scale (RMS -13.5 dBFS with
 // TimGM6mb); at this level it sits under the effects and stays heard
@@ -80,7 +76,7 @@ class AudioMix {
    private:
     struct Sound {
         std::vector<float> frames;
-        SoundBalance balance{1.0f, 1};
+        SoundBalance balance;
     };
     struct Voice {
         int slot = -1;  // -1: free

@@ -138,6 +138,9 @@ class SdlBackend final : public Backend {
     void SetIcon(const unsigned char* bmp, size_t size) override;
     void ShowError(const std::string& message) override;
 
+    void SetSoundMix(int slot, float level, int copies) override {
+        audio_.SetSoundMix(slot, level, copies);
+    }
     bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error) override {
         return audio_.LoadSound(slot, wav, size, error);
     }

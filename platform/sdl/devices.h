@@ -82,6 +82,7 @@ class SdlAudio {
     void Open(const Options& options);
     void Close();
 
+    void SetSoundMix(int slot, float level, int copies);
     bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error);
     void PlaySound(int slot);
 
@@ -98,6 +99,7 @@ class SdlAudio {
    private:
     struct Sound {
         std::vector<unsigned char> bytes;
+        SoundBalance balance;
         bool decoded = false;
     };
     bool DecodeSound(int slot, std::string& error);

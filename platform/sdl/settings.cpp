@@ -25,23 +25,7 @@ namespace platform {
 
 namespace {
 
-// The names of the eight input states in the file, in bit order.
-constexpr const char* kStateNames[kInputStateCount] = {"up",   "down", "left",  "right",
-                                                       "fire", "bomb", "pause", "toggle"};
 constexpr size_t kMostKeys = 3;
-
-// The options that take a value, so that a value is not taken for an option.
-constexpr const char* kValueOptions[] = {
-    "--scale",  "--frames",       "--seed",         "--level",      "--data",
-    "--input",  "--record",       "--dump-state",   "--screenshot", "--soundfont",
-    "--config", "--sound-volume", "--music-volume",
-};
-
-bool TakesValue(const char* arg) {
-    for (const char* option : kValueOptions)
-        if (std::strcmp(arg, option) == 0) return true;
-    return false;
-}
 
 struct Reading {
     const std::string* path;
@@ -162,7 +146,7 @@ int Handle(void* user, const char* section, const char* name, const char* value)
                      "the default, 50, is used");
     } else {
         for (int state = 0; state < kInputStateCount; ++state) {
-            if (!is("controls", kStateNames[state])) continue;
+            if (!is("controls", kInputStateNames[state].name)) continue;
             std::string why;
             if (!ReadKeys(value, o.boundKeys[state], why)) {
                 o.boundKeys[state].clear();
@@ -177,25 +161,6 @@ int Handle(void* user, const char* section, const char* name, const char* value)
 }
 
 }  // namespace
-
-std::string SettingsFileFor(int argc, char** argv) {
-    bool none = false;
-    std::string file;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--config") == 0 && i + 1 < argc) file = argv[i + 1];
-        if (!std::strcmp(arg, "--no-config") || !std::strcmp(arg, "--headless") ||
-            !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h") ||
-            !std::strcmp(arg, "--version"))
-            none = true;
-        if (TakesValue(arg)) ++i;
-    }
-    // A file named on the command line is read even by a headless run.
-    if (!file.empty()) return file;
-    if (none) return "";
-    const std::string config = ConfigHome();
-    return config.empty() ? "" : config + "/obrana/obrana.ini";
-}
 
 void ReadSettings(const std::string& path, Options& options) {
     options.settingsFile = path;
@@ -248,7 +213,7 @@ bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames
            "# Up to three keys a state, by SDL key name, comma-separated. Escape, F11,\n"
            "# F12 and Alt+Enter are the window's own.\n";
     for (int state = 0; state < kInputStateCount; ++state)
-        out << "# " << kStateNames[state] << " = " << keyNames[state] << "\n";
+        out << "# " << kInputStateNames[state].name << " = " << keyNames[state] << "\n";
     out << "# How far a stick must be pushed to count, percent of its travel.\n"
            "# gamepad_dead_zone = 50\n";
     out.close();

@@ -1,5 +1,5 @@
 // Inside the platform: the player's settings file, obrana.ini. Command-line
-// options are applied over it, so it is read first.
+// options are applied over it, so it is read first (options.h finds it).
 #pragma once
 
 #include <string>
@@ -7,11 +7,6 @@
 #include "platform/system.h"
 
 namespace platform {
-
-// The settings file this command line uses: the FILE of --config FILE, none
-// with --no-config, --headless, --help or --version, else
-// obrana/obrana.ini under ConfigHome(). Empty for none.
-std::string SettingsFileFor(int argc, char** argv);
 
 // Reads the settings file into the options and remembers it there. A missing
 // file is no error (options.settingsMissing is set: the window writes it).

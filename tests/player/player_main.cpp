@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options& options = playOptions;
-    int status = ParseOptions(static_cast<int>(rest.size()), rest.data(), options);
+    int status = ReadOptions(static_cast<int>(rest.size()), rest.data(), options);
+    if (status < 0) status = LoadReplayScript(options);
     if (status >= 0) return status;
     options.headless = true;
     SetFirstLevel(options.startLevel);

@@ -1,9 +1,11 @@
 #include "tools/assetgen/catalogue.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/assets/data_files.h"
 #include "game/assets/slots.h"
+#include "game/assets/sounds.h"
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/music.h"
 #include "tools/assetgen/sound.h"
@@ -59,23 +61,44 @@ std::vector<Paint> imageList2Painters() {
     return p;
 }
 
-// The painters of the data folder's pictures, in the order of the file table.
-std::vector<Paint> dataFilePainters() {
-    std::vector<Paint> p = {logo, menuBackground, [] { return menuEntry("HRÁT"); },
-                            [] { return menuEntry("KONEC"); }};
-    for (int k = 0; k < 3; ++k) p.push_back([k] { return gate(k); });
-    p.push_back(shipFlame);
+// The painters of the data folder's pictures, each with the file it paints
+// (its name in the file table).
+struct FilePainter {
+    std::string file;
+    Paint paint;
+};
+
+std::vector<FilePainter> dataFilePainters() {
+    std::vector<FilePainter> p = {
+        {kDataFileTable[fileLogo].name, logo},
+        {kDataFileTable[fileMenuBack].name, menuBackground},
+        {kDataFileTable[fileMenuPlay].name, [] { return menuEntry("HRÁT"); }},
+        {kDataFileTable[fileMenuQuit].name, [] { return menuEntry("KONEC"); }},
+        {kDataFileTable[fileGate].name, [] { return gate(0); }},
+        {kDataFileTable[fileGateStruck].name, [] { return gate(1); }},
+        {kDataFileTable[fileGateRepaired].name, [] { return gate(2); }},
+        {kDataFileTable[fileShipFlame].name, shipFlame},
+        {kDataFileTable[fileLateWave1].name, lateWasp},
+        {kDataFileTable[fileLateWave2].name, lateCrab},
+        {kDataFileTable[fileLateWave3].name, lateSpinner},
+        {"aliens\\vr5.bmp", [] { return bossOrb(1); }},
+        {"aliens\\vr25.bmp", [] { return bossOrb(2); }},
+        {"aliens\\ohen.bmp", bossFlame},
+        {"aliens\\ohen2.bmp", bossBeam},
+    };
+    // The early aliens' four pictures and hit picture, and the bosses' four
+    // stages of damage, by number.
     for (int k = 1; k <= 5; ++k) {
-        p.push_back([k] { return wasp(k); });
-        p.push_back([k] { return figure(k); });
-        p.push_back([k] { return drone(k); });
+        const std::string n = std::to_string(k);
+        p.push_back({"aliens\\vos" + n + ".bmp", [k] { return wasp(k); }});
+        p.push_back({"aliens\\fig" + n + ".bmp", [k] { return figure(k); }});
+        p.push_back({"aliens\\ta" + n + ".bmp", [k] { return drone(k); }});
     }
-    p.insert(p.end(), {lateWasp, lateCrab, lateSpinner});
     for (int k = 1; k <= 4; ++k) {
-        p.push_back([k] { return mothership(k); });
-        p.push_back([k] { return dreadnought(k); });
+        const std::string n = std::to_string(k);
+        p.push_back({"aliens\\vr" + n + ".bmp", [k] { return mothership(k); }});
+        p.push_back({"aliens\\vr2" + n + ".bmp", [k] { return dreadnought(k); }});
     }
-    p.insert(p.end(), {[] { return bossOrb(1); }, [] { return bossOrb(2); }, bossFlame, bossBeam});
     return p;
 }
 
@@ -102,28 +125,45 @@ const std::vector<PictureEntry>& pictureCatalogue() {
                       imageList2Painters());
         v.push_back({Home::Frame, -1, "boky", 640, 482, 24, true, framePicture});
         v.push_back({Home::Icon, -1, "icon", 32, 32, 32, false, art::icon});
-        // Files of the data folder; a file without a painter has an empty one.
-        std::vector<Paint> files = dataFilePainters();
-        files.resize(std::max<size_t>(files.size(), kDataFileCount));
-        for (int i = 0; i < kDataFileCount; ++i) {
-            const DataFileInfo& f = kDataFileTable[i];
-            v.push_back(
-                {Home::DataFile, -1, dataPath(f.name), f.width, f.height, 24, f.opaque, files[i]});
+        // Files of the data folder, in the order of the file table; a file
+        // without a painter has an empty one.
+        const std::vector<FilePainter> painters = dataFilePainters();
+        for (const DataFileInfo& f : kDataFileTable) {
+            auto it = std::find_if(painters.begin(), painters.end(),
+                                   [&](const FilePainter& p) { return p.file == f.name; });
+            v.push_back({Home::DataFile, -1, dataPath(f.name), f.width, f.height, 24, f.opaque,
+                         it == painters.end() ? Paint() : it->paint});
         }
-        // A painter beyond the table has no file to go to.
-        for (size_t i = kDataFileCount; i < files.size(); ++i)
-            v.push_back({Home::DataFile, -1, "a painter without a file", 0, 0, 24, false, nullptr});
+        // A painter of a file that the table lacks has no file to go to.
+        for (const FilePainter& p : painters)
+            if (std::none_of(std::begin(kDataFileTable), std::end(kDataFileTable),
+                             [&](const DataFileInfo& f) { return p.file == f.name; }))
+                v.push_back({Home::DataFile, -1,
+                             dataPath(p.file.c_str()) + ", not in the file table", 0, 0, 24, false,
+                             nullptr});
         return v;
     }();
     return list;
 }
 
 const std::vector<SoundEntry>& soundCatalogue() {
-    static const std::vector<SoundEntry> list = {{0, "vybuch", 2, 2009},
-                                                 {1, "kul", 1, 440},
-                                                 {2, "cerv", 1, 459},
-                                                 {3, "vos", 1, 1100},
-                                                 {4, "voskary", 1, 1145}};
+    static const std::vector<SoundEntry> list = [] {
+        struct Synth {
+            SoundSlot slot;
+            Sound (*make)();
+        };
+        const Synth synths[] = {{vybuch, makeExplosion},
+                                {kul, makeMachineGun},
+                                {cerv, makeCannon},
+                                {vos, makeMissile},
+                                {voskary, makeAlienShot}};
+        static_assert(std::size(synths) == kSoundSlots, "every sound slot is synthesised");
+        std::vector<SoundEntry> v;
+        for (const Synth& s : synths) v.push_back({s.slot, kSoundTable[s.slot].name, s.make});
+        std::sort(v.begin(), v.end(),
+                  [](const SoundEntry& a, const SoundEntry& b) { return a.slot < b.slot; });
+        return v;
+    }();
     return list;
 }
 
@@ -177,10 +217,8 @@ bool generateAll(Output* out, std::string* err) {
         g.shown.alpha.clear();
         out->items.push_back(std::move(g));
     }
-    using Maker = Sound (*)();
-    const Maker makers[5] = {makeExplosion, makeMachineGun, makeCannon, makeMissile, makeAlienShot};
     for (const SoundEntry& s : soundCatalogue()) {
-        Sound snd = makers[s.slot]();
+        Sound snd = s.make();
         Generated g;
         g.label = "sound " + std::to_string(s.slot) + " " + s.name;
         g.home = Home::Sound;

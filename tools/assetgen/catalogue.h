@@ -10,6 +10,7 @@
 
 #include "tools/assetgen/encode.h"
 #include "tools/assetgen/raster.h"
+#include "tools/assetgen/sound.h"
 
 namespace ag {
 
@@ -33,11 +34,12 @@ const std::vector<PictureEntry>& pictureCatalogue();
 // the game gives it ("back\logo.bmp").
 std::string dataPath(const char* gameName);
 
+// The sounds by slot; their names come from the sound table
+// (game/assets/sounds.h).
 struct SoundEntry {
     int slot;
     std::string name;
-    int channels;
-    int milliseconds;
+    Sound (*make)();
 };
 const std::vector<SoundEntry>& soundCatalogue();
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "game/assets/data_files.h"
+#include "game/assets/sounds.h"
 #include "tools/assetgen/catalogue.h"
 #include "tools/assetgen/font.h"
 
@@ -118,7 +119,7 @@ bool writeBuiltinSource(const Output& out, const std::string& path, std::string*
     table("kBuiltinImageList", 0, 42);
     table("kBuiltinImageList2", 1, 9);
     s += "const BuiltinBlob kBuiltinFramePicture = " + frame + ";\n";
-    table("kBuiltinSounds", 2, 5);
+    table("kBuiltinSounds", 2, kSoundSlots);
     s += "const BuiltinBlob kBuiltinIcon = " + icon + ";\n";
     return writeFile(path, std::vector<uint8_t>(s.begin(), s.end()), err);
 }
