@@ -15,7 +15,7 @@
 #include "platform/sdl/settings.h"
 #endif
 #include "platform/core/output_file.h"
-#include "platform/sdl/xdg.h"
+#include "platform/core/xdg.h"
 #include "platform/system.h"
 
 namespace {

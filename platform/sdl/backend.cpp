@@ -25,7 +25,7 @@
 #include "platform/sdl/devices.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/settings.h"
-#include "platform/sdl/xdg.h"
+#include "platform/core/xdg.h"
 
 namespace platform {
 

@@ -19,7 +19,7 @@
 #include <fstream>
 
 #include "platform/core/harness.h"
-#include "platform/sdl/xdg.h"
+#include "platform/core/xdg.h"
 
 namespace platform {
 

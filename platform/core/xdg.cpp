@@ -1,6 +1,6 @@
 // The player's folders, read from the environment and user-dirs.dirs; no
 // program is run for them.
-#include "platform/sdl/xdg.h"
+#include "platform/core/xdg.h"
 
 #include <sys/stat.h>
 
