@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/output_file.h"  // the state dump's file, written with every write checked
+#include "platform/core/output_file.h"  // the state dump's file, written with every write checked
 #include "platform/system.h"
 
 // True when --trace asked for every platform call of each frame.
@@ -27,7 +27,8 @@ int CurrentTimerInterval();
 void CurrentPlayArea(int& left, int& top, int& width, int& height);
 
 // For the unit tests: starts the platform headless with the built-in assets,
-// the display started and a 640 x 480 play area, without an event loop.
+// the display started and a 640 x 480 play area, without an event loop; a
+// second call starts it again from nothing.
 bool StartPlatformForTests(bool (*registerAssets)(), const Options& options = Options());
 
 // For the unit tests: the input states that the next UpdateInput reads.

@@ -2,25 +2,21 @@
 // takes them up for the game.
 #include "platform/input.h"
 
+#include "platform/core/platform.h"
 #include "platform/harness_hooks.h"
-#include "platform/shared.h"
-
-namespace {
-unsigned inputStates = 0;
-}  // namespace
 
 void BindKey(InputState state, int virtualKey) {
-    platform::core.backend->BindKey(state, virtualKey);
+    platform::core.run.keys.Bind(state, virtualKey);
 }
 
 void UpdateInput() {
-    inputStates = platform::sampledInput;
+    platform::core.frame.inputStates = platform::core.frame.sampledInput;
 }
 
 bool InputOn(InputState state) {
-    return (inputStates & state) != 0;
+    return (platform::core.frame.inputStates & state) != 0;
 }
 
 void SetInputForTests(unsigned states) {
-    platform::sampledInput = states;
+    platform::core.frame.sampledInput = states;
 }

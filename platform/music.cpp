@@ -1,5 +1,5 @@
 // Background music: the tune of the data folder, opened, played and stopped
-// through the back-end.
+// through the back-end; the core keeps the requests and tells their ends.
 #include "platform/music.h"
 
 #include <fstream>
@@ -7,24 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/shared.h"
-#include "platform/trace.h"
-#include "platform/tune_check.h"
+#include "platform/core/data_folder.h"
+#include "platform/core/platform.h"
+#include "platform/core/trace.h"
+#include "platform/formats/tune_check.h"
 
 using platform::core;
 
-namespace {
-std::string musicFileName;
-}  // namespace
-
 void SetMusicFileName(const char* name) {
-    musicFileName = name;
+    core.run.musicFileName = name;
 }
 
 void OpenMusic() {
     platform::Trace("\"music\",\"open\"");
-    std::string path = platform::ResolveDataPath(musicFileName);
+    std::string path = platform::ResolveDataPath(core.run.musicFileName);
     std::string error = platform::UnreadableReason(path);
     if (error.empty()) {
         // The tune is looked through here, once, by every back-end alike: a
@@ -39,16 +35,19 @@ void OpenMusic() {
             error = "not a tune the game can play: " + error;
         }
     }
-    if (!error.empty() || !core.backend->OpenMusic(path, error))
-        platform::DataFileFailed(musicFileName, path, error);
+    if (!error.empty() || !core.run.backend->OpenMusic(path, error))
+        platform::DataFileFailed(core.run.musicFileName, path, error);
+    core.run.music.Opened();
 }
 
 void PlayMusic() {
     platform::Trace("\"music\",\"play\"");
-    core.backend->PlayMusic();
+    core.run.music.Play();
+    core.run.backend->PlayMusic();
 }
 
 void StopMusic() {
     platform::Trace("\"music\",\"stop\"");
-    core.backend->StopMusic();
+    // Nothing plays, so nothing ends, unless a request runs.
+    if (core.run.music.Stop()) core.run.backend->StopMusic();
 }

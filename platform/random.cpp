@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/harness.h"
-#include "platform/shared.h"
-#include "platform/trace.h"
+#include "platform/core/harness.h"
+#include "platform/core/platform.h"
+#include "platform/core/trace.h"
 
 namespace {
 uint32_t randSeed = 0;
@@ -36,10 +36,10 @@ void Randomize() {
 }
 
 RandomState GetRandomState() {
-    return {randSeed, platform::core.reseedCount};
+    return {randSeed, platform::core.run.reseedCount};
 }
 
 void SetRandomState(const RandomState& state) {
     randSeed = state.sequence;
-    platform::core.reseedCount = state.reseeds;
+    platform::core.run.reseedCount = state.reseeds;
 }

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "platform/shared.h"
-#include "platform/trace.h"
+#include "platform/core/platform.h"
+#include "platform/core/trace.h"
 
 using platform::core;
 
 bool SetBuiltinSound(int slot, const unsigned char* wav, size_t size, const char* name) {
     if (!wav || size == 0) return true;  // a slot without a sound stays silent
     std::string error;
-    if (!core.backend->LoadSound(slot, wav, size, error)) {
+    if (!core.run.backend->LoadSound(slot, wav, size, error)) {
         platform::SetLastError(std::string("built-in sound \"") + name + "\": " + error);
         return false;
     }
@@ -20,11 +20,11 @@ bool SetBuiltinSound(int slot, const unsigned char* wav, size_t size, const char
 }
 
 void SetSoundMix(int slot, float level, int copies) {
-    core.backend->SetSoundMix(slot, level, copies);
+    core.run.backend->SetSoundMix(slot, level, copies);
 }
 
 void PlaySound(int n) {
     platform::Trace("\"sound\",%d", n);
     platform::NoteSound(n);
-    core.backend->PlaySound(n);
+    core.run.backend->PlaySound(n);
 }

@@ -5,27 +5,20 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/pictures.h"
-#include "platform/shared.h"
+#include "platform/core/data_folder.h"
+#include "platform/core/platform.h"
+#include "platform/core/trace.h"
+#include "platform/formats/pictures.h"
 #include "platform/system.h"
-#include "platform/trace.h"
 
 namespace {
 
 platform::SpriteSlot* Slot(SpriteList list, int slot) {
     int l = list == ImageList ? 0 : list == ImageList2 ? 1 : -1;
-    if (l < 0 || slot < 0 || slot >= static_cast<int>(platform::core.lists[l].size()))
+    if (l < 0 || slot < 0 || slot >= static_cast<int>(platform::core.run.lists[l].size()))
         return nullptr;
-    return &platform::core.lists[l][slot];
+    return &platform::core.run.lists[l][slot];
 }
-
-// Files that the game draws at one size only, as RequirePictureSize named them.
-struct RequiredSize {
-    std::string name;
-    int width, height;
-};
-std::vector<RequiredSize> requiredSizes;
 
 const platform::Surface565 noPicture;
 
@@ -37,7 +30,7 @@ const platform::Surface565& PictureOf(const platform::SpriteSlot& s) {
 platform::Picture LoadDataPicture(const char* name, const std::string& path, std::string& error) {
     platform::Picture picture = platform::LoadPictureFile(path, error);
     if (!picture) return nullptr;
-    for (const RequiredSize& r : requiredSizes)
+    for (const auto& r : platform::core.run.requiredSizes)
         if (r.name == name && (picture->width != r.width || picture->height != r.height)) {
             error = "the picture is " + std::to_string(picture->width) + " x " +
                     std::to_string(picture->height) + " pixels, but the game draws it at " +
@@ -77,7 +70,7 @@ bool SetFramePicture(const unsigned char* bmp, size_t size) {
         platform::SetLastError("built-in frame picture: " + error);
         return false;
     }
-    core.framePicture = *picture;
+    core.run.framePicture = *picture;
     return true;
 }
 
@@ -130,7 +123,7 @@ void RestoreSpritePicture(SpriteList list, int slot, const std::string& file, bo
 }
 
 void RequirePictureSize(const char* name, int width, int height) {
-    requiredSizes.push_back({name, width, height});
+    core.run.requiredSizes.push_back({name, width, height});
 }
 
 void PreparePicture(const char* name) {
@@ -140,9 +133,9 @@ void PreparePicture(const char* name) {
 
 void DrawSprite(SpriteList list, int slot, int x, int y) {
     platform::Trace("\"sprite\",%d,%d,%d,%d", static_cast<int>(list), slot, x, y);
-    if (!core.displayStarted) return;
+    if (!core.run.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot))
-        platform::Blit(core.backBuffer, PictureOf(*s), x, y, s->transparent);
+        platform::Blit(core.run.backBuffer, PictureOf(*s), x, y, s->transparent);
 }
 
 void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int height, int angle,
@@ -151,9 +144,9 @@ void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int h
         platform::Trace("\"rotated\",%d,%d,%d,%d,%d,%d,%d,%d,%s,%s", static_cast<int>(list), slot,
                         x, y, width, height, angle, alpha, platform::JsonNumber(centreX).c_str(),
                         platform::JsonNumber(centreY).c_str());
-    if (!core.displayStarted) return;
+    if (!core.run.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot))
-        platform::BlitRotated(core.backBuffer, PictureOf(*s), x, y, width, height, angle, alpha,
+        platform::BlitRotated(core.run.backBuffer, PictureOf(*s), x, y, width, height, angle, alpha,
                               centreX, centreY, s->transparent);
 }
 

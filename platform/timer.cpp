@@ -1,15 +1,15 @@
 // The frame timer: the interval the event loop waits between frame calls.
 #include "platform/timer.h"
 
+#include "platform/core/platform.h"
+#include "platform/core/trace.h"
 #include "platform/harness_hooks.h"
-#include "platform/shared.h"
-#include "platform/trace.h"
 
 void SetTimerInterval(int milliseconds) {
     platform::Trace("\"timer\",%d", milliseconds);
-    platform::core.timerInterval = milliseconds;
+    platform::core.run.timerInterval = milliseconds;
 }
 
 int CurrentTimerInterval() {
-    return platform::core.timerInterval;
+    return platform::core.run.timerInterval;
 }

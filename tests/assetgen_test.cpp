@@ -18,7 +18,7 @@
 #include "game/assets/builtin.h"
 #include "game/assets/data_files.h"
 #include "game/assets/slots.h"
-#include "platform/midi_walk.h"
+#include "platform/formats/midi_walk.h"
 #include "tools/assetgen/catalogue.h"
 
 namespace fs = std::filesystem;

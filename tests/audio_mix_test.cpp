@@ -1,7 +1,7 @@
 // The game's mix rendered through the same code the audio device runs: the
 // built-in sounds at the times the real program asks for them, over the tune
 // rendered with the soundfont the game ships with.
-#include "platform/audio_mix.h"
+#include "platform/sdl/audio_mix.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "game/assets/builtin.h"
-#include "platform/tune_check.h"
-#include "platform/tune_render.h"
+#include "platform/formats/tune_check.h"
+#include "platform/sdl/tune_render.h"
 #include "run_program.h"
 
 namespace {

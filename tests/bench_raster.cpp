@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "game/assets/catalogue.h"
-#include "platform/files.h"
+#include "platform/core/data_folder.h"
+#include "platform/core/platform.h"
+#include "platform/core/raster.h"
+#include "platform/formats/pictures.h"
 #include "platform/harness_hooks.h"
-#include "platform/pictures.h"
-#include "platform/raster.h"
-#include "platform/shared.h"
 
 using platform::Surface565;
 
@@ -366,7 +366,7 @@ bool GameFrames(const std::string& replay, const std::string& options, int keep,
     };
     std::vector<Slot> slots[2];
     for (int l = 0; l < 2; ++l)
-        for (const auto& s : platform::core.lists[l])
+        for (const auto& s : platform::core.run.lists[l])
             slots[l].push_back({s.current.get(), nullptr, s.transparent});
     int width = 640, height = 480;
     struct Kept {

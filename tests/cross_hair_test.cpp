@@ -1,6 +1,6 @@
 // The cross-hair of mouse steering: over the play area only, never over the
 // frame picture around it, and only while the game asks for it.
-#include "platform/cross_hair.h"
+#include "platform/core/cross_hair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// Game procedures run directly: the platform is started once, headless, with
-// the built-in pictures and the call trace on, and each test starts from the
-// state after InitGame with the intro and menu over.
+// Game procedures run directly: the platform is started headless for each
+// suite, with the built-in pictures and the call trace on, and each test
+// starts from the state after InitGame with the intro and menu over.
 #pragma once
 
 #include <gtest/gtest.h>

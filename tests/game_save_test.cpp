@@ -14,7 +14,7 @@
 #include "game/weapons/weapons.h"
 #include "game_fixture.h"
 #include "json.h"
-#include "platform/shared.h"
+#include "platform/core/platform.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Frame {
 
 uint64_t PixelSum() {
     uint64_t sum = 1469598103934665603ull;
-    for (uint16_t p : platform::core.backBuffer.pixels) sum = (sum ^ p) * 1099511628211ull;
+    for (uint16_t p : platform::core.run.backBuffer.pixels) sum = (sum ^ p) * 1099511628211ull;
     return sum;
 }
 
@@ -63,15 +63,15 @@ class SavedGame : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         // Level starts seed the generator as with --seed 40.
-        options = platform::core.options;
-        platform::core.options.haveSeed = true;
-        platform::core.options.seed = 40;
-        platform::core.options.trace = false;
+        options = platform::core.run.options;
+        platform::core.run.options.haveSeed = true;
+        platform::core.run.options.seed = 40;
+        platform::core.run.options.trace = false;
         InitWeapons();
         TakeTrace();
     }
     void TearDown() override {
-        platform::core.options = options;
+        platform::core.run.options = options;
         SetFirstLevel(0);
     }
     Options options;

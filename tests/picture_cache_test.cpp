@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pictures.h"
+#include "platform/formats/pictures.h"
 
 namespace {
 

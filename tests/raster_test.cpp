@@ -1,6 +1,6 @@
 // The rasteriser against small fixtures: colour key, alpha, turning,
 // scaling, clipping and zero sizes.
-#include "platform/raster.h"
+#include "platform/core/raster.h"
 
 #include <gtest/gtest.h>
 

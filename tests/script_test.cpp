@@ -2,9 +2,9 @@
 // that name the line.
 #include <gtest/gtest.h>
 
-#include "platform/harness.h"
+#include "platform/core/harness.h"
 #include "platform/input.h"
-#include "platform/startup_messages.h"
+#include "platform/core/startup_messages.h"
 
 using platform::ParseScriptText;
 using platform::ScriptEvent;

@@ -1,6 +1,8 @@
 // The settings file obrana.ini under XDG_CONFIG_HOME, read through the
 // command-line parser: the options the game ends up with, and what it says
 // about lines it cannot use.
+#include "platform/sdl/settings.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl_settings.h"
 #include "platform/system.h"
 
 namespace {

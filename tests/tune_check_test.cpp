@@ -1,7 +1,7 @@
 // The tune check's verdicts, on the game's own tune and on broken copies of
 // a small one; and the real program refusing a broken tune alike with and
 // without an audio device.
-#include "platform/tune_check.h"
+#include "platform/formats/tune_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

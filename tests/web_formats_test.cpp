@@ -2,8 +2,6 @@
 // against SDL's own on everything the game ships: every picture of the data
 // folder and every built-in picture decodes to the same RGB565 pixels, every
 // built-in sound to the same samples; broken bytes are refused with a reason.
-#include "platform/web_formats.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +11,8 @@
 #include <vector>
 
 #include "game/assets/builtin.h"
-#include "platform/files.h"
+#include "platform/core/devices.h"
+#include "platform/formats/portable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/sdl/text.h"
 
 namespace {
 
@@ -75,19 +75,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "obrana-glyphs: usage: obrana-glyphs OUT.cpp\n");
         return 2;
     }
-    std::string error;
-    if (!platform::InitText(error)) {
-        std::fprintf(stderr, "obrana-glyphs: %s\n", error.c_str());
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "obrana-glyphs: cannot start the text renderer: %s\n", TTF_GetError());
         return 1;
     }
-    const std::string& fontFile = platform::TextFontFile();
+    const std::string fontFile = platform::GameFontFile();
     FILE* out = std::fopen(argv[1], "w");
     if (!out) {
         std::fprintf(stderr, "obrana-glyphs: %s: cannot write the table\n", argv[1]);
         return 1;
     }
     std::fprintf(out, "// Written by obrana-glyphs from %s; do not edit.\n", fontFile.c_str());
-    std::fprintf(out, "#include \"platform/web_glyphs.h\"\n\nnamespace platform::web {\n\n");
+    std::fprintf(out, "#include \"platform/web/glyphs.h\"\n\nnamespace platform::web {\n\n");
     std::vector<uint8_t> coverage;
     std::string faces;
     for (int size : kSizes) {
@@ -131,6 +130,6 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < coverage.size(); ++i)
         std::fprintf(out, "%s%u,", i % 24 ? "" : "\n    ", coverage[i]);
     std::fprintf(out, "\n};\n\n}  // namespace platform::web\n");
-    platform::ShutdownText();
+    TTF_Quit();
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -97,7 +97,7 @@
     control.addEventListener('click', () => setTimeout(() => control.blur()));
   }
 
-  // What the program asks of the page (web_backend.cpp).
+  // What the program asks of the page (platform/web/backend.cpp).
   let image = null;
   // The main thread's time per frame: a refresh's time over its frames
   // (one in play; many when frames run back to back).

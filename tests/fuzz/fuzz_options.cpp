@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
-#include "platform/script_reader.h"
+#include "platform/core/options.h"
+#include "platform/formats/script_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> words = {"obrana"};

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/bmp_check.h"
-#include "platform/pictures.h"
+#include "platform/formats/bmp_check.h"
+#include "platform/formats/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/script_reader.h"
+#include "platform/formats/script_reader.h"
 
 using platform::ScriptEvent;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/tune_check.h"
+#include "platform/formats/tune_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::TuneFacts facts;

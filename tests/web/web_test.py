@@ -272,6 +272,16 @@ def state_and_sound(run, checks):
     page.call('Page.close')
 
 
+def save_replay(page, download):
+    """Clicks the page's save button; the path of the file it downloads."""
+    page.evaluate("document.getElementById('save').click()")
+    saved = os.path.join(download, 'obrana-replay.txt')
+    deadline = time.time() + 10
+    while not os.path.exists(saved) and time.time() < deadline:
+        time.sleep(0.05)
+    return saved
+
+
 def recording(run, checks):
     print('Recording: a game played with keys and the mouse, saved with the button, replayed by the desktop')
     FRAMES = 1800
@@ -332,11 +342,7 @@ def recording(run, checks):
         full_screen.append(page.evaluate('document.fullscreenElement && document.fullscreenElement.id'))
 
     page, lines = run.page('level=2&seed=5&fast&dump&frames=%d' % FRAMES, keys=play, download=download)
-    page.evaluate("document.getElementById('save').click()")
-    saved = os.path.join(download, 'obrana-replay.txt')
-    deadline = time.time() + 10
-    while not os.path.exists(saved) and time.time() < deadline:
-        time.sleep(0.05)
+    saved = save_replay(page, download)
     checks.check(os.path.exists(saved), 'the button saves the game as obrana-replay.txt')
     if not os.path.exists(saved):
         return
@@ -356,6 +362,33 @@ def recording(run, checks):
     differing = sorted(k for k in set(state) | set(last) if state.get(k) != last.get(k))
     checks.check(not differing, 'the desktop replays it to the page\'s state after frame %d (differing: %s)'
                  % (FRAMES, differing[:8]))
+    page.call('Page.close')
+
+
+def quick_taps(run, checks):
+    print('Quick taps: a key pressed and let go between two frames still reaches the game')
+    FRAMES = 120
+    download = os.path.join(run.scratch, 'download-taps')
+    os.makedirs(download, exist_ok=True)
+
+    def play(page):
+        # Down and up in one task of the page's: no frame can run between them.
+        for frame, code in [(40, 'Space'), (70, 'KeyP')]:
+            while page.evaluate('Module.obranaPage.stats.frames') < frame:
+                time.sleep(0.002)
+            page.evaluate("""['keydown', 'keyup'].forEach(type =>
+                window.dispatchEvent(new KeyboardEvent(type, { code: '%s', bubbles: true })))""" % code)
+
+    page, _ = run.page('frames=%d' % FRAMES, keys=play, download=download)
+    saved = save_replay(page, download)
+    holds = []
+    if os.path.exists(saved):
+        holds = [line.split(' ', 1) for line in open(saved).read().split('\n') if ' hold' in line]
+    # Each tap holds its state for exactly one frame, then nothing is held.
+    steps = [(int(f), what) for f, what in holds]
+    ok = [what for (f, what), (g, after) in zip(steps, steps[1:]) if g == f + 1 and after == 'hold']
+    checks.check(ok == ['hold fire', 'hold pause'],
+                 'Space and P tapped between two frames each hold for one frame (%s)' % steps)
     page.call('Page.close')
 
 
@@ -411,6 +444,7 @@ def main():
         pictures_and_music(run, checks)
         state_and_sound(run, checks)
         recording(run, checks)
+        quick_taps(run, checks)
         chosen_replay(run, checks)
     finally:
         run.close()

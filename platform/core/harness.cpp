@@ -1,0 +1,129 @@
+// The replay harness: scripts of input events per frame, read from a file or
+// a pipe, and the recorder that writes the same format while a game is
+// played.
+#include "platform/core/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/core/output_file.h"
+#include "platform/core/platform.h"
+#include "platform/input.h"
+
+namespace platform {
+
+std::vector<ScriptEvent> script;
+bool haveScript = false;
+
+namespace {
+
+OutputFile recording;
+bool recordingHeld = false;
+
+// What kind of file a script that cannot be read is, for its message.
+const char* NotAScript(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISCHR(mode)) return "a character device, not a file or a pipe";
+    if (S_ISBLK(mode)) return "a block device, not a file or a pipe";
+    if (S_ISSOCK(mode)) return "a socket, not a file or a pipe";
+    return "not a regular file or a pipe";
+}
+
+// Waits for the first bytes (or the end) of a pipe. A named pipe that no
+// program opens for writing would keep the game waiting for ever.
+bool PipeHasWriter(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&p, 1, kPipeWriterWaitMs);
+        if (ready > 0) return true;
+        if (ready == 0) return false;
+        if (errno != EINTR) return true;  // the read that follows says why
+    }
+}
+
+// Control characters in a path would make a comment line of the recording
+// into lines of its own: they are written as \xNN.
+std::string PathForComment(const std::string& path) {
+    return QuoteForMessage(path, path.size());
+}
+
+}  // namespace
+
+int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& level,
+               std::string& error) {
+    const std::string shown = "the replay script " + path;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + shown + ": " + SystemReason(errno);
+        return 1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        error = "cannot read " + shown + ": it is " + NotAScript(info.st_mode);
+        ::close(fd);
+        return 1;
+    }
+    if (S_ISFIFO(info.st_mode) && !PipeHasWriter(fd)) {
+        error = "cannot read " + shown + ": no program writes into the pipe (waited " +
+                std::to_string(kPipeWriterWaitMs / 1000) +
+                " seconds); start the writer first, or give a file";
+        ::close(fd);
+        return 1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ScriptReader reader(path);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read " + shown + ": " + SystemReason(errno);
+            ::close(fd);
+            return 1;
+        }
+        if (got == 0) break;
+        if (!reader.Feed(buffer, static_cast<size_t>(got))) break;
+    }
+    ::close(fd);
+    if (!reader.Finish()) {
+        error = reader.Error();
+        return 2;
+    }
+    out = std::move(reader.Events());
+    level = reader.Level();
+    return 0;
+}
+
+bool OpenRecording(const std::string& path, std::string& error) {
+    if (!recording.Open(path, "the recording", error)) return false;
+    recording.Write("# Obrana replay: play it back with obrana --input " + PathForComment(path) +
+                    "\n");
+    if (core.run.options.startLevel)
+        recording.Write("level " + std::to_string(core.run.options.startLevel) + "\n");
+    recording.Flush();
+    return true;
+}
+
+void RecordLine(const std::string& line) {
+    if (!recording.IsOpen() || recordingHeld) return;
+    recording.Write(line);
+    recording.Write("\n");
+}
+
+void HoldRecording(bool held) {
+    recordingHeld = held;
+}
+
+void FlushRecording() {
+    recording.Flush();
+}
+
+void CloseRecording() {
+    recording.Close();
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// Inside the platform: keys named by their place on the keyboard, whatever
+// the layout, so that H, J, K, L and P sit where the player expects them.
+// A key's id is its USB HID usage number on the keyboard page (SDL's
+// scancodes are the same numbers; the media keys have SDL's numbers).
+#pragma once
+
+namespace platform {
+
+using KeyId = int;
+// One above the largest key id.
+constexpr KeyId kKeyIdCount = 512;
+
+namespace key {
+constexpr KeyId A = 4;        // to Z = 29
+constexpr KeyId Digit1 = 30;  // to Digit9 = 38
+constexpr KeyId Digit0 = 39;
+constexpr KeyId Enter = 40;
+constexpr KeyId Escape = 41;
+constexpr KeyId Backspace = 42;
+constexpr KeyId Tab = 43;
+constexpr KeyId Space = 44;
+constexpr KeyId Minus = 45;
+constexpr KeyId Equals = 46;
+constexpr KeyId LeftBracket = 47;
+constexpr KeyId RightBracket = 48;
+constexpr KeyId Backslash = 49;
+constexpr KeyId Semicolon = 51;
+constexpr KeyId Apostrophe = 52;
+constexpr KeyId Grave = 53;
+constexpr KeyId Comma = 54;
+constexpr KeyId Period = 55;
+constexpr KeyId Slash = 56;
+constexpr KeyId CapsLock = 57;
+constexpr KeyId F1 = 58;  // to F12 = 69
+constexpr KeyId F2 = 59;
+constexpr KeyId F11 = 68;
+constexpr KeyId F12 = 69;
+constexpr KeyId PrintScreen = 70;
+constexpr KeyId ScrollLock = 71;
+constexpr KeyId Pause = 72;
+constexpr KeyId Insert = 73;
+constexpr KeyId Home = 74;
+constexpr KeyId PageUp = 75;
+constexpr KeyId Delete = 76;
+constexpr KeyId End = 77;
+constexpr KeyId PageDown = 78;
+constexpr KeyId Right = 79;
+constexpr KeyId Left = 80;
+constexpr KeyId Down = 81;
+constexpr KeyId Up = 82;
+constexpr KeyId NumLock = 83;
+constexpr KeyId KeypadDivide = 84;
+constexpr KeyId KeypadMultiply = 85;
+constexpr KeyId KeypadMinus = 86;
+constexpr KeyId KeypadPlus = 87;
+constexpr KeyId KeypadEnter = 88;
+constexpr KeyId Keypad1 = 89;  // to Keypad9 = 97
+constexpr KeyId Keypad5 = 93;
+constexpr KeyId Keypad0 = 98;
+constexpr KeyId KeypadPeriod = 99;
+constexpr KeyId NonUsBackslash = 100;
+constexpr KeyId Application = 101;
+constexpr KeyId F13 = 104;  // to F24 = 115
+constexpr KeyId Execute = 116;
+constexpr KeyId Help = 117;
+constexpr KeyId Select = 119;
+constexpr KeyId Mute = 127;
+constexpr KeyId VolumeUp = 128;
+constexpr KeyId VolumeDown = 129;
+constexpr KeyId KeypadComma = 133;
+constexpr KeyId LeftCtrl = 224;
+constexpr KeyId LeftShift = 225;
+constexpr KeyId LeftAlt = 226;
+constexpr KeyId LeftGui = 227;
+constexpr KeyId RightCtrl = 228;
+constexpr KeyId RightShift = 229;
+constexpr KeyId RightAlt = 230;
+constexpr KeyId RightGui = 231;
+constexpr KeyId AudioNext = 258;
+constexpr KeyId AudioPrevious = 259;
+constexpr KeyId AudioStop = 260;
+constexpr KeyId AudioPlay = 261;
+constexpr KeyId Sleep = 282;
+}  // namespace key
+
+// A key and the input state it gives.
+struct KeyBinding {
+    KeyId key;
+    unsigned state;
+};
+
+// The one or two keys that a Windows virtual-key code of the game's key
+// table stands for (a few codes name a left and a right key; Enter is also
+// the keypad Enter). Returns the count, 0 for a code that names no key.
+int KeysOfVirtualKey(int virtualKey, KeyId out[2]);
+
+}  // namespace platform

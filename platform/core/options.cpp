@@ -1,0 +1,346 @@
+// The command line. --help and --version answer before any device opens; an
+// unknown option or a malformed value is refused with exit status 2.
+#include "platform/core/options.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/harness.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/sdl/settings.h"
+#endif
+#include "platform/core/output_file.h"
+#include "platform/core/xdg.h"
+#include "platform/system.h"
+
+namespace {
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "obrana: %s (see obrana --help)\n", message.c_str());
+    return 2;
+}
+
+// --help and --version: a full disk or a closed pipe is worth a word.
+int AnswerWritten(const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "obrana: cannot write %s to standard output: %s\n", what,
+                 platform::SystemReason(errno).c_str());
+    return 1;
+}
+
+int Stop(int status, const std::string& message) {
+    std::fprintf(stderr, "obrana: %s\n", message.c_str());
+    return status;
+}
+
+bool ParseNumber(const char* text, long long low, long long high, long long& value) {
+    return text && platform::ParseInteger(text, low, high, value);
+}
+
+// What an option does with its value: -1 to go on, else the exit status.
+// The value is null when the command line ends before it.
+using TakeOption = int (*)(const char* value, Options& o);
+
+// One option: its name, the word its value is written as in the help (null
+// when it takes none), its lines in the help ('\n' between them), the part
+// of the help it is listed in, and whether it keeps the run from reading the
+// settings file that --config does not name.
+struct OptionInfo {
+    const char* name;
+    const char* value;
+    const char* help;
+    const char* part;
+    TakeOption take;
+    bool readsNoSettings = false;
+    const char* shortName = nullptr;
+};
+
+const char kDisplayPart[] = "Display and sound:";
+const char kReplayPart[] = "Replays and tests:";
+const char kLastPart[] = "";
+
+int TakeFile(const char* name, const char* value, std::string& file) {
+    if (!value || !*value) return Refuse(std::string(name) + " needs a file or folder name");
+    file = value;
+    return -1;
+}
+
+int TakePercent(const char* name, const char* value, int& percent) {
+    long long n;
+    if (!ParseNumber(value, 0, 100, n))
+        return Refuse(std::string(name) + " needs a percentage from 0 to 100");
+    percent = static_cast<int>(n);
+    return -1;
+}
+
+int ShowHelp(const char*, Options&);
+
+const OptionInfo kOptions[] = {
+    {"--window", nullptr,
+     "play in a window (default: full screen; Alt+Enter or F11\n"
+     "switches while playing)",
+     kDisplayPart,
+     [](const char*, Options& o) {
+         o.window = true;
+         return -1;
+     }},
+    {"--fullscreen", nullptr, "play full screen, whatever the settings file says", kDisplayPart,
+     [](const char*, Options& o) {
+         o.window = false;
+         return -1;
+     }},
+    {"--scale", "N", "window size: N times 640 x 480 (default: the largest that fits)",
+     kDisplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 1, 16, n)) return Refuse("--scale needs a number from 1 to 16");
+         o.scale = static_cast<int>(n);
+         return -1;
+     }},
+    {"--nosound", nullptr, "no sound and no music at all", kDisplayPart,
+     [](const char*, Options& o) {
+         o.noSound = true;
+         return -1;
+     }},
+    {"--nomusic", nullptr, "sound effects only, no music", kDisplayPart,
+     [](const char*, Options& o) {
+         o.noMusic = true;
+         return -1;
+     }},
+    {"--soundfont", "FILE",
+     "General MIDI soundfont for the music (default: the first\n"
+     "readable of SDL_SOUNDFONTS, else of /usr/share/sounds/sf2/\n"
+     "TimGM6mb.sf2, default-GM.sf2, FluidR3_GM.sf2)",
+     kDisplayPart,
+     [](const char* v, Options& o) { return TakeFile("--soundfont", v, o.soundfont); }},
+    {"--sound-volume", "N", "loudness of the sound effects, 0 to 100 percent (default 100)",
+     kDisplayPart,
+     [](const char* v, Options& o) { return TakePercent("--sound-volume", v, o.soundVolume); }},
+    {"--music-volume", "N", "loudness of the music, 0 to 100 percent (default 100)", kDisplayPart,
+     [](const char* v, Options& o) { return TakePercent("--music-volume", v, o.musicVolume); }},
+    {"--data", "DIR",
+     "folder with the game's pictures and music (default:\n"
+     "../share/obrana from the program's folder, then data beside\n"
+     "the program, then share/obrana of the prefix it was built for)",
+     kDisplayPart, [](const char* v, Options& o) { return TakeFile("--data", v, o.dataDir); }},
+    {"--level", "N", "start the first game at level N (1 to 12)", kDisplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 1, 12, n)) return Refuse("--level needs a level from 1 to 12");
+         o.startLevel = static_cast<int>(n);
+         return -1;
+     }},
+    {"--config", "FILE",
+     "read the settings from FILE (default: obrana/obrana.ini in\n"
+     "$XDG_CONFIG_HOME, else in ~/.config; written with the\n"
+     "defaults on the first start in a window; headless runs\n"
+     "read none unless given)",
+     kDisplayPart,
+     [](const char* v, Options&) {
+         // The file itself is found by SettingsFileFor before the command line.
+         return v && *v ? -1 : Refuse("--config needs a file name");
+     }},
+    {"--no-config", nullptr, "read no settings file", kDisplayPart,
+     [](const char*, Options&) { return -1; }, true},
+    {"--headless", nullptr, "no window and no audio; frames run back to back", kReplayPart,
+     [](const char*, Options& o) {
+         o.headless = true;
+         return -1;
+     },
+     true},
+    {"--frames", "N", "end after the N-th frame", kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 1, platform::kMaxFrame, n))
+             return Refuse("--frames needs a number of 1 or more, at most 1000000000");
+         o.frames = static_cast<long>(n);
+         return -1;
+     }},
+    {"--input", "FILE",
+     "take all input from a replay script (a file or a pipe)\n"
+     "instead of the devices; a line is a frame number and one\n"
+     "event: hold STATES, key escape, mouse X Y, press BUTTON,\n"
+     "release BUTTON or seed N (BUTTON: left, right or middle),\n"
+     "or \"level N\": the first game starts at level N",
+     kReplayPart, [](const char* v, Options& o) { return TakeFile("--input", v, o.inputFile); }},
+    {"--record", "FILE", "write the game played as a replay script", kReplayPart,
+     [](const char* v, Options& o) { return TakeFile("--record", v, o.recordFile); }},
+    {"--seed", "N", "the k-th level start seeds the random generator with N + k - 1", kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 0, 0xFFFFFFFFll, n))
+             return Refuse("--seed needs a number from 0 to 4294967295");
+         o.haveSeed = true;
+         o.seed = n;
+         return -1;
+     }},
+    {"--dump-state", "FILE", "write the game state as one JSON line per frame", kReplayPart,
+     [](const char* v, Options& o) { return TakeFile("--dump-state", v, o.dumpStateFile); }},
+    {"--trace", nullptr, "with --dump-state: add every platform call of each frame", kReplayPart,
+     [](const char*, Options& o) {
+         o.trace = true;
+         return -1;
+     }},
+    {"--trace-from", "N", "as --trace, from the N-th frame on", kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 0, platform::kMaxFrame, n))
+             return Refuse("--trace-from needs a frame number of at most 1000000000");
+         o.trace = true;
+         o.traceFrom = static_cast<long>(n);
+         return -1;
+     }},
+    {"--screenshot", "N:FILE", "after the N-th frame write the screen as PNG (repeatable)",
+     kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         const std::string s = v ? v : "";
+         const auto colon = s.find(':');
+         if (colon == std::string::npos || colon + 1 == s.size() ||
+             !ParseNumber(s.substr(0, colon).c_str(), 0, platform::kMaxFrame, n))
+             return Refuse(
+                 "--screenshot needs N:FILE with N at most 1000000000, for example "
+                 "100:shot.png");
+         o.screenshots.push_back({static_cast<long>(n), s.substr(colon + 1)});
+         return -1;
+     }},
+    {"--help", nullptr, "show this help and exit", kLastPart, ShowHelp, true, "-h"},
+    {"--version", nullptr, "show the version and exit", kLastPart,
+     [](const char*, Options&) {
+         std::printf("obrana %s\n", OBRANA_VERSION);
+         return AnswerWritten("the version");
+     },
+     true},
+};
+
+// The help's column where an option's lines start.
+constexpr size_t kHelpColumn = 23;
+
+const char kHelpStart[] =
+    "Usage: obrana [OPTION]...\n"
+    "Defend the fortress gate through twelve levels of alien waves, falling rocks\n"
+    "and two bosses.\n";
+
+const char kHelpEnd[] =
+    "\n"
+    "Exit status: 0 when the game is quit or the frames are run, 1 when a file cannot\n"
+    "be read or written or no display can be had, 2 for a wrong option or replay\n"
+    "script line, 128 + N after signal N (SIGINT, SIGTERM or SIGHUP end the program\n"
+    "after the frame in progress, with the recording and the state dump complete).\n"
+    "\n"
+    "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
+    "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
+    "the menu. Alt+Enter or F11 switches full screen, F12 saves a screenshot in the\n"
+    "pictures folder.\n";
+
+// The help: each part under its heading, an option's name and value, then
+// its lines from the help column on.
+int ShowHelp(const char*, Options&) {
+    std::string help = kHelpStart;
+    const char* part = nullptr;
+    for (const OptionInfo& option : kOptions) {
+        if (!part || std::strcmp(part, option.part) != 0) {
+            part = option.part;
+            help += "\n";
+            if (*part) help += std::string(part) + "\n";
+        }
+        std::string head = std::string("  ") + option.name;
+        if (option.value) head += std::string(" ") + option.value;
+        head.resize(std::max(kHelpColumn, head.size() + 2), ' ');
+        help += head;
+        for (const char* line = option.help; *line;) {
+            const char* end = std::strchr(line, '\n');
+            if (!end) end = line + std::strlen(line);
+            if (line != option.help) help += std::string(kHelpColumn, ' ');
+            help.append(line, end);
+            help += '\n';
+            line = *end ? end + 1 : end;
+        }
+    }
+    help += kHelpEnd;
+    std::fputs(help.c_str(), stdout);
+    return AnswerWritten("the help");
+}
+
+const OptionInfo* FindOption(const char* arg) {
+    for (const OptionInfo& option : kOptions)
+        if (std::strcmp(arg, option.name) == 0 ||
+            (option.shortName && std::strcmp(arg, option.shortName) == 0))
+            return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+int ParseArguments(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const OptionInfo* option = FindOption(argv[i]);
+        if (!option) return Refuse("unknown option '" + platform::QuoteForMessage(argv[i]) + "'");
+        // The word after the option, or null when the line ends.
+        const char* value = nullptr;
+        if (option->value && i + 1 < argc) value = argv[++i];
+        const int status = option->take(value, o);
+        if (status >= 0) return status;
+    }
+    if (o.trace && o.dumpStateFile.empty())
+        return Refuse((o.traceFrom ? "--trace-from" : "--trace") +
+                      std::string(" needs --dump-state FILE"));
+    return -1;
+}
+
+std::string platform::SettingsFileFor(int argc, char** argv) {
+    bool none = false;
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const OptionInfo* option = FindOption(argv[i]);
+        if (!option) continue;
+        if (std::strcmp(option->name, "--config") == 0 && i + 1 < argc) file = argv[i + 1];
+        if (option->readsNoSettings) none = true;
+        if (option->value) ++i;
+    }
+    // A file named on the command line is read even by a headless run.
+    if (!file.empty()) return file;
+    if (none) return "";
+    const std::string config = platform::ConfigHome();
+    return config.empty() ? "" : config + "/obrana/obrana.ini";
+}
+
+int ReadOptions(int argc, char** argv, Options& o) {
+#ifndef __EMSCRIPTEN__
+    // The settings file first: the command line goes over it. (The page in a
+    // browser takes its options from its address instead.)
+    if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
+        platform::ReadSettings(settings, o);
+#endif
+    const int status = ParseArguments(argc, argv, o);
+    if (status >= 0) return status;
+    if (!o.dataDir.empty()) {
+        struct stat info {};
+        if (::stat(o.dataDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            return Stop(1, "--data " + o.dataDir +
+                               " is not a folder; give the folder that holds the game's back "
+                               "and aliens folders");
+    }
+    return -1;
+}
+
+int LoadReplayScript(Options& o) {
+    if (o.inputFile.empty()) return -1;
+    std::string error;
+    int level = 0;
+    const int read = platform::LoadScript(o.inputFile, platform::script, level, error);
+    if (read != 0) return Stop(read, error);
+    if (level && o.startLevel && level != o.startLevel)
+        return Stop(2, "--level " + std::to_string(o.startLevel) +
+                           " disagrees with the line \"level " + std::to_string(level) +
+                           "\" of the replay script " + o.inputFile +
+                           "; leave --level out to replay it");
+    if (level) o.startLevel = level;
+    platform::haveScript = true;
+    return -1;
+}

@@ -1,0 +1,399 @@
+// The program's life: start-up, the event loop with its frame timer, the
+// replay harness around each frame, and the end.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/harness.h"
+#include "platform/core/output_file.h"
+#include "platform/core/platform.h"
+#include "platform/core/screen.h"
+#include "platform/core/startup_messages.h"
+#include "platform/core/stop_signals.h"
+#include "platform/core/trace.h"
+#include "platform/sprites.h"
+
+namespace platform {
+
+namespace {
+
+// Where the next call of the frame procedure falls, for the recorder.
+long NextFrame() {
+    return core.run.frame + 1;
+}
+
+void Record(const std::string& what) {
+    RecordLine(std::to_string(NextFrame()) + " " + what);
+}
+
+unsigned ButtonBit(MouseButton button) {
+    return 1u << static_cast<unsigned>(button);
+}
+
+bool OverSurface(int sx, int sy) {
+    return sx >= 0 && sy >= 0 && sx < core.run.backBuffer.width && sy < core.run.backBuffer.height;
+}
+
+// Writes an event in the script's form, so that --input replays it: device
+// events while playing, and a script's own events when a replay records.
+// Holds are written with the frame's input states, seeds when the reseed
+// happens.
+void RecordEvent(const ScriptEvent& e) {
+    if (core.run.options.recordFile.empty()) return;
+    switch (e.kind) {
+        case ScriptEvent::Escape:
+            Record("key escape");
+            break;
+        case ScriptEvent::Mouse:
+            Record("mouse " + std::to_string(e.x) + " " + std::to_string(e.y));
+            break;
+        case ScriptEvent::Press:
+        case ScriptEvent::Release:
+            Record(std::string(e.kind == ScriptEvent::Press ? "press " : "release ") +
+                   ButtonWord(e.button));
+            break;
+        case ScriptEvent::Hold:
+        case ScriptEvent::Seed:
+            break;
+    }
+}
+
+void PollBackend(const GameHandlers& h);
+
+// One input event, from the devices or the script, recorded and handed to
+// the game's handler. Mouse positions are display-surface coordinates.
+void Deliver(const ScriptEvent& e, const GameHandlers& h) {
+    RecordEvent(e);
+    switch (e.kind) {
+        case ScriptEvent::Hold:
+            core.replay.heldStates = e.states;
+            break;
+        case ScriptEvent::Escape:
+            if (h.keyDown) h.keyDown(kKeyEscape);
+            break;
+        case ScriptEvent::Mouse:
+            if (h.mouseMove) h.mouseMove(e.x, e.y);
+            break;
+        case ScriptEvent::Press:
+            if (h.mouseDown) h.mouseDown(e.button, e.x, e.y);
+            break;
+        case ScriptEvent::Release:
+            if (h.mouseUp) h.mouseUp(e.button, e.x, e.y);
+            break;
+        case ScriptEvent::Seed:
+            core.replay.seedThisFrame = true;
+            core.replay.seed = e.seed;
+            break;
+    }
+}
+
+ScriptEvent MouseEvent(ScriptEvent::Kind kind, const DeviceEvent& d) {
+    ScriptEvent e;
+    e.kind = kind;
+    e.x = d.x - core.run.areaLeft;
+    e.y = d.y - core.run.areaTop;
+    e.button = d.button;
+    return e;
+}
+
+// A device event from the back-end; device input is ignored while a script
+// plays. Moves count over the display surface, or anywhere while a button
+// that went down over it is held; a release counts when its button went down
+// over the surface.
+void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
+    const bool scripted = haveScript;
+    switch (d.kind) {
+        case DeviceEvent::Quit:
+            core.run.closeRequested = true;
+            break;
+        case DeviceEvent::FocusGained:
+            core.run.focused = true;
+            break;
+        case DeviceEvent::FocusLost:
+            // Keys let go in the background never come back up here, and
+            // presses made there count for nothing.
+            core.run.focused = false;
+            core.run.keys.ReleaseAll();
+            core.run.keys.ForgetPresses();
+            break;
+        case DeviceEvent::TuneEnded:
+            if (core.run.music.TuneEnded() && h.musicNotify) h.musicNotify();
+            break;
+        case DeviceEvent::KeyDown:
+            core.run.keys.Down(d.key, d.alt);
+            if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
+            break;
+        case DeviceEvent::KeyUp:
+            core.run.keys.Up(d.key);
+            break;
+        case DeviceEvent::KeysReleased:
+            core.run.keys.ReleaseAll();
+            break;
+        case DeviceEvent::Pressed:
+            core.run.keys.Latch(d.states);
+            break;
+        case DeviceEvent::MouseMove: {
+            ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
+            if (!scripted && (OverSurface(e.x, e.y) || core.run.capturedButtons != 0))
+                Deliver(e, h);
+            break;
+        }
+        case DeviceEvent::MouseDown: {
+            ScriptEvent e = MouseEvent(ScriptEvent::Press, d);
+            if (scripted || !OverSurface(e.x, e.y)) break;
+            core.run.capturedButtons |= ButtonBit(d.button);
+            Deliver(e, h);
+            break;
+        }
+        case DeviceEvent::MouseUp:
+            if (scripted || !(core.run.capturedButtons & ButtonBit(d.button))) break;
+            core.run.capturedButtons &= ~ButtonBit(d.button);
+            Deliver(MouseEvent(ScriptEvent::Release, d), h);
+            break;
+    }
+}
+
+// The devices' events, then the music requests that StopMusic ended before
+// this look (one made while these events are handled is told at the next),
+// then the pointer looked at again.
+void PollBackend(const GameHandlers& h) {
+    static std::vector<DeviceEvent> events;
+    events.clear();
+    core.run.backend->PollEvents(events);
+    const int ends = core.run.music.TakeEnds();
+    for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
+    for (int i = 0; i < ends; ++i)
+        if (h.musicNotify) h.musicNotify();
+    ApplyCrossHair();
+}
+
+// The input states of the frame from the devices: the keys held and pressed
+// since the last frame, and the pads.
+unsigned SampleDevices() {
+    if (!core.run.focused) return 0;
+    return core.run.keys.Sample() | core.run.backend->SampleInput();
+}
+
+// The script's events for frame F, in file order, just before the F-th call.
+void DeliverScriptEvents(long f, const GameHandlers& h) {
+    core.replay.seedThisFrame = false;
+    while (core.replay.nextEvent < script.size() && script[core.replay.nextEvent].frame <= f) {
+        const ScriptEvent& e = script[core.replay.nextEvent++];
+        if (e.frame < f) continue;
+        Deliver(e, h);
+        // A music stop in a handler gives its notify before the frame.
+        PollBackend(h);
+    }
+}
+
+void RunFrame(const GameHandlers& h) {
+    long f = NextFrame();
+    TraceFrame(f);
+    if (haveScript) DeliverScriptEvents(f, h);
+    PollBackend(h);
+    if (core.run.inputSource) {
+        HoldRecording(true);
+        core.frame.sampledInput = core.run.inputSource(f);
+        HoldRecording(false);
+    } else {
+        core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices();
+    }
+    if (!core.run.options.recordFile.empty() && core.frame.sampledInput != core.record.states) {
+        RecordLine(HoldLine(f, core.frame.sampledInput));
+        core.record.states = core.frame.sampledInput;
+    }
+    core.run.frame = f;
+    h.frame();
+    if (h.afterFrame) h.afterFrame(f);
+    ForgetFrameCalls();
+    WriteScreenshots(f);
+    FlushRecording();
+}
+
+}  // namespace
+
+bool HarnessSeed(unsigned& seed) {
+    ++core.run.reseedCount;
+    if (core.replay.seedThisFrame) {
+        seed = core.replay.seed;
+        return true;
+    }
+    if (core.run.options.haveSeed) {
+        seed = static_cast<unsigned>(core.run.options.seed + core.run.reseedCount - 1);
+        return true;
+    }
+    return false;
+}
+
+void HarnessRecordSeed(unsigned seed) {
+    RecordLine(std::to_string(core.run.frame) + " seed " + std::to_string(seed));
+}
+
+}  // namespace platform
+
+using platform::core;
+
+void CloseMainWindow() {
+    platform::Trace("\"close\"");
+    core.run.closeRequested = true;
+}
+
+// Standard error first and the recording closed, so that nothing waits on
+// the box; then a box only for a person at the window, who can answer it.
+// While it shows, a stop signal ends the program at once.
+void FatalError(const std::string& message) {
+    std::fprintf(stderr, "obrana: %s\n", message.c_str());
+    std::fflush(stderr);
+    platform::CloseRecording();
+    std::fflush(nullptr);
+    platform::ReleaseStopSignals();
+    if (core.run.windowOpen && core.run.backend && platform::SomeoneCanAnswer())
+        core.run.backend->ShowError(platform::WrapForBox(message));
+    std::exit(1);
+}
+
+namespace platform {
+
+// What the program and the unit tests set up alike: the back-end, the sprite
+// lists, the screen, the text and the built-in assets. False with a message.
+static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::string& error) {
+    core.run.options = options;
+    core.run.backend = options.headless ? CreateHeadlessBackend() : CreateWindowBackend();
+    core.run.glyphs = CreateGlyphSource();
+    core.run.lists[0].resize(kImageListSlots);
+    core.run.lists[1].resize(kImageList2Slots);
+    core.run.screen.Resize(kScreenWidth, kScreenHeight);
+    if (!core.run.glyphs->Open(error)) return false;
+    if (registerAssets && !registerAssets()) {
+        error = LastError() + "; the program itself is damaged: reinstall the game";
+        return false;
+    }
+    // The settings file's keys replace the game's for their states.
+    core.run.keys.Rebind(options.boundKeys);
+    return true;
+}
+
+// The end of the event loop: the recording closed, the devices shut.
+static void EndProgram() {
+    CloseRecording();
+    core.run.glyphs->Close();
+    delete core.run.glyphs;
+    core.run.glyphs = nullptr;
+    core.run.backend->Close();
+    delete core.run.backend;
+    core.run.backend = nullptr;
+}
+
+// Whether a frame is due at this look at the clock, by the one pacer of the
+// desktop's loop and the page's.
+static bool FrameDue(double now) {
+    const bool due = core.run.pacer.Refresh(now - core.run.lastLook, core.run.timerInterval);
+    core.run.lastLook = now;
+    return due;
+}
+
+// The handlers of the loop that a back-end drives (DriveFrames), one pass of
+// it (the events, then the frame if the refresh asks for one and the timer
+// runs; false once the program is to end) and its end.
+static bool DrivenPass(Refresh refresh, bool& ran) {
+    PollBackend(core.run.drivenHandlers);
+    const double now = core.run.backend->MonotonicMs();
+    bool due = false;
+    if (refresh == Refresh::FlatOut) {
+        due = true;
+        core.run.lastLook = now;
+    } else if (refresh == Refresh::Paced) {
+        due = FrameDue(now);
+    } else {
+        core.run.lastLook = now;  // the time the page is hidden is not owed
+    }
+    ran = !core.run.closeRequested && due && (core.run.focused || haveScript);
+    if (ran) RunFrame(core.run.drivenHandlers);
+    return !core.run.closeRequested &&
+           !(core.run.options.frames && core.run.frame >= core.run.options.frames);
+}
+static void DrivenEnd() {
+    EndProgram();
+    // The state dump and the recording stay readable where the program lives on.
+    std::fflush(nullptr);
+}
+
+}  // namespace platform
+
+int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandlers& handlers) {
+    std::string error;
+    // Before SDL starts, so that it leaves the stop signals to us.
+    platform::CatchStopSignals();
+    if (!platform::PrepareCore(options, registerAssets, error)) {
+        std::fprintf(stderr, "obrana: %s\n", error.c_str());
+        return 1;
+    }
+    if (!core.run.backend->Open(options, core.run.keys.Bindings(), error)) {
+        std::fprintf(stderr, "obrana: %s: %s\n", platform::NoDisplayReason().c_str(),
+                     error.c_str());
+        return 1;
+    }
+    core.run.windowOpen = !options.headless;
+    if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
+        std::fprintf(stderr, "obrana: %s; give --record a file in a folder you can write to\n",
+                     error.c_str());
+        return 1;
+    }
+
+    platform::ForgetFrameCalls();  // the design-time set-up is not a call of the game's
+    handlers.formCreate();
+    // The display starts when the window is first shown: the pictures loaded
+    // during start-up are taken up now.
+    core.run.displayStarted = true;
+    platform::RepaintScreen();
+    platform::TakeUpLoadedPictures();
+    if (handlers.afterFrame) handlers.afterFrame(0);
+    platform::WriteScreenshots(0);
+    platform::ForgetFrameCalls();
+
+    platform::Backend& b = *core.run.backend;
+    core.run.drivenHandlers = handlers;
+    if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
+    core.run.lastLook = b.MonotonicMs();
+    while (!core.run.closeRequested && !platform::StopSignal()) {
+        if (b.RunsFlatOut()) {
+            platform::RunFrame(handlers);
+        } else {
+            platform::PollBackend(handlers);
+            if (core.run.closeRequested) break;
+            const double now = b.MonotonicMs();
+            if (!(core.run.focused || platform::haveScript)) {
+                // In the background the timer stands still.
+                core.run.lastLook = now;
+                b.WaitUntil(now + 100);
+                continue;
+            }
+            if (!platform::FrameDue(now)) {
+                b.WaitUntil(now + core.run.pacer.Remaining(core.run.timerInterval));
+                continue;
+            }
+            platform::RunFrame(handlers);
+        }
+        if (options.frames && core.run.frame >= options.frames) break;
+    }
+    platform::EndProgram();
+    if (platform::StopSignal()) return 128 + platform::StopSignal();
+    return platform::AWriteFailed() ? 1 : 0;
+}
+
+void SetInputSource(InputSource source) {
+    platform::core.run.inputSource = source;
+}
+
+bool StartPlatformForTests(bool (*registerAssets)(), const Options& options) {
+    core.Reset();  // a platform started before starts again from nothing
+    Options headless = options;
+    headless.headless = true;
+    std::string error;
+    if (!platform::PrepareCore(headless, registerAssets, error)) {
+        platform::SetLastError(error);
+        return false;
+    }
+    core.run.displayStarted = true;
+    platform::PlacePlayArea(0, 0, 640, 480);
+    return true;
+}

@@ -1,0 +1,591 @@
+#include "platform/core/raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Eight 16-bit pixels or channels side by side. GNU vector types become SSE2
+// on x86-64 and WebAssembly SIMD (or plain scalar code) under emscripten,
+// with the same results everywhere.
+typedef uint16_t Lanes __attribute__((vector_size(16)));
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+constexpr int kLanes = 8;
+
+inline Lanes Load(const uint16_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(uint16_t* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// x / 255, exact for 0 <= x <= 65025 (every 8-bit blend sum).
+template <class T>
+inline T Div255(T x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// std::floor and std::ceil without a library call (the sprite set-up
+// takes several of each for every sprite, most of them a few pixels big).
+inline double Floor(double v) {
+    if (!(std::abs(v) < 4503599627370496.0)) return std::floor(v);  // 2^52 and above, NaN
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1 : t;
+}
+inline double Ceil(double v) {
+    return -Floor(-v);
+}
+
+// One 565 pixel blended over another, channel by channel.
+inline uint16_t Blend565(uint16_t s, uint16_t d, int alpha) {
+    int inv = 255 - alpha;
+    int r = (((s >> 11) & 31) * alpha + ((d >> 11) & 31) * inv) / 255;
+    int g = (((s >> 5) & 63) * alpha + ((d >> 5) & 63) * inv) / 255;
+    int b = ((s & 31) * alpha + (d & 31) * inv) / 255;
+    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+// The same blend for eight pixels at once.
+inline Lanes Blend565(Lanes s, Lanes d, uint16_t alpha, uint16_t inv) {
+    Lanes r = Div255((s >> 11) * alpha + (d >> 11) * inv);
+    Lanes g = Div255(((s >> 5) & 63) * alpha + ((d >> 5) & 63) * inv);
+    Lanes b = Div255((s & 31) * alpha + (d & 31) * inv);
+    return (r << 11) | (g << 5) | b;
+}
+
+// Puts n sprite pixels onto a surface row: copied when opaque, blended
+// otherwise, black ones skipped under the colour key.
+void PutSpan(uint16_t* d, const uint16_t* s, int n, int alpha, bool colourKey) {
+    int i = 0;
+    if (alpha >= 255) {
+        if (!colourKey) {
+            std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
+            return;
+        }
+        for (; i + kLanes <= n; i += kLanes) {
+            Lanes p = Load(s + i);
+            Store(d + i, p | (Load(d + i) & reinterpret_cast<Lanes>(p == 0)));
+        }
+        for (; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
+        return;
+    }
+    const uint16_t a = static_cast<uint16_t>(alpha), inv = static_cast<uint16_t>(255 - alpha);
+    for (; i + kLanes <= n; i += kLanes) {
+        Lanes p = Load(s + i), old = Load(d + i);
+        Lanes out = Blend565(p, old, a, inv);
+        if (colourKey) {
+            Lanes hole = reinterpret_cast<Lanes>(p == 0);
+            out = (out & ~hole) | (old & hole);
+        }
+        Store(d + i, out);
+    }
+    for (; i < n; ++i)
+        if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
+}
+
+// Cosine and sine of each angle in 256ths of a turn; the quarter turns are
+// exact so that turned sprites land on whole pixels.
+struct Turn {
+    double c, s;
+};
+
+const Turn& TurnOf(int angle) {
+    static const std::array<Turn, 256> turns = [] {
+        std::array<Turn, 256> t;
+        for (int a = 0; a < 256; ++a) {
+            const double r = a * (2.0 * M_PI / 256.0);
+            t[a] = {std::cos(r), std::sin(r)};
+        }
+        t[0] = {1, 0};
+        t[64] = {0, 1};
+        t[128] = {-1, 0};
+        t[192] = {0, -1};
+        return t;
+    }();
+    return turns[((angle % 256) + 256) % 256];
+}
+
+// The longest row drawn through the stack buffers below; wider boxes take
+// the plain per-pixel path.
+constexpr int kMaxRun = 2048;
+
+// One BlitRotated call with everything worked out that every path needs.
+//
+// A surface point (dx, dy) is turned back into the drawn picture as
+//   u = rx * c + ry * s + px,  v = -rx * s + ry * c + py
+// with rx = dx - x, ry = dy - y; it is inside when 0 <= u < width and
+// 0 <= v < height, and then shows the source pixel
+//   (min(srcW - 1, int(u * scaleX)), min(srcH - 1, int(v * scaleY))).
+// Every path below draws the pixels of this rule.
+struct Job {
+    Surface565& dst;
+    const Surface565& src;
+    int x, y, width, height, alpha;
+    bool colourKey;
+    double c, s;            // cosine and sine of the angle
+    double px, py;          // pivot in the drawn picture
+    double scaleX, scaleY;  // source pixels to a drawn pixel
+    int x0, y0, x1, y1;     // the surface box that can be touched
+
+    int Column(double u) const { return std::min(src.width - 1, static_cast<int>(u * scaleX)); }
+    int Row(double v) const { return std::min(src.height - 1, static_cast<int>(v * scaleY)); }
+    uint16_t* SurfaceRow(int dy) const { return &dst.pixels[static_cast<size_t>(dy) * dst.width]; }
+};
+
+// Unturned, half turned or quarter turned: c and s are 0 or +-1, so one of
+// u and v depends on the surface column alone and the other on the surface
+// row alone. Each is mapped to its source column or row once, in the same
+// double arithmetic as the rule.
+void DrawAxisAligned(const Job& j) {
+    const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
+    const int stride = j.src.width;
+    int index[kMaxRun];  // per surface column: source column, or source row * stride
+    int first = j.x1, last = j.x0;
+    for (int dx = j.x0; dx < j.x1; ++dx) {
+        const double rx = dx - j.x;
+        if (!swapped) {
+            const double u = rx * j.c + j.px;
+            if (u < 0 || u >= j.width) continue;
+            index[dx - j.x0] = j.Column(u);
+        } else {
+            const double v = -rx * j.s + j.py;
+            if (v < 0 || v >= j.height) continue;
+            index[dx - j.x0] = j.Row(v) * stride;
+        }
+        first = std::min(first, dx);
+        last = dx + 1;
+    }
+    if (first >= last) return;
+    const int n = last - first;
+    const int* columns = index + (first - j.x0);
+    // At natural size and unturned the source row is read straight through.
+    bool straight = !swapped;
+    for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
+    uint16_t texels[kMaxRun];
+    for (int dy = j.y0; dy < j.y1; ++dy) {
+        const double ry = dy - j.y;
+        const uint16_t* from;
+        if (!swapped) {
+            const double v = ry * j.c + j.py;
+            if (v < 0 || v >= j.height) continue;
+            from = &j.src.pixels[static_cast<size_t>(j.Row(v)) * stride];
+        } else {
+            const double u = ry * j.s + j.px;
+            if (u < 0 || u >= j.width) continue;
+            from = &j.src.pixels[static_cast<size_t>(j.Column(u))];
+        }
+        uint16_t* row = j.SurfaceRow(dy) + first;
+        if (straight) {
+            PutSpan(row, from + columns[0], n, j.alpha, j.colourKey);
+        } else if (j.alpha >= 255 && !j.colourKey) {
+            for (int i = 0; i < n; ++i) row[i] = from[columns[i]];
+        } else {
+            for (int i = 0; i < n; ++i) texels[i] = from[columns[i]];
+            PutSpan(row, texels, n, j.alpha, j.colourKey);
+        }
+    }
+}
+
+// The range lo <= r < hi of r for which 0 <= a + r * k < limit, widened by a
+// pixel on each side so that rounding never loses a pixel: the exact test of
+// the rule still decides each one.
+void SpanOf(double a, double k, double limit, double& lo, double& hi) {
+    if (k == 0) {
+        if (a < 0 || a >= limit) lo = 1, hi = 0;
+        return;
+    }
+    double r0 = (0 - a) / k, r1 = (limit - a) / k;
+    if (r0 > r1) std::swap(r0, r1);
+    lo = std::max(lo, r0 - 1);
+    hi = std::min(hi, r1 + 1);
+}
+
+// The rule itself for one surface row, pixel by pixel in doubles.
+void PlainRow(const Job& j, int dy) {
+    const double ry = dy - j.y;
+    double lo = j.x0 - j.x, hi = j.x1 - j.x;
+    SpanOf(ry * j.s + j.px, j.c, j.width, lo, hi);
+    SpanOf(ry * j.c + j.py, -j.s, j.height, lo, hi);
+    if (lo >= hi) return;
+    const int from = std::max(j.x0, j.x + static_cast<int>(Floor(lo)));
+    const int to = std::min(j.x1, j.x + static_cast<int>(Ceil(hi)) + 1);
+    uint16_t* row = j.SurfaceRow(dy);
+    for (int dx = from; dx < to; ++dx) {
+        const double rx = dx - j.x;
+        const double u = rx * j.c + ry * j.s + j.px, v = -rx * j.s + ry * j.c + j.py;
+        if (u < 0 || v < 0 || u >= j.width || v >= j.height) continue;
+        const uint16_t p = j.src.At(j.Column(u), j.Row(v));
+        if (j.colourKey && p == 0) continue;
+        row[dx] = j.alpha >= 255 ? p : Blend565(p, row[dx], j.alpha);
+    }
+}
+
+// The source pixel of a surface point by the rule in doubles, or -1 where
+// the point is outside the picture.
+__attribute__((noinline)) int PlainTexel(const Job& j, double rx, double ry) {
+    const double u = rx * j.c + ry * j.s + j.px, v = -rx * j.s + ry * j.c + j.py;
+    if (u < 0 || v < 0 || u >= j.width || v >= j.height) return -1;
+    return j.src.At(j.Column(u), j.Row(v));
+}
+
+// Source coordinates in fixed point with 40 fraction bits, stepped from
+// pixel to pixel along a row and from row to row. Over 2048 steps each way
+// they stay within 2^-28 of a source pixel of the rule's doubles, so they
+// pick the same source pixel except where the doubles lie within that of a
+// pixel edge. A stepped coordinate within kNearEdge (2^-20) of an edge is
+// therefore worked out again in doubles: the pictures come out exactly as
+// the rule draws them. (Edges met exactly do happen: at turns by odd
+// multiples of 45 degrees some pixels land exactly on a source pixel's edge.)
+//
+// The coordinates are kept kNearEdge above their value, so a pixel is near
+// an edge when bits 21 to 39 of either are all 0, and otherwise its source
+// pixel is the whole part of the raised value.
+constexpr int kFraction = 40;
+constexpr double kFixedOne = 1099511627776.0;  // 2^40
+constexpr int64_t kNearEdge = int64_t{1} << (kFraction - 20);
+constexpr int64_t kEdgeBits = ((int64_t{1} << kFraction) - 1) & ~(2 * kNearEdge - 1);
+// Source coordinates within this reach keep every value in 62 bits.
+constexpr double kFixedReach = 1 << 20;
+
+inline int64_t ToFixed(double v) {
+    return static_cast<int64_t>(Floor(v * kFixedOne + 0.5));
+}
+inline int NearEdge(int64_t raised) {  // 1 or 0, to be or-ed without a branch
+    return (raised & kEdgeBits) == 0;
+}
+
+// Narrows [lo, hi) to the steps i with 0 <= start + i * step < limit (an
+// unbroken run of steps). The ends are estimated in doubles, through the
+// step's reciprocal, then settled exactly.
+void Within(int64_t start, int64_t step, double inverse, int64_t limit, int64_t& lo, int64_t& hi) {
+    auto in = [=](int64_t i) { return static_cast<uint64_t>(start + i * step) < uint64_t(limit); };
+    if (step == 0) {
+        if (!in(0)) hi = lo;
+        return;
+    }
+    const double a = -static_cast<double>(start) * inverse;
+    const double b = static_cast<double>(limit - start) * inverse;
+    // Whole numbers at most two below and above, within [lo, hi].
+    const double low = static_cast<double>(lo), high = static_cast<double>(hi);
+    const double from = std::clamp(std::min(a, b) - 2, low, high);
+    const double to = std::clamp(std::max(a, b) + 2, low, high);
+    lo = static_cast<int64_t>(from);
+    hi = static_cast<int64_t>(to);
+    while (lo < hi && !in(lo)) ++lo;
+    while (hi > lo && !in(hi - 1)) --hi;
+}
+
+// What a run of stepped source pixels does on the surface.
+enum class Run { Copy, Key, Texels };
+
+// Up to kMaxHoles pixels of a gathered run that the rule leaves out.
+constexpr int kMaxHoles = 16;
+
+// Four pixels at a time the coordinates go as 32-bit numbers with 21
+// fraction bits, cut from the 40-bit ones at the start of the run and
+// stepped by a rounded step: over a run of 2048 they stay within 2^-11 of a
+// pixel of the 40-bit ones, so they are raised by 2^-10 and a pixel within
+// 2^-10 of an edge goes by the 40-bit coordinates. Source pictures of up to
+// 1023 pixels a side fit.
+typedef int32_t Quad __attribute__((vector_size(16)));
+constexpr int kShortFraction = 21;
+constexpr int kShortDrop = kFraction - kShortFraction;
+constexpr int32_t kShortNear = 1 << (kShortFraction - 10);
+constexpr int32_t kShortEdgeBits = ((1 << kShortFraction) - 1) & ~(2 * kShortNear - 1);
+constexpr int kShortSide = 1023;
+
+inline int32_t ToShort(int64_t raised) {
+    return static_cast<int32_t>((raised - kNearEdge + (int64_t{kShortNear} << kShortDrop)) >>
+                                kShortDrop);
+}
+inline int32_t ShortStep(int64_t step) {
+    return static_cast<int32_t>((step + (int64_t{1} << (kShortDrop - 1))) >> kShortDrop);
+}
+
+// n source pixels stepped from the raised (tu, tv): copied to out, copied
+// where not black, or gathered into out for blending. Pixels near an edge go
+// by the rule; those it finds outside are left alone, or for a gathered run
+// listed in holes. Returns the number of holes, or -1 when they were too
+// many to list.
+template <Run kRun>
+int StepRun(uint16_t* out, int n, int64_t tu, int64_t tv, int64_t stepU, int64_t stepV,
+            const Job& j, double rx, double ry, int* holes) {
+    const uint16_t* pixels = j.src.pixels.data();
+    const int64_t stride = j.src.width;
+    int holeCount = 0;
+    // One pixel by the 40-bit coordinates; false when there are too many holes.
+    auto one = [&](int i, int64_t u, int64_t v) {
+        int p;
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) {
+            p = PlainTexel(j, rx + i, ry);
+            if (p < 0) {
+                if (kRun != Run::Texels) return true;
+                if (holeCount == kMaxHoles) return false;
+                holes[holeCount++] = i;
+                return true;
+            }
+        } else {
+            p = pixels[(v >> kFraction) * stride + (u >> kFraction)];
+        }
+        if (kRun == Run::Key)  // without a branch: holes come and go too often
+            out[i] = static_cast<uint16_t>(p | (out[i] & -static_cast<int>(p == 0)));
+        else
+            out[i] = static_cast<uint16_t>(p);
+        return true;
+    };
+    int i = 0;
+    if (j.src.width <= kShortSide && j.src.height <= kShortSide) {
+        const int32_t su = ShortStep(stepU), sv = ShortStep(stepV);
+        Quad u4 = Quad{0, 1, 2, 3} * su + ToShort(tu), v4 = Quad{0, 1, 2, 3} * sv + ToShort(tv);
+        const Quad su4 = Quad{} + 4 * su, sv4 = Quad{} + 4 * sv;
+        const Quad strides = Quad{} + static_cast<int32_t>(stride);
+        for (; i + 4 <= n; i += 4, u4 += su4, v4 += sv4) {
+            const Quad near = ((u4 & kShortEdgeBits) == 0) | ((v4 & kShortEdgeBits) == 0);
+            uint64_t any[2];
+            std::memcpy(any, &near, sizeof any);
+            if (__builtin_expect((any[0] | any[1]) != 0, 0)) {
+                for (int k = i; k < i + 4; ++k)
+                    if (!one(k, tu + k * stepU, tv + k * stepV)) return -1;
+                continue;
+            }
+            const Quad index = (v4 >> kShortFraction) * strides + (u4 >> kShortFraction);
+            const uint16_t p[4] = {pixels[index[0]], pixels[index[1]], pixels[index[2]],
+                                   pixels[index[3]]};
+            uint16_t* o = out + i;
+            if (kRun == Run::Key) {
+                o[0] = static_cast<uint16_t>(p[0] | (o[0] & -static_cast<int>(p[0] == 0)));
+                o[1] = static_cast<uint16_t>(p[1] | (o[1] & -static_cast<int>(p[1] == 0)));
+                o[2] = static_cast<uint16_t>(p[2] | (o[2] & -static_cast<int>(p[2] == 0)));
+                o[3] = static_cast<uint16_t>(p[3] | (o[3] & -static_cast<int>(p[3] == 0)));
+            } else {
+                std::memcpy(o, p, sizeof p);
+            }
+        }
+    }
+    for (int64_t u = tu + i * stepU, v = tv + i * stepV; i < n; ++i, u += stepU, v += stepV)
+        if (!one(i, u, v)) return -1;
+    return holeCount;
+}
+
+// Any other angle: along a row u and v are straight lines, stepped in fixed
+// point, and the row is cut to the pixels whose stepped coordinates fall
+// inside the source picture or near its edges. False when the coordinates
+// reach too far for the fixed point (the caller then tests pixel by pixel).
+bool DrawTurned(const Job& j) {
+    const double reachX = std::max(std::abs(j.x0 - j.x), std::abs(j.x1 - j.x));
+    const double reachY = std::max(std::abs(j.y0 - j.y), std::abs(j.y1 - j.y));
+    if ((reachX + reachY + j.px) * j.scaleX >= kFixedReach ||
+        (reachX + reachY + j.py) * j.scaleY >= kFixedReach || j.x1 - j.x0 > kMaxRun ||
+        j.y1 - j.y0 > kMaxRun)
+        return false;
+    // Per surface column and per surface row.
+    const int64_t stepU = ToFixed(j.c * j.scaleX), stepV = ToFixed(-j.s * j.scaleY);
+    const int64_t rowStepU = ToFixed(j.s * j.scaleX), rowStepV = ToFixed(j.c * j.scaleY);
+    const int64_t limitU = (static_cast<int64_t>(j.src.width) << kFraction) + 2 * kNearEdge;
+    const int64_t limitV = (static_cast<int64_t>(j.src.height) << kFraction) + 2 * kNearEdge;
+    const double inverseU = stepU ? 1.0 / static_cast<double>(stepU) : 0;
+    const double inverseV = stepV ? 1.0 / static_cast<double>(stepV) : 0;
+    const int columns = j.x1 - j.x0;
+    const Run run = j.alpha < 255 ? Run::Texels : j.colourKey ? Run::Key : Run::Copy;
+    uint16_t texels[kMaxRun];
+    int holes[kMaxHoles];
+    const double rx0 = j.x0 - j.x, ry0 = j.y0 - j.y;
+    int64_t u = ToFixed((rx0 * j.c + ry0 * j.s + j.px) * j.scaleX) + kNearEdge;
+    int64_t v = ToFixed((-rx0 * j.s + ry0 * j.c + j.py) * j.scaleY) + kNearEdge;
+    for (int dy = j.y0; dy < j.y1; ++dy, u += rowStepU, v += rowStepV) {
+        int64_t lo = 0, hi = columns;
+        Within(u, stepU, inverseU, limitU, lo, hi);
+        Within(v, stepV, inverseV, limitV, lo, hi);
+        if (lo >= hi) continue;
+        const int n = static_cast<int>(hi - lo);
+        const int64_t tu = u + lo * stepU, tv = v + lo * stepV;
+        const double rx = rx0 + lo, ry = dy - j.y;
+        uint16_t* row = j.SurfaceRow(dy) + j.x0 + lo;
+        switch (run) {
+            case Run::Copy:
+                StepRun<Run::Copy>(row, n, tu, tv, stepU, stepV, j, rx, ry, holes);
+                break;
+            case Run::Key:
+                StepRun<Run::Key>(row, n, tu, tv, stepU, stepV, j, rx, ry, holes);
+                break;
+            case Run::Texels: {
+                const int count =
+                    StepRun<Run::Texels>(texels, n, tu, tv, stepU, stepV, j, rx, ry, holes);
+                if (count < 0) {
+                    PlainRow(j, dy);
+                    break;
+                }
+                int from = 0;
+                for (int h = 0; h <= count; ++h) {
+                    const int to = h < count ? holes[h] : n;
+                    if (to > from)
+                        PutSpan(row + from, texels + from, to - from, j.alpha, j.colourKey);
+                    from = to + 1;
+                }
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// The rule pixel by pixel: for sprites too large or too far out for the
+// fixed point.
+void DrawTurnedPlain(const Job& j) {
+    for (int dy = j.y0; dy < j.y1; ++dy) PlainRow(j, dy);
+}
+
+}  // namespace
+
+void Fill(Surface565& dst, uint16_t colour) {
+    std::fill(dst.pixels.begin(), dst.pixels.end(), colour);
+}
+
+void FillRect(Surface565& dst, int x, int y, int width, int height, uint16_t colour) {
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int dy = y0; dy < y1; ++dy) {
+        uint16_t* row = &dst.pixels[static_cast<size_t>(dy) * dst.width];
+        std::fill(row + x0, row + x1, colour);
+    }
+}
+
+void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int dy = y0; dy < y1; ++dy)
+        PutSpan(&dst.pixels[static_cast<size_t>(dy) * dst.width + x0],
+                &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)], x1 - x0, 255,
+                colourKey);
+}
+
+void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width, int height,
+                 int angle, int alpha, double centreX, double centreY, bool colourKey) {
+    if (alpha <= 0 || width <= 0 || height <= 0 || src.width <= 0 || src.height <= 0) return;
+    const Turn& turn = TurnOf(angle);
+    // Surface pixels are addressed by their centres at whole coordinates, so
+    // (x, y) is the middle of surface pixel (x, y). The pivot is the middle of
+    // the drawn picture's pixel at (width * centreX, height * centreY),
+    // truncated: a centred picture of odd width sits symmetrically on x, one
+    // of even width covers x - width / 2 .. x + width / 2 - 1, and a pivot of
+    // (0, 0) puts the top-left pixel on (x, y).
+    Job j{dst,
+          src,
+          x,
+          y,
+          width,
+          height,
+          std::min(alpha, 255),
+          colourKey,
+          turn.c,
+          turn.s,
+          Floor(width * centreX) + 0.5,
+          Floor(height * centreY) + 0.5,
+          static_cast<double>(src.width) / width,
+          static_cast<double>(src.height) / height,
+          0,
+          0,
+          0,
+          0};
+
+    // Bounding box of the turned rectangle on the surface, a pixel wider on
+    // each side.
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    const double corners[4][2] = {
+        {0, 0}, {double(width), 0}, {0, double(height)}, {double(width), double(height)}};
+    for (const auto& k : corners) {
+        double u = k[0] - j.px, v = k[1] - j.py;
+        double sx = x + u * j.c - v * j.s, sy = y + u * j.s + v * j.c;
+        minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+        minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+    }
+    j.x0 = std::max(0, static_cast<int>(Floor(minX)) - 1);
+    j.y0 = std::max(0, static_cast<int>(Floor(minY)) - 1);
+    j.x1 = std::min(dst.width, static_cast<int>(Ceil(maxX)) + 1);
+    j.y1 = std::min(dst.height, static_cast<int>(Ceil(maxY)) + 1);
+    if (j.x0 >= j.x1 || j.y0 >= j.y1) return;
+
+    if (j.c * j.s == 0 && j.x1 - j.x0 <= kMaxRun)
+        DrawAxisAligned(j);
+    else if (!DrawTurned(j))
+        DrawTurnedPlain(j);
+}
+
+namespace {
+
+// Masks that keep the first 0 to 7 bytes of eight.
+constexpr Bytes8 kFirstLanes[kLanes] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {255, 0, 0, 0, 0, 0, 0, 0},
+    {255, 255, 0, 0, 0, 0, 0, 0},
+    {255, 255, 255, 0, 0, 0, 0, 0},
+    {255, 255, 255, 255, 0, 0, 0, 0},
+    {255, 255, 255, 255, 255, 0, 0, 0},
+    {255, 255, 255, 255, 255, 255, 0, 0},
+    {255, 255, 255, 255, 255, 255, 255, 0},
+};
+
+}  // namespace
+
+void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int pitch, int x, int y,
+               uint32_t rgb) {
+    // Each channel is blended in 8 bits: the surface pixel widened as From565
+    // does, (colour * a + screen * (255 - a)) / 255, narrowed as To565 does.
+    // Coverage 0 gives the surface pixel back and 255 the colour itself, so
+    // eight pixels go at a time, and a row's last few too wherever the
+    // surface row has room for eight (the rest with coverage 0).
+    const uint16_t cr = (rgb >> 16) & 255, cg = (rgb >> 8) & 255, cb = rgb & 255;
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int n = x1 - x0;
+    const int roomy = std::min(n, dst.width - x0 - kLanes + 1);  // i < roomy: 8 pixels fit
+    const Lanes red = Lanes{} + cr, green = Lanes{} + cg, blue = Lanes{} + cb;
+    const Lanes full = Lanes{} + 255;
+    for (int dy = y0; dy < y1; ++dy) {
+        const uint8_t* m = mask + static_cast<size_t>(dy - y) * pitch + (x0 - x);
+        uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];
+        // Mask bytes readable from m on: up to the end of the mask's last row.
+        const size_t readable = static_cast<size_t>(y + height - 1 - dy) * pitch + (x + width - x0);
+        int i = 0;
+        for (; i < roomy; i += kLanes) {
+            Bytes8 bytes;
+            if (static_cast<size_t>(i) + kLanes <= readable) {
+                std::memcpy(&bytes, m + i, sizeof bytes);
+                if (n - i < kLanes) bytes &= kFirstLanes[n - i];  // past the row's end
+            } else {
+                bytes = Bytes8{};
+                for (int k = 0; k < n - i; ++k) bytes[k] = m[i + k];
+            }
+            const Lanes a = __builtin_convertvector(bytes, Lanes), inv = full - a;
+            const Lanes old = Load(d + i);
+            const Lanes r5 = old >> 11, g6 = (old >> 5) & 63, b5 = old & 31;
+            // (x + 1 + (x >> 8)) >> 8 is x / 255; the further shift narrows to 565.
+            const Lanes r = red * a + ((r5 << 3) | (r5 >> 2)) * inv;
+            const Lanes g = green * a + ((g6 << 2) | (g6 >> 4)) * inv;
+            const Lanes b = blue * a + ((b5 << 3) | (b5 >> 2)) * inv;
+            Store(d + i, (((r + 1 + (r >> 8)) >> 11) << 11) | (((g + 1 + (g >> 8)) >> 10) << 5) |
+                             ((b + 1 + (b >> 8)) >> 11));
+        }
+        for (; i < n; ++i) {  // at the surface's right edge
+            const int a = m[i];
+            if (a == 0) continue;
+            const uint32_t old = From565(d[i]);
+            const int r = (cr * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
+            const int g = (cg * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;
+            const int b = (cb * a + static_cast<int>(old & 255) * (255 - a)) / 255;
+            d[i] = To565((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                         static_cast<uint32_t>(b));
+        }
+    }
+}
+
+}  // namespace platform

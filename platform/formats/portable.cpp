@@ -1,0 +1,113 @@
+// BMP pictures decoded by stb_image (Debian's libstb-dev) and WAV sounds
+// read by hand, for the browser build.
+#include "platform/formats/portable.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#include <stb_image.h>
+
+namespace platform {
+
+namespace {
+
+uint32_t Le(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// stb_image reads past the end of a picture cut short as black: the rows of
+// an uncompressed picture must all be there.
+bool RowsAreThere(const unsigned char* bytes, size_t size) {
+    if (size < 34 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // stb_image says why
+    const uint64_t offset = Le(bytes + 10, 4);
+    const uint64_t width = Le(bytes + 18, 4);
+    const int32_t height = static_cast<int32_t>(Le(bytes + 22, 4));
+    const uint64_t bits = Le(bytes + 28, 2);
+    const uint32_t compression = Le(bytes + 30, 4);
+    if (compression != 0 && compression != 3) return true;  // run-length coded
+    const uint64_t row = (width * bits + 31) / 32 * 4;
+    const uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
+    return offset + row * rows <= size;
+}
+
+}  // namespace
+
+bool DecodeBmpPortable(const unsigned char* bytes, size_t size, Surface565& out,
+                       std::string& error) {
+    if (!RowsAreThere(bytes, size)) {
+        error = "not a readable BMP picture (the file ends before its last row)";
+        return false;
+    }
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgb = size <= INT_MAX ? stbi_load_from_memory(bytes, static_cast<int>(size),
+                                                                 &width, &height, &channels, 3)
+                                         : nullptr;
+    if (!rgb) {
+        const char* why = stbi_failure_reason();
+        error = std::string("not a readable BMP picture (") + (why ? why : "too large") + ")";
+        return false;
+    }
+    out.Resize(width, height);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* p = rgb + i * 3;
+        out.pixels[i] =
+            To565((static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2]);
+    }
+    stbi_image_free(rgb);
+    return true;
+}
+
+bool ParseWav(const unsigned char* bytes, size_t size, WavSound& out, std::string& error) {
+    error = "not a readable WAV sound (";
+    if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
+        std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        error += "no RIFF WAVE header)";
+        return false;
+    }
+    int format = 0, channels = 0, bits = 0;
+    out.rate = 0;
+    // The chunks: "fmt " first, then "data"; others are skipped.
+    for (size_t at = 12; at + 8 <= size;) {
+        const unsigned char* chunk = bytes + at;
+        const size_t length = Le(chunk + 4, 4);
+        const unsigned char* body = chunk + 8;
+        const size_t room = size - at - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16 && length <= room) {
+            format = static_cast<int>(Le(body, 2));
+            channels = static_cast<int>(Le(body + 2, 2));
+            out.rate = static_cast<int>(Le(body + 4, 4));
+            bits = static_cast<int>(Le(body + 14, 2));
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (format != 1 || channels < 1 || out.rate <= 0 || (bits != 8 && bits != 16)) {
+                error += "only PCM of 8 or 16 bits is read)";
+                return false;
+            }
+            const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
+            const size_t frames = std::min(length, room) / frameBytes;
+            out.channels.assign(channels, std::vector<float>(frames));
+            for (size_t f = 0; f < frames; ++f)
+                for (int c = 0; c < channels; ++c) {
+                    const unsigned char* s = body + f * frameBytes + c * (bits / 8);
+                    out.channels[c][f] = bits == 8 ? (static_cast<int>(*s) - 128) / 128.0f
+                                                   : static_cast<int16_t>(Le(s, 2)) / 32768.0f;
+                }
+            error.clear();
+            return true;
+        }
+        at += 8 + length + (length & 1);
+    }
+    error += "no sound data)";
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+// The game's mix, sample by sample: effect voices, the looping tune, the
+// limiter.
+#include "platform/sdl/audio_mix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kScratchFrames = 4096;
+// A copy of a sound that is let go fades out over 10 ms instead of stopping
+// with a click.
+constexpr float kLetGoStep = 1.0f / (0.010f * kMixRate);
+// Starts closer together than this are heard as one.
+constexpr size_t kSameInstantFrames = kMixRate * 30 / 1000;
+// After the tune's end it plays on from its start for up to half a second,
+// waiting for the play request that continues it.
+constexpr size_t kRollOnFrames = kMixRate / 2;
+// The limiter holds its lowest gain and lets it rise back over about 100 ms.
+const float kLimiterRelease = std::exp(-1.0f / (0.100f * kMixRate));
+
+}  // namespace
+
+AudioMix::AudioMix() : scratch_(kScratchFrames * 2) {}
+
+void AudioMix::SetSound(int slot, std::vector<float> stereo, SoundBalance balance) {
+    if (slot < 0) return;
+    if (static_cast<size_t>(slot) >= sounds_.size()) sounds_.resize(slot + 1);
+    for (Voice& voice : voices_)
+        if (voice.slot == slot) voice.slot = -1;
+    sounds_[slot].frames = std::move(stereo);
+    sounds_[slot].balance = balance;
+}
+
+void AudioMix::StartSound(int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= sounds_.size() || sounds_[slot].frames.empty())
+        return;
+    for (Voice& voice : voices_) {
+        if (voice.slot == slot && !voice.leaving && voice.at < kSameInstantFrames) {
+            ++voice.together;
+            voice.level = std::min(2.0f, std::sqrt(static_cast<float>(voice.together)));
+            return;
+        }
+    }
+    // The copies of this sound beyond its share: the oldest is let go.
+    int sounding = 0;
+    Voice* oldestCopy = nullptr;
+    for (Voice& voice : voices_) {
+        if (voice.slot != slot || voice.leaving) continue;
+        ++sounding;
+        if (!oldestCopy || voice.order < oldestCopy->order) oldestCopy = &voice;
+    }
+    if (oldestCopy && sounding >= sounds_[slot].balance.copies) oldestCopy->leaving = true;
+    // A free voice, else the oldest of all is cut.
+    Voice* chosen = nullptr;
+    for (Voice& voice : voices_) {
+        if (voice.slot < 0) {
+            chosen = &voice;
+            break;
+        }
+        if (!chosen || voice.order < chosen->order) chosen = &voice;
+    }
+    *chosen = Voice{slot, 0, ++starts_, 1.0f, false, 1, 1.0f};
+}
+
+void AudioMix::SetVolumes(int soundPercent, int musicPercent) {
+    soundVolume_ = std::clamp(soundPercent, 0, 100) / 100.0f;
+    musicVolume_ = std::clamp(musicPercent, 0, 100) / 100.0f;
+}
+
+void AudioMix::SetTune(const RenderedTune* tune, float gain) {
+    tune_ = tune;
+    tuneGain_ = gain;
+    tuneRequested_ = false;
+    tuneAt_ = 0;
+    tuneLooped_ = false;
+    tuneRollingOn_ = false;
+}
+
+void AudioMix::PlayTune() {
+    tuneRequested_ = true;
+    tuneRollingOn_ = false;
+}
+
+void AudioMix::StopTune() {
+    tuneRequested_ = false;
+}
+
+void AudioMix::MixTune(float* out, size_t frames) {
+    if (!tune_ || !tuneRequested_) return;
+    // Nothing of the tune is touched before its first samples are out.
+    const size_t ready = tune_->bodyReady.load(std::memory_order_acquire);
+    if (ready == 0) return;
+    const size_t length = tune_->body.size() / 2;
+    const bool tail = tune_->tailReady.load(std::memory_order_acquire);
+    const size_t tailLength = tail ? tune_->tail.size() / 2 : 0;
+    const float gain = tuneGain_ * musicVolume_;
+    for (size_t i = 0; i < frames; ++i) {
+        if (tuneAt_ >= length) {
+            // The end of the tune ends the play request. The tune goes on at
+            // once from its start (with the last notes ringing over it), so
+            // the request that continues it finds it already playing.
+            tuneAt_ = 0;
+            tuneLooped_ = true;
+            tuneRollingOn_ = true;
+            rollOnLeft_ = kRollOnFrames;
+            if (tuneEndCall_) tuneEndCall_(tuneEndData_);
+        }
+        if (tuneRollingOn_) {
+            if (rollOnLeft_ == 0) {
+                // No request came: the tune waits at its start.
+                tuneRequested_ = false;
+                tuneRollingOn_ = false;
+                tuneLooped_ = false;
+                tuneAt_ = 0;
+                return;
+            }
+            --rollOnLeft_;
+        }
+        if (tuneAt_ >= ready) return;  // still being rendered: wait for it
+        float left = tune_->body[tuneAt_ * 2];
+        float right = tune_->body[tuneAt_ * 2 + 1];
+        if (tuneLooped_ && tuneAt_ < tailLength) {
+            left += tune_->tail[tuneAt_ * 2];
+            right += tune_->tail[tuneAt_ * 2 + 1];
+        }
+        out[i * 2] += left * gain;
+        out[i * 2 + 1] += right * gain;
+        ++tuneAt_;
+    }
+}
+
+void AudioMix::Render(float* out, size_t frames) {
+    std::fill(out, out + frames * 2, 0.0f);
+    MixTune(out, frames);
+    for (Voice& voice : voices_) {
+        if (voice.slot < 0) continue;
+        const Sound& sound = sounds_[voice.slot];
+        const size_t length = sound.frames.size() / 2;
+        const float gain = sound.balance.gain * soundVolume_ * voice.level;
+        for (size_t i = 0; i < frames && voice.at < length; ++i, ++voice.at) {
+            if (voice.leaving) {
+                voice.fade -= kLetGoStep;
+                if (voice.fade <= 0) {
+                    voice.at = length;
+                    break;
+                }
+            }
+            const float k = gain * voice.fade;
+            out[i * 2] += sound.frames[voice.at * 2] * k;
+            out[i * 2 + 1] += sound.frames[voice.at * 2 + 1] * k;
+        }
+        if (voice.at >= length) voice.slot = -1;
+    }
+    // The limiter: the gain follows the loudest recent sample at once and
+    // recovers slowly, so no sample leaves above the ceiling.
+    for (size_t i = 0; i < frames; ++i) {
+        const float level = std::max(std::fabs(out[i * 2]), std::fabs(out[i * 2 + 1]));
+        limiterPeak_ = std::max(level, limiterPeak_ * kLimiterRelease);
+        limiterGain_ = limiterPeak_ > kLimiterCeiling ? kLimiterCeiling / limiterPeak_ : 1.0f;
+        out[i * 2] *= limiterGain_;
+        out[i * 2 + 1] *= limiterGain_;
+    }
+}
+
+void AudioMix::Render(int16_t* out, size_t frames) {
+    while (frames > 0) {
+        const size_t n = std::min(frames, kScratchFrames);
+        Render(scratch_.data(), n);
+        for (size_t i = 0; i < n * 2; ++i)
+            out[i] =
+                static_cast<int16_t>(std::lrint(std::clamp(scratch_[i], -1.0f, 1.0f) * 32767.0f));
+        out += n * 2;
+        frames -= n;
+    }
+}
+
+}  // namespace platform

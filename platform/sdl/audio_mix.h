@@ -1,0 +1,113 @@
+// The game's mix: every sound effect in its own voice, the rendered tune
+// looping under them, and a limiter on the sum, all in floating point so
+// that the sum is never cut off at full scale before the limiter sees it.
+// The SDL back-end calls Render from its audio callback; every other call is
+// made with the audio device locked, so nothing here needs atomics except the
+// tune's rendering progress.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/tune_render.h"
+
+namespace platform {
+
+constexpr int kMixRate = 44100;
+constexpr int kMixVoices = 32;
+constexpr float kLimiterCeiling = 0.89f;  // -1 dBFS: the loudest sample the limiter lets out
+
+// How one sound sits in the mix: its level and how many copies of it may
+// sound at once (a further start fades out the oldest copy), as the game
+// gives them (SetSoundMix). Starts of one sound within 30 ms of each other
+// (in one game frame: the twenty explosions of a bomb blast) are one copy,
+// louder by the square root of their number, at most twice as loud.
+struct SoundBalance {
+    float gain = 1.0f;
+    int copies = 1;
+};
+
+// The tune renders with peaks about full scale (RMS -13.5 dBFS with
+// TimGM6mb); at this level it sits under the effects and stays heard
+// through them.
+constexpr float kTuneGain = 0.5f;
+
+// Decodes WAV bytes into interleaved stereo floats at kMixRate (through SDL,
+// wav.cpp).
+bool DecodeWavForMix(const unsigned char* wav, size_t size, std::vector<float>& out,
+                     std::string& error);
+
+class AudioMix {
+   public:
+    AudioMix();
+
+    // The sound of a slot, decoded, with its balance.
+    void SetSound(int slot, std::vector<float> stereo, SoundBalance balance);
+    // Starts the slot's sound from its start in a voice of its own.
+    void StartSound(int slot);
+    // Player's volumes, 0 to 100 percent, on top of the balance.
+    void SetVolumes(int soundPercent, int musicPercent);
+
+    // The tune to loop (null: none), played with the given gain. The tune's
+    // rendering may still run: playing waits for the samples it needs.
+    void SetTune(const RenderedTune* tune, float gain);
+    // A play request: plays on from where the tune stands.
+    void PlayTune();
+    // Ends the play request; the tune keeps its place.
+    void StopTune();
+    // Called from Render when the tune has played to its end. The play
+    // request has then ended; the tune rolls on from its start for a short
+    // while, so that the next PlayTune continues it without a gap.
+    void SetTuneEndCall(void (*call)(void*), void* data) {
+        tuneEndCall_ = call;
+        tuneEndData_ = data;
+    }
+
+    // Mixes the next frames (stereo) into out, limited to kLimiterCeiling.
+    void Render(float* out, size_t frames);
+    // The same, as 16-bit samples for the device.
+    void Render(int16_t* out, size_t frames);
+
+    // The limiter's gain now (1: not limiting).
+    float LimiterGain() const { return limiterGain_; }
+
+   private:
+    struct Sound {
+        std::vector<float> frames;
+        SoundBalance balance;
+    };
+    struct Voice {
+        int slot = -1;  // -1: free
+        size_t at = 0;
+        uint64_t order = 0;
+        float fade = 1.0f;  // drops to 0 once the voice is let go
+        bool leaving = false;
+        int together = 1;    // starts heard in this copy (they came at the same instant)
+        float level = 1.0f;  // grows with them: the square root of their number, at most 2
+    };
+    void MixTune(float* out, size_t frames);
+
+    std::vector<Sound> sounds_;
+    Voice voices_[kMixVoices];
+    uint64_t starts_ = 0;
+    float soundVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+
+    const RenderedTune* tune_ = nullptr;
+    float tuneGain_ = 1.0f;
+    bool tuneRequested_ = false;
+    size_t tuneAt_ = 0;
+    bool tuneLooped_ = false;     // the tail of the last play is laid over this one's start
+    bool tuneRollingOn_ = false;  // ended, playing on until the next request
+    size_t rollOnLeft_ = 0;
+    void (*tuneEndCall_)(void*) = nullptr;
+    void* tuneEndData_ = nullptr;
+
+    float limiterPeak_ = 0.0f;
+    float limiterGain_ = 1.0f;
+    std::vector<float> scratch_;
+};
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// Inside the SDL back-end: the input devices and the audio output, kept apart
+// from the window so that each can be read on its own. Only backend.cpp,
+// input.cpp and audio.cpp include this header.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/devices.h"
+#include "platform/sdl/audio_mix.h"
+#include "platform/sdl/tune_render.h"
+
+namespace platform::sdl {
+
+// While SDL looks for a display or a sound device, the libraries below it
+// print their own complaints about every one they miss; the game says in one
+// line what came of it, so their output is put aside meanwhile.
+class QuietErrors {
+   public:
+    QuietErrors();
+    ~QuietErrors();
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+   private:
+    int saved_ = -1;
+};
+
+// The joystick and gamepad, turned into input-state bits; the keys go to
+// the core as they go down and up, by their scancodes (which are the core's
+// key ids).
+class SdlInput {
+   public:
+    // Starts the joystick and gamepad subsystem (not fatal when it fails),
+    // adds the gamepad mappings of gamecontrollerdb.txt beside the settings
+    // file, and takes the first device that is already plugged in.
+    void Open(const Options& options);
+    // The keys bound to each input state, by SDL name, comma-separated.
+    static void KeyNames(const std::vector<KeyBinding>& keys,
+                         std::string (&names)[kInputStateCount]);
+    void Close();
+
+    // Follows devices being plugged in and pulled out, and appends the
+    // buttons that go down (the core latches them, so that a quick tap
+    // between two frames still reaches the game).
+    void HandleEvent(const SDL_Event& event, std::vector<DeviceEvent>& out);
+
+    // The states of the device now.
+    unsigned Sample() const;
+    // How far from centre an axis must be to count, 0 to 32767 (the game's
+    // rule is half-way).
+    void SetDeadZone(int zone) { deadZone_ = zone; }
+
+   private:
+    void OpenDevice(int deviceIndex);
+    void CloseDevice();
+
+    bool subsystemOpen_ = false;
+    SDL_GameController* pad_ = nullptr;
+    SDL_Joystick* stick_ = nullptr;
+    SDL_JoystickID deviceId_ = -1;
+    int deadZone_ = 16384;
+};
+
+// Sound effects and the background music: one audio device fed by the
+// game's own mix (audio_mix.h); the tune is rendered on a worker thread.
+class SdlAudio {
+   public:
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the output device (or none with noSound), decodes the sounds
+    // registered so far and starts rendering a tune named before.
+    void Open(const Options& options);
+    void Close();
+
+    void SetSoundMix(int slot, float level, int copies);
+    bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error);
+    void PlaySound(int slot);
+
+    bool OpenMusic(const std::string& path, std::string& error);
+    void PlayMusic();
+    void StopMusic();
+
+    // True when the event is the end-of-tune message of the audio thread;
+    // appends TuneEnded.
+    bool TranslateEvent(const SDL_Event& event, std::vector<DeviceEvent>& out);
+    // Tells, once, a tune that could not be rendered.
+    void TakePending();
+
+   private:
+    struct Sound {
+        std::vector<unsigned char> bytes;
+        SoundBalance balance;
+        bool decoded = false;
+    };
+    bool DecodeSound(int slot, std::string& error);
+    std::string ChooseSoundfont(const Options& options, std::string& problem);
+    void StartRendering();
+    void StopRendering();
+    void MusicSilent(const std::string& reason, bool soundfontFix);
+    static void SDLCALL FeedDevice(void* self, Uint8* stream, int length);
+    static void TuneFinished(void* self);
+
+    static std::atomic<Uint32> tuneEndEvent_;
+
+    std::vector<Sound> sounds_;
+    bool subsystemOpen_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    bool noMusic_ = false;
+    int soundVolume_ = 100;
+    int musicVolume_ = 100;
+    std::unique_ptr<AudioMix> mix_;
+
+    std::string musicPath_;
+    std::string soundfont_;         // the one the tune is rendered with
+    std::string soundfontProblem_;  // why there is none
+    std::unique_ptr<RenderedTune> tune_;
+    std::thread renderer_;
+    std::atomic<bool> cancelRendering_{false};
+    std::atomic<bool> renderingFailed_{false};
+    std::string renderingError_;  // set by the worker before renderingFailed_
+    bool musicSilentTold_ = false;
+};
+
+}  // namespace platform::sdl

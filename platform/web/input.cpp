@@ -1,0 +1,161 @@
+// Keyboard and gamepad of the browser back-end.
+//
+// Keys are named by KeyboardEvent.code, which names a key by its place on the
+// keyboard, whatever the layout; they go to the core by that place (the
+// core's key table turns the game's virtual-key codes into places).
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/web/devices.h"
+
+namespace platform::web {
+
+namespace {
+
+// A stick counts once it is over half-way from centre to end.
+constexpr double kAxisHalfWay = 0.5;
+
+// The keys by KeyboardEvent.code, outside the runs of letters, digits, keypad
+// digits and function keys.
+struct CodeKey {
+    const char* code;
+    KeyId key;
+};
+constexpr CodeKey kCodeKeys[] = {
+    {"Backspace", key::Backspace},
+    {"Tab", key::Tab},
+    {"Enter", key::Enter},
+    {"NumpadEnter", key::KeypadEnter},
+    {"ShiftLeft", key::LeftShift},
+    {"ShiftRight", key::RightShift},
+    {"ControlLeft", key::LeftCtrl},
+    {"ControlRight", key::RightCtrl},
+    {"AltLeft", key::LeftAlt},
+    {"AltRight", key::RightAlt},
+    {"Pause", key::Pause},
+    {"CapsLock", key::CapsLock},
+    {"Escape", key::Escape},
+    {"Space", key::Space},
+    {"PageUp", key::PageUp},
+    {"PageDown", key::PageDown},
+    {"End", key::End},
+    {"Home", key::Home},
+    {"ArrowLeft", key::Left},
+    {"ArrowUp", key::Up},
+    {"ArrowRight", key::Right},
+    {"ArrowDown", key::Down},
+    {"PrintScreen", key::PrintScreen},
+    {"Insert", key::Insert},
+    {"Delete", key::Delete},
+    {"Help", key::Help},
+    {"MetaLeft", key::LeftGui},
+    {"MetaRight", key::RightGui},
+    {"ContextMenu", key::Application},
+    {"NumpadMultiply", key::KeypadMultiply},
+    {"NumpadAdd", key::KeypadPlus},
+    {"NumpadComma", key::KeypadComma},
+    {"NumpadSubtract", key::KeypadMinus},
+    {"NumpadDecimal", key::KeypadPeriod},
+    {"NumpadDivide", key::KeypadDivide},
+    {"NumLock", key::NumLock},
+    {"ScrollLock", key::ScrollLock},
+    {"AudioVolumeMute", key::Mute},
+    {"AudioVolumeDown", key::VolumeDown},
+    {"AudioVolumeUp", key::VolumeUp},
+    {"MediaTrackNext", key::AudioNext},
+    {"MediaTrackPrevious", key::AudioPrevious},
+    {"MediaStop", key::AudioStop},
+    {"MediaPlayPause", key::AudioPlay},
+    {"Semicolon", key::Semicolon},
+    {"Equal", key::Equals},
+    {"Comma", key::Comma},
+    {"Minus", key::Minus},
+    {"Period", key::Period},
+    {"Slash", key::Slash},
+    {"Backquote", key::Grave},
+    {"BracketLeft", key::LeftBracket},
+    {"Backslash", key::Backslash},
+    {"BracketRight", key::RightBracket},
+    {"Quote", key::Apostrophe},
+    {"IntlBackslash", key::NonUsBackslash},
+};
+
+// The number after a code's prefix ("Digit7", "F11"), or -1.
+int NumberAfter(const char* code, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    if (std::strncmp(code, prefix, n) != 0 || code[n] == 0) return -1;
+    int number = 0;
+    for (const char* p = code + n; *p; ++p) {
+        if (*p < '0' || *p > '9' || number > 100) return -1;
+        number = number * 10 + (*p - '0');
+    }
+    return number;
+}
+
+// The standard gamepad's buttons (the W3C layout): A, B, X and Y, then the
+// cross.
+struct PadButton {
+    int button;
+    unsigned state;
+};
+constexpr PadButton kStandardButtons[] = {
+    {12, inUp},  {13, inDown}, {14, inLeft}, {15, inRight},
+    {0, inFire}, {1, inBomb},  {2, inPause}, {3, inToggle},
+};
+// Any other device is a joystick: its first four buttons.
+constexpr unsigned kJoystickButtons[] = {inFire, inBomb, inPause, inToggle};
+
+}  // namespace
+
+void WebInput::Open(const std::vector<KeyBinding>& keys) {
+    read_.clear();
+    for (const KeyBinding& b : keys) read_.push_back(b.key);
+}
+
+KeyId WebInput::KeyOf(const char* code) const {
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
+        return key::A + (code[3] - 'A');
+    if (const int n = NumberAfter(code, "Digit"); n >= 0 && n <= 9)
+        return n == 0 ? key::Digit0 : key::Digit1 + (n - 1);
+    if (const int n = NumberAfter(code, "Numpad"); n >= 0 && n <= 9)
+        return n == 0 ? key::Keypad0 : key::Keypad1 + (n - 1);
+    if (const int n = NumberAfter(code, "F"); n >= 1 && n <= 24)
+        return n <= 12 ? key::F1 + (n - 1) : key::F13 + (n - 13);
+    for (const CodeKey& c : kCodeKeys)
+        if (std::strcmp(c.code, code) == 0) return c.key;
+    return 0;
+}
+
+bool WebInput::Read(KeyId key) const {
+    for (KeyId k : read_)
+        if (k != 0 && k == key) return true;
+    return false;
+}
+
+unsigned WebInput::Sample() {
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+        if (emscripten_get_gamepad_status(i, &pad_) != EMSCRIPTEN_RESULT_SUCCESS || !pad_.connected)
+            continue;
+        // The first device steers; the others wait until it goes.
+        unsigned states = 0;
+        const double x = pad_.numAxes > 0 ? pad_.axis[0] : 0;
+        const double y = pad_.numAxes > 1 ? pad_.axis[1] : 0;
+        if (x < -kAxisHalfWay) states |= inLeft;
+        if (x > kAxisHalfWay) states |= inRight;
+        if (y < -kAxisHalfWay) states |= inUp;
+        if (y > kAxisHalfWay) states |= inDown;
+        if (std::strcmp(pad_.mapping, "standard") == 0) {
+            for (const PadButton& b : kStandardButtons)
+                if (b.button < pad_.numButtons && pad_.digitalButton[b.button]) states |= b.state;
+        } else {
+            for (int b = 0; b < 4 && b < pad_.numButtons; ++b)
+                if (pad_.digitalButton[b]) states |= kJoystickButtons[b];
+        }
+        return states;
+    }
+    return 0;
+}
+
+}  // namespace platform::web

@@ -1,0 +1,104 @@
+// The keys of every back-end: the key table's places, the latch of a press
+// let go between two samples, and Enter held back after Alt+Enter.
+#include "platform/core/latch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::KeyLatch;
+namespace key = platform::key;
+
+TEST(KeyLatch, TheGamesKeysSitAtTheirPlaces) {
+    struct Case {
+        int vk;
+        int count;
+        platform::KeyId first, second;
+    };
+    const Case cases[] = {
+        {'K', 1, key::A + 10, 0},
+        {'0', 1, key::Digit0, 0},
+        {'7', 1, key::Digit1 + 6, 0},
+        {0x68, 1, key::Keypad1 + 7, 0},  // keypad 8
+        {0x60, 1, key::Keypad0, 0},
+        {0x70, 1, key::F1, 0},
+        {0x7B, 1, key::F12, 0},
+        {0x7C, 1, key::F13, 0},
+        {0x0D, 2, key::Enter, key::KeypadEnter},
+        {0x12, 2, key::LeftAlt, key::RightAlt},
+        {0x26, 1, key::Up, 0},
+        {0x20, 1, key::Space, 0},
+        {0x07, 0, 0, 0},  // no key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vk);
+        platform::KeyId keys[2] = {0, 0};
+        ASSERT_EQ(platform::KeysOfVirtualKey(c.vk, keys), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(keys[0], c.first);
+        }
+        if (c.count > 1) {
+            EXPECT_EQ(keys[1], c.second);
+        }
+    }
+}
+
+TEST(KeyLatch, ATapBetweenTwoSamplesCountsOnceAndHeldKeysCountWhileHeld) {
+    KeyLatch keys;
+    keys.Bind(inFire, 0x20);
+    keys.Bind(inPause, 'P');
+    keys.Down(key::Space, false);
+    keys.Up(key::Space);
+    EXPECT_EQ(keys.Sample(), inFire);  // the tap reaches the next frame
+    EXPECT_EQ(keys.Sample(), 0u);      // and that frame only
+    keys.Down(key::A + 15, false);     // P, held
+    EXPECT_EQ(keys.Sample(), inPause);
+    EXPECT_EQ(keys.Sample(), inPause);
+    keys.ReleaseAll();
+    EXPECT_EQ(keys.Sample(), 0u);
+    // A pad's button tapped as quickly; presses in the background are forgotten.
+    keys.Latch(inBomb);
+    EXPECT_EQ(keys.Sample(), inBomb);
+    keys.Down(key::Space, false);
+    keys.Up(key::Space);
+    keys.ForgetPresses();
+    EXPECT_EQ(keys.Sample(), 0u);
+}
+
+TEST(KeyLatch, EnterIsHeldBackFromAltEnterUntilLetGo) {
+    struct Case {
+        const char* what;
+        bool altKeyHeld;  // the Alt key went down before Enter
+        bool altFlag;     // the device says Alt is held with Enter
+    };
+    for (const Case c : {Case{"Alt key", true, false}, Case{"Alt flag", false, true}}) {
+        SCOPED_TRACE(c.what);
+        KeyLatch keys;
+        keys.Bind(inBomb, 0x0D);
+        if (c.altKeyHeld) keys.Down(key::LeftAlt, false);
+        keys.Down(key::Enter, c.altFlag);
+        EXPECT_EQ(keys.Sample(), 0u);
+        keys.Up(key::LeftAlt);
+        EXPECT_EQ(keys.Sample(), 0u);  // Enter still held from the switch
+        keys.Up(key::Enter);
+        EXPECT_EQ(keys.Sample(), 0u);
+        keys.Down(key::KeypadEnter, false);
+        EXPECT_EQ(keys.Sample(), inBomb);  // the next Enter counts again
+    }
+}
+
+TEST(KeyLatch, TheSettingsKeysReplaceTheGamesForTheirStates) {
+    KeyLatch keys;
+    keys.Bind(inFire, 0x20);
+    keys.Bind(inUp, 0x26);
+    std::array<std::vector<int>, kInputStateCount> settings;
+    settings[4] = {key::A + 23};  // fire on X
+    keys.Rebind(settings);
+    keys.Down(key::Space, false);
+    keys.Down(key::Up, false);
+    EXPECT_EQ(keys.Sample(), inUp);
+    keys.Down(key::A + 23, false);
+    EXPECT_EQ(keys.Sample(), inUp | inFire);
+}
+
+}  // namespace
