@@ -4,8 +4,8 @@
 // timer, the keys and their latch, the music requests and the replay
 // harness; a back-end only shows pictures, makes sounds and reads devices.
 // The back-ends include this header (and the core's helpers: the
-// rasteriser, the data folder, the output files), never the core's record
-// or the services.
+// rasteriser, the data folder, the output files, the player's folders) and
+// the file formats, never the core's record or the services.
 #pragma once
 
 #include <cstddef>
@@ -112,6 +112,10 @@ Backend* CreateHeadlessBackend();
 // The window's back-end of the build: SDL's on the desktop, the page's in
 // the browser.
 Backend* CreateWindowBackend();
+// The window wing's settings file, read into the options before the command
+// line goes over them: obrana.ini on the desktop; the page has none (its
+// options come from its address) and reads nothing.
+void ReadSettingsFile(const std::string& path, Options& options);
 
 // One glyph of the game's texts: its advance, and the box of its coverage
 // (bytes 0 to 255, `pitch` apart) placed at (left, top) from the pen, whose

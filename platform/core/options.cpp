@@ -10,10 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/devices.h"
 #include "platform/core/harness.h"
-#ifndef __EMSCRIPTEN__
-#include "platform/sdl/settings.h"
-#endif
 #include "platform/core/output_file.h"
 #include "platform/core/xdg.h"
 #include "platform/system.h"
@@ -311,12 +309,9 @@ std::string platform::SettingsFileFor(int argc, char** argv) {
 }
 
 int ReadOptions(int argc, char** argv, Options& o) {
-#ifndef __EMSCRIPTEN__
-    // The settings file first: the command line goes over it. (The page in a
-    // browser takes its options from its address instead.)
+    // The settings file first: the command line goes over it.
     if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
-        platform::ReadSettings(settings, o);
-#endif
+        platform::ReadSettingsFile(settings, o);
     const int status = ParseArguments(argc, argv, o);
     if (status >= 0) return status;
     if (!o.dataDir.empty()) {

@@ -18,8 +18,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/core/harness.h"
+#include "platform/core/devices.h"
 #include "platform/core/xdg.h"
+#include "platform/formats/script_reader.h"
 
 namespace platform {
 
@@ -162,7 +163,7 @@ int Handle(void* user, const char* section, const char* name, const char* value)
 
 }  // namespace
 
-void ReadSettings(const std::string& path, Options& options) {
+void ReadSettingsFile(const std::string& path, Options& options) {
     options.settingsFile = path;
     FILE* file = std::fopen(path.c_str(), "r");
     if (!file) {

@@ -283,4 +283,7 @@ Backend* CreateWindowBackend() {
     return new WebBackend();
 }
 
+// The page takes its options from its address: it has no settings file.
+void ReadSettingsFile(const std::string&, Options&) {}
+
 }  // namespace platform
