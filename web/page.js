@@ -33,6 +33,36 @@
   }
   if (params.has('dump')) args.push('--dump-state', dumpPath);
 
+  // The state dump (?dump, for tests) goes to a device that keeps only the
+  // line being written and the last whole one: the dump of a whole game's
+  // replay would not fit in the page's memory.
+  const dump = {
+    whole: '',
+    partial: '',
+    decoder: new TextDecoder(),
+    open() {
+      const device = Module.FS.makedev(64, 0);
+      Module.FS.registerDevice(device, {
+        write: (stream, buffer, offset, length) => {
+          const text = this.partial + this.decoder.decode(buffer.subarray(offset, offset + length), { stream: true });
+          const end = text.lastIndexOf('\n');
+          if (end < 0) {
+            this.partial = text;
+          } else {
+            const start = text.lastIndexOf('\n', end - 1) + 1;
+            this.whole = text.slice(start, end);
+            this.partial = text.slice(end + 1);
+          }
+          return length;
+        },
+      });
+      Module.FS.mkdev(dumpPath, device);
+    },
+    last() {
+      return this.whole;
+    },
+  };
+
   function say(text) {
     message.textContent = text;
   }
@@ -137,10 +167,7 @@
     },
     ended() {
       say('The game has ended. Reload the page to play again.');
-      if (params.has('dump')) {
-        const lines = Module.FS.readFile(dumpPath, { encoding: 'utf8' }).trimEnd().split('\n');
-        console.log('obrana-state ' + lines[lines.length - 1]);
-      }
+      if (params.has('dump')) console.log('obrana-state ' + dump.last());
       console.log('obrana-ended ' + JSON.stringify(stats));
     },
   };
@@ -253,6 +280,9 @@
       if (text.startsWith('obrana:')) say(text);
     },
     preRun: [
+      () => {
+        if (params.has('dump')) dump.open();
+      },
       () => {
         if (replay === null) return;
         // The script is read as the desktop reads it: its `level` line and

@@ -136,7 +136,7 @@ class Run:
         with open(dump) as f:
             return [json.loads(line) for line in f]
 
-    def page(self, query, click=False, keys=None, download=None):
+    def page(self, query, click=False, keys=None, download=None, timeout=120):
         """Opens the page, clicks it at once to start the audio when asked,
         plays `keys` (a function of the page) and waits for the game's end.
         Returns the page and the console lines it printed."""
@@ -152,7 +152,7 @@ class Run:
             page.click(790, 690)
         if keys:
             keys(page)
-        lines['ended'] = page.console_line('obrana-ended', 120)
+        lines['ended'] = page.console_line('obrana-ended', timeout)
         if lines['ended'] is None:
             raise RuntimeError('the game on the page did not end: ' + query)
         # The speed of the game alone: the runs without the state dump.
@@ -270,6 +270,24 @@ def state_and_sound(run, checks):
                  'every effect from then on in a voice of its own, in the desktop\'s order (%d, desktop %d)'
                  % (len(voices), len(expected)))
     page.call('Page.close')
+
+
+def kept_replays(run, checks):
+    print('The kept replays: each script alone plays its game on the page to the desktop\'s final state')
+    for name in ('boss-12', 'menu-to-level-11', 'whole-game'):
+        script = os.path.join(run.args.replays, name + '.txt')
+        shutil.copy(script, os.path.join(run.scratch, name + '.txt'))
+        run_line = next(line for line in open(script) if line.startswith('# run: '))
+        frames = int(run_line.split()[-1])
+        with open(os.path.join(run.args.replays, name + '.final.json')) as f:
+            final = json.load(f)
+        page, lines = run.page('replay=/t/%s.txt&fast&dump&frames=%d' % (name, frames), timeout=300)
+        state = json.loads(lines['state']) if lines['state'] else {}
+        # The kept final state holds the game's fields (and the frame).
+        differing = sorted(k for k in final if state.get(k, None) != final[k])
+        checks.check(state and not differing, '%s: after frame %d as on the desktop (differing: %s)'
+                     % (name, frames, differing[:8]))
+        page.call('Page.close')
 
 
 def save_replay(page, download):
@@ -443,6 +461,7 @@ def main():
     try:
         pictures_and_music(run, checks)
         state_and_sound(run, checks)
+        kept_replays(run, checks)
         recording(run, checks)
         quick_taps(run, checks)
         chosen_replay(run, checks)
@@ -468,4 +487,5 @@ def main():
     return 1 if checks.failures else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())
