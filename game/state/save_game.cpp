@@ -3,7 +3,6 @@
 // the timer's interval and the play area through the harness's hooks.
 #include "game/state/save_game.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -77,7 +76,10 @@ struct Writer {
         if constexpr (std::is_same_v<T, bool>) {
             out.push_back(value ? 1 : 0);
         } else if constexpr (std::is_same_v<T, double>) {
-            Bytes(std::bit_cast<uint64_t>(value), 8);
+            // (memcpy, not std::bit_cast: the browser build's library has none)
+            uint64_t bits;
+            std::memcpy(&bits, &value, 8);
+            Bytes(bits, 8);
         } else if constexpr (std::is_integral_v<T>) {
             Bytes(static_cast<uint64_t>(value), sizeof(T));
         } else if constexpr (std::is_array_v<T>) {
@@ -121,7 +123,8 @@ struct Reader {
         if constexpr (std::is_same_v<T, bool>) {
             value = Bytes(1) != 0;
         } else if constexpr (std::is_same_v<T, double>) {
-            value = std::bit_cast<double>(Bytes(8));
+            const uint64_t bits = Bytes(8);
+            std::memcpy(&value, &bits, 8);
         } else if constexpr (std::is_integral_v<T>) {
             value = static_cast<T>(Bytes(sizeof(T)));
         } else if constexpr (std::is_array_v<T>) {
