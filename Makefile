@@ -147,7 +147,7 @@ serve-web: web
 # (status 77: skipped, the script says which tool is missing).
 test-web: web
 	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays \
-	  --tune $(BUILD)/data/back/hra.mid || test $$? = 77
+	  --tune $(BUILD)/data/back/hra.mid --sounds game/assets/sounds.h || test $$? = 77
 
 build-fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_FUZZ=ON -DOBRANA_TESTS=OFF \
