@@ -10,11 +10,13 @@
 - sound: the Web Audio calls of a replay (every effect the desktop plays, in
   its order and from the same frames, in a voice of its own or joining the
   copy started at the same instant; the tune started once, looping, as long
-  as the MIDI tune, and kept through Escape's stop and the
+  as the desktop's tune check says, and kept through Escape's stop and the
   notify's play);
-- mix: fire held in time, each voice at its sound's level from the game's
-  sound table, never more copies of a sound at once than its share, the
-  oldest copy faded out over 10 ms for each start beyond it;
+- mix: the desktop's mix rules in the Web Audio calls of that replay (back
+  to back) and of fire held in time: each voice at its sound's level from
+  the game's sound table, starts at one instant one louder copy, never more
+  copies of a sound at once than its share, the oldest copy faded out over
+  10 ms for each start beyond it;
 - recording: a game played on the page with keys and the mouse, saved with
   the page's button, replayed by the desktop to the page's own end state.
 
@@ -38,7 +40,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'web'))
 import cdp  # noqa: E402
-import render_tune  # noqa: E402
 
 W, H = 640, 480
 SKIP = 77
@@ -257,7 +258,8 @@ def pictures_and_music(run, checks):
             checks.check(page.evaluate("document.getElementById('notice').hidden"), 'the click took the line away')
             log = page.evaluate('window.obranaAudioLog')
             tunes = [e for e in log if e['call'] == 'start' and e['loop']]
-            length = round(render_tune.tune_seconds(run.args.tune) * render_tune.RATE)
+            length = int(subprocess.run([run.args.tune_tool, '--frames', run.args.tune], check=True,
+                                        capture_output=True, text=True).stdout)
             checks.check(len(tunes) == 1 and tunes[0]['frames'] == length,
                          'the tune started once, looping, as long as the MIDI tune (%s, %d frames)' % (tunes, length))
             checks.check(not any(e['call'] == 'stop' and e['loop'] for e in log),
@@ -543,6 +545,7 @@ def main():
     parser.add_argument('--obrana', required=True)
     parser.add_argument('--replays', required=True)
     parser.add_argument('--tune', required=True, help="the game's MIDI tune")
+    parser.add_argument('--tune-tool', required=True, help='obrana-tune-wav of the desktop build')
     parser.add_argument('--sounds', required=True, help="the game's sound table (game/assets/sounds.h)")
     parser.add_argument('--chromium', default='chromium')
     args = parser.parse_args()
