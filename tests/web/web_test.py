@@ -261,7 +261,8 @@ def pictures_and_music(run, checks):
             length = int(subprocess.run([run.args.tune_tool, '--frames', run.args.tune], check=True,
                                         capture_output=True, text=True).stdout)
             checks.check(len(tunes) == 1 and tunes[0]['frames'] == length,
-                         'the tune started once, looping, as long as the MIDI tune (%s, %d frames)' % (tunes, length))
+                         "the tune started once, looping, as long as the desktop's tune check says (%s, %d frames)"
+                         % (tunes, length))
             checks.check(not any(e['call'] == 'stop' and e['loop'] for e in log),
                          'Escape stops the tune and the notify plays it on at once: it never stopped')
         page.call('Page.close')
