@@ -60,7 +60,6 @@ TEST_PACKAGES = \
 # What the browser build and its tests add (make web, make test), one package a line.
 WEB_PACKAGES = \
   emscripten \
-  fluidsynth \
   vorbis-tools \
   python3 \
   chromium
@@ -131,10 +130,10 @@ build-sanitize: build
 deps-web:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
 
-# The browser build takes the data, the built-in assets and the glyph table's
-# tool from the desktop build.
+# The browser build takes the data, the built-in assets and the tools of the
+# glyph table and the tune from the desktop build.
 web: build deps-web
-	cmake --build $(BUILD) --target obrana-glyphs -j $(JOBS)
+	cmake --build $(BUILD) --target obrana-glyphs obrana-tune-wav -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_OBJ) -DOBRANA_HOST_BUILD=$(abspath $(BUILD)) \
 	  -DOBRANA_WEB_OUT=$(abspath $(BUILD_WEB))
 	$(WEB_ENV) cmake --build $(WEB_OBJ) -j $(JOBS)
@@ -147,7 +146,8 @@ serve-web: web
 # (status 77: skipped, the script says which tool is missing).
 test-web: web
 	python3 tests/web/web_test.py --web $(BUILD_WEB) --obrana $(BUILD)/obrana --replays tests/replays \
-	  --tune $(BUILD)/data/back/hra.mid || test $$? = 77
+	  --tune $(BUILD)/data/back/hra.mid --tune-tool $(BUILD)/obrana-tune-wav \
+	  --sounds game/assets/sounds.h || test $$? = 77
 
 build-fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_FUZZ=ON -DOBRANA_TESTS=OFF \

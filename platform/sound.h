@@ -4,9 +4,9 @@
 #include <cstddef>
 
 // Called by the asset catalogue at start-up, before the slot's sound: how the
-// slot sits in the desktop's mix, its gain (before the player's sound volume)
-// and how many of its copies may sound at once. A slot given none plays at
-// full level with one copy. The browser's audio plays every start as it is.
+// slot sits in the mix, its gain (before the player's sound volume) and how
+// many of its copies may sound at once, on the desktop and in the browser
+// alike. A slot given none plays at full level with one copy.
 void SetSoundMix(int slot, float level, int copies);
 
 // Called by the asset catalogue at start-up: the WAV bytes of a sound slot

@@ -274,6 +274,48 @@ TEST(AudioMix, TheTuneLoopsWithoutAHoleWhileEachEndIsAnnounced) {
     EXPECT_EQ(again, first);
 }
 
+// The browser's tune (obrana-tune-wav, then Ogg Vorbis) is what the mix
+// plays from the tune's second round on, sample for sample: the body with
+// the tail laid over its start, at the tune's level, as long as the tune.
+TEST(AudioMix, TheBrowsersTuneIsTheMixsOwnLoopedRound) {
+    const std::string wav = ScratchPath("tune.wav");
+    std::remove(wav.c_str());
+    const std::string command = std::string(OBRANA_TUNE_WAV) + " " + OBRANA_TEST_DATA +
+                                "/back/hra.mid " + kSoundfont + " " + wav;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<unsigned char> bytes = ReadBytes(wav);
+    ASSERT_GE(bytes.size(), 44u);
+    uint16_t channels, bits;
+    uint32_t rate, dataBytes;
+    std::memcpy(&channels, &bytes[22], 2);
+    std::memcpy(&rate, &bytes[24], 4);
+    std::memcpy(&bits, &bytes[34], 2);
+    std::memcpy(&dataBytes, &bytes[40], 4);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(rate, static_cast<uint32_t>(platform::kMixRate));
+    EXPECT_EQ(bits, 16);
+    const size_t length = Tune().body.size() / 2;
+    ASSERT_EQ(dataBytes, length * 4);
+    ASSERT_EQ(bytes.size(), 44 + length * 4);
+    std::vector<int16_t> page(length * 2);
+    std::memcpy(page.data(), bytes.data() + 44, length * 4);
+
+    // Two rounds of the mix, each end answered as the game does.
+    auto mix = MakeMix(false, true);
+    ASSERT_EQ(length % kFrameSamples, 0u);
+    const std::vector<int16_t> out =
+        Render(*mix, std::vector<std::vector<int>>(length * 2 / kFrameSamples));
+    ASSERT_EQ(mix->ends, 1);
+    ASSERT_EQ(ClippedSamples(page), 0);
+    size_t differ = 0;
+    for (size_t i = 0; i < page.size(); ++i) differ += page[i] != out[length * 2 + i];
+    EXPECT_EQ(differ, 0u) << "of " << page.size() << " samples";
+    // The first round has no tail over its start: that is where they part.
+    EXPECT_FALSE(std::equal(page.begin(), page.begin() + platform::kMixRate, out.begin()));
+}
+
 TEST(AudioMix, AStoppedTunePlaysOnFromWhereItStopped) {
     auto stopped = MakeMix(false, true);
     auto straight = MakeMix(false, true);

@@ -177,7 +177,8 @@
     context: null,
     sounds: [],
     buffers: [],
-    music: { bytes: null, buffer: null, source: null, wanted: false, offset: 0, startedAt: 0, told: 0 },
+    voices: [],
+    music: { bytes: null, buffer: null, source: null, gain: 1, wanted: false, offset: 0, startedAt: 0, told: 0 },
     start() {
       if (this.context) return;
       const Context = window.AudioContext || window.webkitAudioContext;
@@ -203,17 +204,60 @@
       this.sounds[slot] = { rate: rate, channels: channels, frames: frames, data: data };
       this.makeBuffer(slot);
     },
-    play(slot) {
+    // The clock of the voice book (platform/core/voices.h): the audio's
+    // time in frames of 44100 a second, -1 before the audio starts.
+    now() {
+      return this.context ? Math.round(this.context.currentTime * 44100) : -1;
+    },
+    // A voice of the slot's sound at the gain from the time `at` (seconds of
+    // the audio's clock, as now() gave it), in place of whatever sounded in
+    // that voice.
+    startVoice(voice, slot, gain, at) {
       const buffer = this.buffers[slot];
       if (!this.context || !buffer) return;
-      const voice = this.context.createBufferSource();
-      voice.buffer = buffer;
-      voice.connect(this.context.destination);
-      voice.start();
+      this.cutVoice(voice);
+      const source = this.context.createBufferSource();
+      const level = this.context.createGain();
+      level.gain.setValueAtTime(gain, at);
+      source.buffer = buffer;
+      source.connect(level);
+      level.connect(this.context.destination);
+      const v = { source: source, level: level, gain: gain, fading: false };
+      source.onended = () => {
+        if (this.voices[voice] === v) this.cutVoice(voice);
+      };
+      this.voices[voice] = v;
+      source.start(at);
     },
-    musicOpen(path) {
+    // The voice's gain from `at` (a start joined it).
+    levelVoice(voice, gain, at) {
+      const v = this.voices[voice];
+      if (!v || v.fading) return;
+      v.gain = gain;
+      v.level.gain.setValueAtTime(gain, at);
+    },
+    // The voice falls silent over the seconds from `at`, and ends.
+    fadeVoice(voice, at, seconds) {
+      const v = this.voices[voice];
+      if (!v || v.fading) return;
+      v.fading = true;
+      v.level.gain.setValueAtTime(v.gain, at);
+      v.level.gain.linearRampToValueAtTime(0, at + seconds);
+      v.source.stop(at + seconds);
+    },
+    cutVoice(voice) {
+      const v = this.voices[voice];
+      if (!v) return;
+      delete this.voices[voice];
+      v.source.onended = null;
+      v.source.stop();
+      v.source.disconnect();
+      v.level.disconnect();
+    },
+    musicOpen(path, gain) {
       this.musicPause();
       const m = this.music;
+      m.gain = gain;
       m.bytes = Module.FS.readFile(path);
       m.buffer = null;
       m.offset = 0;
@@ -238,11 +282,15 @@
       m.wanted = true;
       if (!m.buffer || m.source) return;
       const voice = this.context.createBufferSource();
+      const level = this.context.createGain();
+      level.gain.setValueAtTime(m.gain, this.context.currentTime);
+      level.connect(this.context.destination);
       voice.buffer = m.buffer;
       voice.loop = true;
-      voice.connect(this.context.destination);
+      voice.connect(level);
       voice.start(0, m.offset);
       m.source = voice;
+      m.level = level;
       m.startedAt = this.context.currentTime - m.offset;
       m.told = 0;
     },
@@ -253,6 +301,7 @@
       m.offset = (this.context.currentTime - m.startedAt) % m.buffer.duration;
       m.source.stop();
       m.source.disconnect();
+      m.level.disconnect();
       m.source = null;
     },
     // The times the tune went round since the last call.

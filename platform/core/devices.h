@@ -4,8 +4,9 @@
 // timer, the keys and their latch, the music requests and the replay
 // harness; a back-end only shows pictures, makes sounds and reads devices.
 // The back-ends include this header (and the core's helpers: the
-// rasteriser, the data folder, the output files, the player's folders) and
-// the file formats, never the core's record or the services.
+// rasteriser, the effects' voice book, the data folder, the output files,
+// the player's folders) and the file formats, never the core's record or the
+// services.
 #pragma once
 
 #include <cstddef>

@@ -10,11 +10,6 @@ namespace platform {
 namespace {
 
 constexpr size_t kScratchFrames = 4096;
-// A copy of a sound that is let go fades out over 10 ms instead of stopping
-// with a click.
-constexpr float kLetGoStep = 1.0f / (0.010f * kMixRate);
-// Starts closer together than this are heard as one.
-constexpr size_t kSameInstantFrames = kMixRate * 30 / 1000;
 // After the tune's end it plays on from its start for up to half a second,
 // waiting for the play request that continues it.
 constexpr size_t kRollOnFrames = kMixRate / 2;
@@ -28,8 +23,7 @@ AudioMix::AudioMix() : scratch_(kScratchFrames * 2) {}
 void AudioMix::SetSound(int slot, std::vector<float> stereo, SoundBalance balance) {
     if (slot < 0) return;
     if (static_cast<size_t>(slot) >= sounds_.size()) sounds_.resize(slot + 1);
-    for (Voice& voice : voices_)
-        if (voice.slot == slot) voice.slot = -1;
+    voices_.Forget(slot);
     sounds_[slot].frames = std::move(stereo);
     sounds_[slot].balance = balance;
 }
@@ -37,32 +31,9 @@ void AudioMix::SetSound(int slot, std::vector<float> stereo, SoundBalance balanc
 void AudioMix::StartSound(int slot) {
     if (slot < 0 || static_cast<size_t>(slot) >= sounds_.size() || sounds_[slot].frames.empty())
         return;
-    for (Voice& voice : voices_) {
-        if (voice.slot == slot && !voice.leaving && voice.at < kSameInstantFrames) {
-            ++voice.together;
-            voice.level = std::min(2.0f, std::sqrt(static_cast<float>(voice.together)));
-            return;
-        }
-    }
-    // The copies of this sound beyond its share: the oldest is let go.
-    int sounding = 0;
-    Voice* oldestCopy = nullptr;
-    for (Voice& voice : voices_) {
-        if (voice.slot != slot || voice.leaving) continue;
-        ++sounding;
-        if (!oldestCopy || voice.order < oldestCopy->order) oldestCopy = &voice;
-    }
-    if (oldestCopy && sounding >= sounds_[slot].balance.copies) oldestCopy->leaving = true;
-    // A free voice, else the oldest of all is cut.
-    Voice* chosen = nullptr;
-    for (Voice& voice : voices_) {
-        if (voice.slot < 0) {
-            chosen = &voice;
-            break;
-        }
-        if (!chosen || voice.order < chosen->order) chosen = &voice;
-    }
-    *chosen = Voice{slot, 0, ++starts_, 1.0f, false, 1, 1.0f};
+    const Sound& sound = sounds_[slot];
+    voices_.Start(slot, static_cast<int64_t>(sound.frames.size() / 2), sound.balance.copies,
+                  clock_);
 }
 
 void AudioMix::SetVolumes(int soundPercent, int musicPercent) {
@@ -135,25 +106,22 @@ void AudioMix::MixTune(float* out, size_t frames) {
 void AudioMix::Render(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     MixTune(out, frames);
-    for (Voice& voice : voices_) {
+    for (int v = 0; v < kVoiceCount; ++v) {
+        const Voice& voice = voices_[v];
         if (voice.slot < 0) continue;
         const Sound& sound = sounds_[voice.slot];
-        const size_t length = sound.frames.size() / 2;
         const float gain = sound.balance.gain * soundVolume_ * voice.level;
-        for (size_t i = 0; i < frames && voice.at < length; ++i, ++voice.at) {
-            if (voice.leaving) {
-                voice.fade -= kLetGoStep;
-                if (voice.fade <= 0) {
-                    voice.at = length;
-                    break;
-                }
-            }
-            const float k = gain * voice.fade;
-            out[i * 2] += sound.frames[voice.at * 2] * k;
-            out[i * 2 + 1] += sound.frames[voice.at * 2 + 1] * k;
+        for (size_t i = 0; i < frames; ++i) {
+            const int64_t now = clock_ + static_cast<int64_t>(i);
+            const int64_t at = now - voice.startedAt;
+            const float fade = voices_.Fade(v, now);
+            if (at >= voice.length || fade <= 0) break;
+            out[i * 2] += sound.frames[at * 2] * gain * fade;
+            out[i * 2 + 1] += sound.frames[at * 2 + 1] * gain * fade;
         }
-        if (voice.at >= length) voice.slot = -1;
     }
+    clock_ += static_cast<int64_t>(frames);
+    voices_.Retire(clock_);
     // The limiter: the gain follows the loudest recent sample at once and
     // recovers slowly, so no sample leaves above the ceiling.
     for (size_t i = 0; i < frames; ++i) {

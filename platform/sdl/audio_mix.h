@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/voices.h"
 #include "platform/sdl/tune_render.h"
 
 namespace platform {
 
-constexpr int kMixRate = 44100;
-constexpr int kMixVoices = 32;
+// The mix runs on the voices' clock: one frame rendered is one frame of it.
+constexpr int kMixRate = kVoiceRate;
 constexpr float kLimiterCeiling = 0.89f;  // -1 dBFS: the loudest sample the limiter lets out
 
 // How one sound sits in the mix: its level and how many copies of it may
 // sound at once (a further start fades out the oldest copy), as the game
-// gives them (SetSoundMix). Starts of one sound within 30 ms of each other
-// (in one game frame: the twenty explosions of a bomb blast) are one copy,
-// louder by the square root of their number, at most twice as loud.
+// gives them (SetSoundMix). Which voice a start takes, which copy is let
+// go and which starts are one copy is the voice book's rule (core/voices.h).
 struct SoundBalance {
     float gain = 1.0f;
     int copies = 1;
@@ -78,20 +78,11 @@ class AudioMix {
         std::vector<float> frames;
         SoundBalance balance;
     };
-    struct Voice {
-        int slot = -1;  // -1: free
-        size_t at = 0;
-        uint64_t order = 0;
-        float fade = 1.0f;  // drops to 0 once the voice is let go
-        bool leaving = false;
-        int together = 1;    // starts heard in this copy (they came at the same instant)
-        float level = 1.0f;  // grows with them: the square root of their number, at most 2
-    };
     void MixTune(float* out, size_t frames);
 
     std::vector<Sound> sounds_;
-    Voice voices_[kMixVoices];
-    uint64_t starts_ = 0;
+    VoiceBook voices_;
+    int64_t clock_ = 0;  // the frames rendered so far: the next one's time
     float soundVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
 

@@ -92,6 +92,9 @@ class WebBackend final : public Backend {
         web_show_error(message.c_str());
     }
 
+    void SetSoundMix(int slot, float level, int copies) override {
+        audio_.SetSoundMix(slot, level, copies);
+    }
     bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error) override {
         return audio_.LoadSound(slot, wav, size, error);
     }

@@ -6,10 +6,12 @@
 #include <emscripten/html5.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/devices.h"
+#include "platform/core/voices.h"
 
 namespace platform::web {
 
@@ -35,10 +37,12 @@ class WebInput {
 
 // Sound effects and the background music through Web Audio. The page starts
 // the audio at the first key or click, as browsers require; until then
-// sounds are dropped and the tune stands at its start.
+// sounds are dropped and the tune stands at its start. The effects' voices
+// follow the voice book, on the page's audio clock.
 class WebAudio {
    public:
     void Open(const Options& options);
+    void SetSoundMix(int slot, float level, int copies);
     bool LoadSound(int slot, const unsigned char* wav, size_t size, std::string& error);
     void PlaySound(int slot);
 
@@ -50,6 +54,15 @@ class WebAudio {
     void Poll(std::vector<DeviceEvent>& out);
 
    private:
+    struct Sound {
+        float level = 1.0f;  // a slot given no place in the mix: full level, one copy
+        int copies = 1;
+        int64_t length = 0;  // frames of kVoiceRate, 0 until its samples came
+    };
+    std::vector<Sound> sounds_;
+    VoiceBook voices_;
+    float soundVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
     bool noSound_ = false;
     bool noMusic_ = false;
     bool stopped_ = false;    // StopMusic since the last look

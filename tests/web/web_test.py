@@ -7,9 +7,16 @@
   within a small tolerance;
 - state: the state dump's line after a whole boss-6 replay against the
   desktop's;
-- sound: the Web Audio calls of a replay (effects in their own voices, in the
-  order and at the frames the desktop plays them; the tune started once,
-  looping, and kept through Escape's stop and the notify's play);
+- sound: the Web Audio calls of a replay (every effect the desktop plays, in
+  its order and from the same frames, in a voice of its own or joining the
+  copy started at the same instant; the tune started once, looping, as long
+  as the desktop's tune check says, and kept through Escape's stop and the
+  notify's play);
+- mix: the desktop's mix rules in the Web Audio calls of that replay (back
+  to back) and of fire held in time: each voice at its sound's level from
+  the game's sound table, starts at one instant one louder copy, never more
+  copies of a sound at once than its share, the oldest copy faded out over
+  10 ms for each start beyond it;
 - recording: a game played on the page with keys and the mouse, saved with
   the page's button, replayed by the desktop to the page's own end state.
 
@@ -21,6 +28,7 @@ import base64
 import gzip
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,13 +40,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'web'))
 import cdp  # noqa: E402
-import render_tune  # noqa: E402
 
 W, H = 640, 480
 SKIP = 77
 
-# Records what the page asks of Web Audio, and passes it on; and a gamepad
-# that the test holds (window.obranaPad: its axes and pressed buttons).
+# Records what the page asks of Web Audio, and passes it on: each voice's
+# start (its sound's slot, the gain node it plays through) and stop, and the
+# gains set and ramped, each with the time on the audio's clock it is asked
+# for; and a gamepad that the test
+# holds (window.obranaPad: its axes and pressed buttons).
 PAGE_HOOKS = r'''
 (() => {
   window.obranaPad = null;
@@ -53,13 +63,28 @@ PAGE_HOOKS = r'''
   const log = (window.obranaAudioLog = []);
   const Real = window.AudioContext;
   if (!Real) return;
+  let nodes = 0;
   window.AudioContext = class extends Real {
     constructor(...a) { super(...a); log.push({ call: 'context' }); }
+    createGain() {
+      const node = super.createGain();
+      const id = (node.obranaId = ++nodes), param = node.gain;
+      const set = param.setValueAtTime.bind(param), ramp = param.linearRampToValueAtTime.bind(param);
+      param.setValueAtTime = (v, t) => { log.push({ call: 'gain', node: id, value: v, t: t }); return set(v, t); };
+      param.linearRampToValueAtTime = (v, t) => { log.push({ call: 'ramp', node: id, value: v, t: t }); return ramp(v, t); };
+      return node;
+    }
     createBufferSource() {
-      const voice = super.createBufferSource();
-      const start = voice.start.bind(voice), stop = voice.stop.bind(voice);
+      const voice = super.createBufferSource(), context = this;
+      const start = voice.start.bind(voice), stop = voice.stop.bind(voice), connect = voice.connect.bind(voice);
       const frames = () => (voice.buffer ? voice.buffer.length : 0);
-      voice.start = (...a) => { log.push({ call: 'start', frames: frames(), loop: voice.loop, offset: a[1] || 0 }); return start(...a); };
+      const slot = () => (window.Module && Module.obranaAudio ? Module.obranaAudio.buffers.indexOf(voice.buffer) : -1);
+      voice.connect = (to, ...a) => { voice.obranaTo = to.obranaId; return connect(to, ...a); };
+      voice.start = (...a) => {
+        log.push({ call: 'start', frames: frames(), loop: voice.loop, offset: a[1] || 0, slot: slot(), node: voice.obranaTo,
+                   t: a[0] || 0, seconds: voice.buffer ? voice.buffer.duration : 0 });
+        return start(...a);
+      };
       voice.stop = (...a) => { log.push({ call: 'stop', frames: frames(), loop: voice.loop }); return stop(...a); };
       return voice;
     }
@@ -233,9 +258,11 @@ def pictures_and_music(run, checks):
             checks.check(page.evaluate("document.getElementById('notice').hidden"), 'the click took the line away')
             log = page.evaluate('window.obranaAudioLog')
             tunes = [e for e in log if e['call'] == 'start' and e['loop']]
-            length = round(render_tune.tune_seconds(run.args.tune) * render_tune.RATE)
+            length = int(subprocess.run([run.args.tune_tool, '--frames', run.args.tune], check=True,
+                                        capture_output=True, text=True).stdout)
             checks.check(len(tunes) == 1 and tunes[0]['frames'] == length,
-                         'the tune started once, looping, as long as the MIDI tune (%s, %d frames)' % (tunes, length))
+                         "the tune started once, looping, as long as the desktop's tune check says (%s, %d frames)"
+                         % (tunes, length))
             checks.check(not any(e['call'] == 'stop' and e['loop'] for e in log),
                          'Escape stops the tune and the notify plays it on at once: it never stopped')
         page.call('Page.close')
@@ -260,15 +287,107 @@ def state_and_sound(run, checks):
     checks.check(not differing, 'the state after frame %d as on the desktop (differing: %s)' % (frames, differing[:8]))
 
     started = page.evaluate('window.obranaAudioStartedAfter')
-    lengths = page.evaluate('Module.obranaAudio.sounds.map((s) => s ? s.frames : 0)')
     log = page.evaluate('window.obranaAudioLog')
-    expected = [lengths[slot] for line in native if line['frame'] > started for slot in line['sounds']]
-    voices = [e['frames'] for e in log if e['call'] == 'start' and not e['loop']]
+    expected = [slot for line in native if line['frame'] > started for slot in line['sounds']]
+    heard = effect_starts(log)
     checks.check(started is not None and log and log[0]['call'] == 'context',
                  'the audio started at the click, after frame %s' % started)
-    checks.check(len(expected) > 0 and voices == expected,
-                 'every effect from then on in a voice of its own, in the desktop\'s order (%d, desktop %d)'
-                 % (len(voices), len(expected)))
+    checks.check(len(expected) > 0 and heard == expected,
+                 'every effect from then on in the desktop\'s order, in a voice of its own or joining the copy '
+                 'started at the same instant (%d, desktop %d)' % (len(heard), len(expected)))
+    # Back to back, many frames fall in one instant of the audio's clock.
+    mix_rules(checks, 'boss-6 back to back', log, sound_table(run.args.sounds), joins=True, fades=True)
+    page.call('Page.close')
+
+
+def effect_starts(log):
+    """The slots of the effects' starts in the page's Web Audio calls: a voice
+    started, or a gain set on a voice already playing (a start joined it); a
+    gain set just before a ramp is the start of a fade."""
+    playing, starts = {}, []
+    for i, e in enumerate(log):
+        if e['call'] == 'start' and not e['loop']:
+            playing[e['node']] = e['slot']
+            starts.append(e['slot'])
+        elif e['call'] == 'gain' and e['node'] in playing:
+            after = log[i + 1] if i + 1 < len(log) else {}
+            if not (after.get('call') == 'ramp' and after.get('node') == e['node']):
+                starts.append(playing[e['node']])
+    return starts
+
+
+def sound_table(path):
+    """The game's sound table: each slot's level and share of copies."""
+    text = open(path).read()
+    return [(float(level), int(copies))
+            for level, copies in re.findall(r'\{"\w+", ([0-9.]+)f, (\d+)\}', text[text.index('kSoundTable'):])]
+
+
+def mix_rules(checks, what, log, table, joins, fades):
+    """The desktop's mix rules in the page's Web Audio calls: each voice at
+    its sound's level, starts at one instant one louder copy, never more
+    copies of a sound at once than its share, the oldest let go over 10 ms.
+    `joins` and `fades` say whether the run must show joined starts and
+    copies let go."""
+    # The voices in the order they started: their slot, start, natural end,
+    # first gain, the later gains (starts joining them) and their fade.
+    voices, by_node, first_gain = [], {}, {}
+    for e in log:
+        if e['call'] == 'gain':
+            if e['node'] in by_node:
+                by_node[e['node']]['gains'].append((e['value'], e['t']))
+            else:
+                first_gain.setdefault(e['node'], e['value'])
+        elif e['call'] == 'ramp' and e['node'] in by_node:
+            v = by_node[e['node']]
+            begin = v['gains'].pop()[1]  # the fade's own start
+            v['fade'] = (begin, e['t'] - begin, e['value'])
+        elif e['call'] == 'start' and not e['loop']:
+            v = {'slot': e['slot'], 't': e['t'], 'end': e['t'] + e['seconds'], 'gain': first_gain.get(e['node']),
+                 'gains': [], 'fade': None}
+            voices.append(v)
+            by_node[e['node']] = v
+    if not voices or any(v['slot'] < 0 or v['slot'] >= len(table) for v in voices):
+        checks.check(False, '%s: the sounds started in voices of the game\'s slots (%d voices)' % (what, len(voices)))
+        return
+    wrong = [(v['slot'], v['gain']) for v in voices if v['gain'] is None or abs(v['gain'] - table[v['slot']][0]) > 1e-6]
+    checks.check(not wrong, '%s: each of %d voices started at its sound\'s level (wrong: %s)'
+                 % (what, len(voices), wrong[:5]))
+    joined = [(v['slot'], [g for g, _ in v['gains']]) for v in voices if v['gains']]
+    wrong = [(slot, gains) for slot, gains in joined
+             if any(abs(g - table[slot][0] * min(2, (n + 2) ** 0.5)) > 1e-6 for n, g in enumerate(gains))]
+    checks.check((joined or not joins) and not wrong,
+                 '%s: starts at one instant are one copy, louder by the root of their number, at most twice '
+                 '(%d copies joined, wrong: %s)' % (what, len(joined), wrong[:3]))
+    # At each start, the copies of its sound still sounding and not let go:
+    # at its share, the oldest fades out then; never more.
+    over, beyond = [], 0
+    for i, v in enumerate(voices):
+        sounding = [w for w in voices[:i] if w['slot'] == v['slot'] and w['end'] - v['t'] > 1e-6
+                    and (w['fade'] is None or w['fade'][0] >= v['t'])]
+        let_go = [w for w in sounding if w['fade'] is not None and w['fade'][0] == v['t']]
+        if len(sounding) >= table[v['slot']][1]:
+            beyond += 1
+            if let_go != [sounding[0]] or len(sounding) > table[v['slot']][1]:
+                over.append((i, v['slot'], len(sounding), len(let_go)))
+        elif let_go:
+            over.append((i, v['slot'], len(sounding), len(let_go)))
+    faded = [v['fade'] for v in voices if v['fade']]
+    stray = [f for f in faded if abs(f[1] - 0.010) > 1e-6 or f[2] != 0]
+    checks.check((beyond or not fades) and not over,
+                 '%s: never more copies of a sound than its share: %d starts beyond it each let the oldest go '
+                 '(wrong: %s)' % (what, beyond, over[:5]))
+    checks.check(len(faded) == beyond and not stray,
+                 '%s: each copy let go fades to silence over 10 ms (%d fades, wrong: %s)' % (what, len(faded), stray[:3]))
+
+
+def mix(run, checks):
+    print('Mix: fire held on level 5 in time, each sound at its level and within its share of copies')
+    with open(os.path.join(run.scratch, 'fire.txt'), 'w') as f:
+        f.write('16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n')
+    page, _ = run.page('replay=/t/fire.txt&level=5&seed=1&frames=140', click=True)
+    mix_rules(checks, 'fire held', page.evaluate('window.obranaAudioLog'), sound_table(run.args.sounds),
+              joins=False, fades=True)
     page.call('Page.close')
 
 
@@ -445,6 +564,8 @@ def main():
     parser.add_argument('--obrana', required=True)
     parser.add_argument('--replays', required=True)
     parser.add_argument('--tune', required=True, help="the game's MIDI tune")
+    parser.add_argument('--tune-tool', required=True, help='obrana-tune-wav of the desktop build')
+    parser.add_argument('--sounds', required=True, help="the game's sound table (game/assets/sounds.h)")
     parser.add_argument('--chromium', default='chromium')
     args = parser.parse_args()
     if not shutil.which(args.chromium):
@@ -462,6 +583,7 @@ def main():
         pictures_and_music(run, checks)
         state_and_sound(run, checks)
         kept_replays(run, checks)
+        mix(run, checks)
         recording(run, checks)
         quick_taps(run, checks)
         chosen_replay(run, checks)
