@@ -37,29 +37,30 @@
   // line being written and the last whole one: the dump of a whole game's
   // replay would not fit in the page's memory.
   const dump = {
-    whole: '',
-    partial: '',
-    decoder: new TextDecoder(),
+    whole: [], // the last whole line, in pieces of bytes
+    partial: [], // the line being written
     open() {
       const device = Module.FS.makedev(64, 0);
       Module.FS.registerDevice(device, {
         write: (stream, buffer, offset, length) => {
-          const text = this.partial + this.decoder.decode(buffer.subarray(offset, offset + length), { stream: true });
-          const end = text.lastIndexOf('\n');
+          // Only the bytes are kept here; the last line is decoded at the end.
+          const bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length);
+          const end = bytes.lastIndexOf(10);
           if (end < 0) {
-            this.partial = text;
-          } else {
-            const start = text.lastIndexOf('\n', end - 1) + 1;
-            this.whole = text.slice(start, end);
-            this.partial = text.slice(end + 1);
+            this.partial.push(bytes.slice());
+            return length;
           }
+          const start = end > 0 ? bytes.lastIndexOf(10, end - 1) : -1;
+          this.whole = start < 0 ? this.partial.concat([bytes.slice(0, end)]) : [bytes.slice(start + 1, end)];
+          this.partial = [bytes.slice(end + 1)];
           return length;
         },
       });
       Module.FS.mkdev(dumpPath, device);
     },
     last() {
-      return this.whole;
+      const decoder = new TextDecoder();
+      return this.whole.map((piece) => decoder.decode(piece, { stream: true })).join('') + decoder.decode();
     },
   };
 
