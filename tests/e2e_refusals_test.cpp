@@ -147,6 +147,7 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
          "--data " + locked,
          1,
          {"locked.txt", "not a folder"}},
+        {"--frames with leading zeros", "1 hold\n", "--frames 0000000000000000000005", 0, {}},
         {"a bad option still refused", "1 hold\n", "--frames x", 2, {"--frames"}},
     };
 
