@@ -52,6 +52,11 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
     const std::string asNobody =
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 
+    // Settings files named with --config.
+    const std::string nul = ScratchPath("nul.ini");
+    std::ofstream(nul, std::ios::binary) << std::string("[display]\nscale = 2\n\0\n", 22);
+    const std::string large = ScratchPath("large.ini");
+    std::ofstream(large) << "[display]\n" << std::string(2 << 20, '#') << "\n";
     struct Case {
         std::string name;
         std::optional<std::string> script;  // written as the --input file when given
@@ -148,6 +153,42 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
          1,
          {"locked.txt", "not a folder"}},
         {"--frames with leading zeros", "1 hold\n", "--frames 0000000000000000000005", 0, {}},
+        {"--config naming a device",
+         "1 hold\n",
+         "--config /dev/zero",
+         1,
+         {"settings file", "/dev/zero", "character device"}},
+        {"--config naming a pipe nobody writes into",
+         "1 hold\n",
+         "--config " + fifo,
+         1,
+         {"settings file", "nobody-writes", "no program writes into the pipe"}},
+        {"--config naming a pipe",
+         std::nullopt,
+         "--config /dev/stdin",
+         0,
+         {},
+         "printf '[display]\\nscale = 2\\n' | "},
+        {"--config naming a folder",
+         "1 hold\n",
+         "--config " + folder,
+         1,
+         {"settings file", folder, "a folder"}},
+        {"--config naming a missing file",
+         "1 hold\n",
+         "--config " + folder + "no-folder/obrana.ini",
+         1,
+         {"settings file", "no-folder/obrana.ini", "does not exist"}},
+        {"--config naming a file too large",
+         "1 hold\n",
+         "--config " + large,
+         1,
+         {"large.ini", "larger than 1 MB"}},
+        {"--config naming a file with a NUL byte",
+         "1 hold\n",
+         "--config " + nul,
+         1,
+         {"nul.ini", "line 3 holds a NUL byte"}},
         {"a bad option still refused", "1 hold\n", "--frames x", 2, {"--frames"}},
     };
 
@@ -181,6 +222,8 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
             EXPECT_NE(first.find(w), std::string::npos)
                 << c.name << ": \"" << w << "\" in " << first;
     }
+    // Refused before anything was touched.
+    EXPECT_FALSE(fs::exists(folder + "no-folder"));
 }
 
 // SIGTERM in the middle of a run: the frame in progress finishes, the state

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/devices.h"
 #include "platform/core/harness.h"
+#include "platform/core/input_file.h"
 #include "platform/core/output_file.h"
 #include "platform/core/xdg.h"
 #include "platform/system.h"
@@ -134,10 +136,10 @@ const OptionInfo kOptions[] = {
          return -1;
      }},
     {"--config", "FILE",
-     "read the settings from FILE (default: obrana/obrana.ini in\n"
-     "$XDG_CONFIG_HOME, else in ~/.config; written with the\n"
-     "defaults on the first start in a window; headless runs\n"
-     "read none unless given)",
+     "read the settings from FILE, a file or a pipe that is there\n"
+     "(default: obrana/obrana.ini in $XDG_CONFIG_HOME, else in\n"
+     "~/.config; written with the defaults on the first start in a\n"
+     "window; headless runs read none unless given)",
      kDisplayPart,
      [](const char* v, Options&) {
          // The file itself is found by SettingsFileFor before the command line.
@@ -291,7 +293,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
     return -1;
 }
 
-std::string platform::SettingsFileFor(int argc, char** argv) {
+std::string platform::SettingsFileFor(int argc, char** argv, bool* named) {
     bool none = false;
     std::string file;
     for (int i = 1; i < argc; ++i) {
@@ -301,6 +303,7 @@ std::string platform::SettingsFileFor(int argc, char** argv) {
         if (option->readsNoSettings) none = true;
         if (option->value) ++i;
     }
+    if (named) *named = !file.empty();
     // A file named on the command line is read even by a headless run.
     if (!file.empty()) return file;
     if (none) return "";
@@ -308,12 +311,58 @@ std::string platform::SettingsFileFor(int argc, char** argv) {
     return config.empty() ? "" : config + "/obrana/obrana.ini";
 }
 
+namespace {
+
+// The settings file's size at most: far more than any settings file needs.
+constexpr size_t kMostSettingsBytes = 1 << 20;
+
+// Reads the settings file into the options. The usual file may be missing
+// (the window then writes it), and one that cannot be used leaves the
+// defaults; a file that --config names must be a settings file. -1 to go on,
+// else the exit status.
+int ReadSettings(const std::string& path, bool named, Options& o) {
+    o.settingsFile = path;
+    std::string text, error;
+    const platform::InputRead read =
+        platform::ReadInputFile(path, "the settings file", kMostSettingsBytes, text, error);
+    if (read == platform::InputRead::Missing && !named) {
+        o.settingsMissing = true;
+        return -1;
+    }
+    std::vector<std::string> warnings;
+    if (read == platform::InputRead::Read) {
+        const std::string shown = platform::QuoteForMessage(path, path.size());
+        if (platform::ReadSettingsText(shown, text, o, warnings, error)) {
+            for (const std::string& warning : warnings)
+                std::fprintf(stderr, "obrana: %s\n", warning.c_str());
+            return -1;
+        }
+        error = "cannot read the settings file " + shown + ": " + error;
+    }
+    if (!named) {
+        std::fprintf(stderr, "obrana: %s; the settings are the defaults\n", error.c_str());
+        return -1;
+    }
+    if (read == platform::InputRead::Missing)
+        error +=
+            "; --config reads a file that is there (the first start in a window writes only "
+            "the usual settings file)";
+    return Stop(1, error);
+}
+
+}  // namespace
+
 int ReadOptions(int argc, char** argv, Options& o) {
-    // The settings file first: the command line goes over it.
-    if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
-        platform::ReadSettingsFile(settings, o);
-    const int status = ParseArguments(argc, argv, o);
-    if (status >= 0) return status;
+    // The words alone first: a wrong option is refused, and --help answered,
+    // before any file is looked at.
+    Options words;
+    if (const int status = ParseArguments(argc, argv, words); status >= 0) return status;
+    bool named = false;
+    const std::string settings = platform::SettingsFileFor(argc, argv, &named);
+    // Then the settings file: the command line goes over it.
+    if (!settings.empty())
+        if (const int status = ReadSettings(settings, named, o); status >= 0) return status;
+    if (const int status = ParseArguments(argc, argv, o); status >= 0) return status;
     if (!o.dataDir.empty()) {
         struct stat info {};
         if (::stat(o.dataDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
