@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,8 @@ const char kHelpEnd[] =
     "be read or written or no display can be had, 2 for a wrong option or replay\n"
     "script line, 128 + N after signal N (SIGINT, SIGTERM or SIGHUP end the program\n"
     "after the frame in progress, with the recording and the state dump complete).\n"
+    "Two of --input, --record, --dump-state, --screenshot and --config that name one\n"
+    "file (by links or other names too) are a wrong option.\n"
     "\n"
     "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
     "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
@@ -350,6 +353,54 @@ int ReadSettings(const std::string& path, bool named, Options& o) {
     return Stop(1, error);
 }
 
+// What tells two names of one file apart: a regular file by its device and
+// inode (hard and symbolic links name it too), a file not there yet by its
+// absolute path with its folders' links resolved. Anything else (a device, a
+// pipe, a folder) is no file two options could spoil: empty.
+std::string FileIdentity(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode)
+                   ? "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                   : "";
+    if (errno != ENOENT) return "";
+    std::error_code failed;
+    const auto absolute = std::filesystem::absolute(path, failed);
+    if (failed) return "";
+    const auto resolved = std::filesystem::weakly_canonical(absolute, failed);
+    return "path " + (failed ? absolute.lexically_normal() : resolved).string();
+}
+
+// The files the run reads and writes, each under the option that names it:
+// two names of one file would have a recording overwrite the script it
+// plays, or a screenshot the recording. 2 when two are the same, else -1.
+int RefuseSameFiles(const Options& o, const std::string& config) {
+    struct Named {
+        std::string option;  // as the command line says it
+        std::string identity;
+    };
+    std::vector<Named> files;
+    auto add = [&](const std::string& option, const std::string& file) {
+        if (file.empty()) return;
+        files.push_back(
+            {option + " " + platform::QuoteForMessage(file, file.size()), FileIdentity(file)});
+    };
+    add("--config", config);
+    add("--input", o.inputFile);
+    add("--record", o.recordFile);
+    add("--dump-state", o.dumpStateFile);
+    for (const Options::Shot& shot : o.screenshots)
+        files.push_back({"--screenshot " + std::to_string(shot.frame) + ":" +
+                             platform::QuoteForMessage(shot.file, shot.file.size()),
+                         FileIdentity(shot.file)});
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t k = i + 1; k < files.size(); ++k)
+            if (!files[i].identity.empty() && files[i].identity == files[k].identity)
+                return Refuse(files[i].option + " and " + files[k].option +
+                              " are the same file; give each its own");
+    return -1;
+}
+
 }  // namespace
 
 int ReadOptions(int argc, char** argv, Options& o) {
@@ -359,6 +410,8 @@ int ReadOptions(int argc, char** argv, Options& o) {
     if (const int status = ParseArguments(argc, argv, words); status >= 0) return status;
     bool named = false;
     const std::string settings = platform::SettingsFileFor(argc, argv, &named);
+    if (const int status = RefuseSameFiles(words, named ? settings : ""); status >= 0)
+        return status;
     // Then the settings file: the command line goes over it.
     if (!settings.empty())
         if (const int status = ReadSettings(settings, named, o); status >= 0) return status;
