@@ -171,6 +171,19 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
          {},
          same,
          "obrana.ini: line 3 holds a NUL byte"},
+        {"the wrong file named: twenty lines told, then how many more",
+         "[display]\n" +
+             [] {
+                 std::string lines;
+                 for (int i = 0; i < 30; ++i) lines += "word " + std::to_string(i) + "\n";
+                 return lines;
+             }() +
+             "scale = 5\n",
+         {},
+         [](Expected& e) { e.scale = 5; },
+         ":21: \"word 19\" is not a setting (a line is [section], name = value or a # comment); "
+         "it is left out\nobrana: " +
+             File() + ": 10 more lines cannot be used; they are left out\n"},
         {"a headless run reads none", "[display]\nscale = 3\n", {"--headless"}, same, ""},
         {"--no-config reads none", "[display]\nscale = 3\n", {"--no-config"}, same, ""},
     };

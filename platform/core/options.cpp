@@ -318,6 +318,8 @@ namespace {
 
 // The settings file's size at most: far more than any settings file needs.
 constexpr size_t kMostSettingsBytes = 1 << 20;
+// The lines that cannot be used told one by one, at most.
+constexpr size_t kMostSettingsWarnings = 20;
 
 // Reads the settings file into the options. The usual file may be missing
 // (the window then writes it), and one that cannot be used leaves the
@@ -336,8 +338,14 @@ int ReadSettings(const std::string& path, bool named, Options& o) {
     if (read == platform::InputRead::Read) {
         const std::string shown = platform::QuoteForMessage(path, path.size());
         if (platform::ReadSettingsText(shown, text, o, warnings, error)) {
-            for (const std::string& warning : warnings)
-                std::fprintf(stderr, "obrana: %s\n", warning.c_str());
+            // A file that is no settings file at all (the wrong file named)
+            // would say something of every line: the first few tell.
+            for (size_t i = 0; i < warnings.size() && i < kMostSettingsWarnings; ++i)
+                std::fprintf(stderr, "obrana: %s\n", warnings[i].c_str());
+            if (warnings.size() > kMostSettingsWarnings)
+                std::fprintf(stderr,
+                             "obrana: %s: %zu more lines cannot be used; they are left out\n",
+                             shown.c_str(), warnings.size() - kMostSettingsWarnings);
             return -1;
         }
         error = "cannot read the settings file " + shown + ": " + error;
