@@ -361,14 +361,15 @@ int ReadSettings(const std::string& path, bool named, Options& o) {
     return Stop(1, error);
 }
 
-// What tells two names of one file apart: a regular file by its device and
-// inode (hard and symbolic links name it too), a file not there yet by its
-// absolute path with its folders' links resolved. Anything else (a device, a
-// pipe, a folder) is no file two options could spoil: empty.
+// What tells two names of one file apart: a regular file or a pipe by its
+// device and inode (hard and symbolic links, and /dev/stdin, name it too), a
+// file not there yet by its absolute path with its folders' links resolved.
+// Anything else (a device such as /dev/null, a folder) is no file two
+// options could spoil: empty.
 std::string FileIdentity(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
-        return S_ISREG(info.st_mode)
+        return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)
                    ? "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
                    : "";
     if (errno != ENOENT) return "";
