@@ -33,7 +33,6 @@ GAME_PACKAGES = \
   libsdl2-dev \
   libsdl2-ttf-dev \
   libfontconfig-dev \
-  libinih-dev \
   libx11-dev \
   fonts-dejavu-core \
   fonts-liberation \

@@ -52,6 +52,23 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
     const std::string asNobody =
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 
+    // Settings files named with --config, and files two options share.
+    const std::string nul = ScratchPath("nul.ini");
+    std::ofstream(nul, std::ios::binary) << std::string("[display]\nscale = 2\n\0\n", 22);
+    const std::string large = ScratchPath("large.ini");
+    std::ofstream(large) << "[display]\n" << std::string(2 << 20, '#') << "\n";
+    const std::string keep = ScratchPath("keep.txt");
+    const std::string kept = "5 hold fire\n";
+    std::ofstream(keep) << kept;
+    const std::string hardLink = ScratchPath("hard-link.txt");
+    const std::string symbolicLink = ScratchPath("symbolic-link.txt");
+    std::remove(hardLink.c_str());
+    std::remove(symbolicLink.c_str());
+    ASSERT_EQ(::link(keep.c_str(), hardLink.c_str()), 0);
+    ASSERT_EQ(::symlink(keep.c_str(), symbolicLink.c_str()), 0);
+    const std::string notYet = ScratchPath("not-yet.txt");
+    std::remove(notYet.c_str());
+
     struct Case {
         std::string name;
         std::optional<std::string> script;  // written as the --input file when given
@@ -147,6 +164,79 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
          "--data " + locked,
          1,
          {"locked.txt", "not a folder"}},
+        {"--frames with leading zeros", "1 hold\n", "--frames 0000000000000000000005", 0, {}},
+        {"--config naming a device",
+         "1 hold\n",
+         "--config /dev/zero",
+         1,
+         {"settings file", "/dev/zero", "character device"}},
+        {"--config naming a pipe nobody writes into",
+         "1 hold\n",
+         "--config " + fifo,
+         1,
+         {"settings file", "nobody-writes", "no program writes into the pipe"}},
+        {"--config naming a pipe",
+         std::nullopt,
+         "--config /dev/stdin",
+         0,
+         {},
+         "printf '[display]\\nscale = 2\\n' | "},
+        {"--config naming a folder",
+         "1 hold\n",
+         "--config " + folder,
+         1,
+         {"settings file", folder, "a folder"}},
+        {"--config naming a missing file",
+         "1 hold\n",
+         "--config " + folder + "no-folder/obrana.ini",
+         1,
+         {"settings file", "no-folder/obrana.ini", "does not exist"}},
+        {"--config naming a file too large",
+         "1 hold\n",
+         "--config " + large,
+         1,
+         {"large.ini", "larger than 1 MB"}},
+        {"--config naming a file with a NUL byte",
+         "1 hold\n",
+         "--config " + nul,
+         1,
+         {"nul.ini", "line 3 holds a NUL byte"}},
+        {"the replay recorded over itself",
+         std::nullopt,
+         "--input " + keep + " --record " + keep,
+         2,
+         {"--input " + keep, "--record " + keep, "same file"}},
+        {"a hard link to the replay as the state dump",
+         std::nullopt,
+         "--input " + keep + " --dump-state " + hardLink,
+         2,
+         {"--input", "--dump-state " + hardLink, "same file"}},
+        {"a symbolic link to the settings as a screenshot",
+         std::nullopt,
+         "--config " + keep + " --screenshot 3:" + symbolicLink,
+         2,
+         {"--config", "--screenshot 3:" + symbolicLink, "same file"}},
+        {"a file not there yet, written twice",
+         "1 hold\n",
+         "--record " + notYet + " --screenshot 100:" + folder + "./x/../not-yet.txt",
+         2,
+         {"--record " + notYet, "--screenshot 100:", "same file"}},
+        {"two screenshots into one file",
+         "1 hold\n",
+         "--screenshot 1:" + notYet + " --screenshot 2:" + notYet,
+         2,
+         {"--screenshot 1:", "--screenshot 2:", "same file"}},
+        {"one pipe read twice",
+         std::nullopt,
+         "--input /dev/stdin --config /dev/stdin",
+         2,
+         {"--input /dev/stdin", "--config /dev/stdin", "same file"},
+         "echo 5 hold | "},
+        {"a device shared is no file spoiled",
+         "1 hold\n",
+         "--record /dev/null --dump-state /dev/null",
+         0,
+         {}},
         {"a bad option still refused", "1 hold\n", "--frames x", 2, {"--frames"}},
     };
 
@@ -180,6 +270,10 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
             EXPECT_NE(first.find(w), std::string::npos)
                 << c.name << ": \"" << w << "\" in " << first;
     }
+    // Refused before anything was touched.
+    EXPECT_EQ(Text(keep), kept);
+    EXPECT_FALSE(fs::exists(notYet));
+    EXPECT_FALSE(fs::exists(folder + "no-folder"));
 }
 
 // SIGTERM in the middle of a run: the frame in progress finishes, the state

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/harness.h"
-#include "platform/input.h"
 #include "platform/core/startup_messages.h"
+#include "platform/input.h"
 
 using platform::ParseScriptText;
 using platform::ScriptEvent;
@@ -94,4 +94,44 @@ TEST(Script, MessagesQuoteShortAndWrapNarrow) {
     std::erase(unspaced, ' ');
     std::erase(joined, ' ');
     EXPECT_EQ(joined, unspaced);  // nothing lost but the spaces at the breaks
+}
+
+// Numbers in scripts and on the command line: leading zeros count for
+// nothing however many there are; a number too large for its range is
+// refused whatever its length, without overflowing on the way.
+TEST(Script, NumbersTakeAnyLeadingZeros) {
+    struct Case {
+        std::string word;
+        bool read;
+        long long value;
+    };
+    const Case cases[] = {
+        {"5", true, 5},
+        {"000000000000000005", true, 5},
+        {"0000000000000000005", true, 5},
+        {std::string(200, '0') + "7", true, 7},
+        {std::string(40, '0'), true, 0},
+        {"-0000000000000000000012", true, -12},
+        {"999999999999999999", true, 999999999999999999},
+        {"1000000000000000000", false, 0},
+        {"00000000001000000000000000000", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"00x5", false, 0},
+        {"0 5", false, 0},
+    };
+    constexpr long long kMost = 999999999999999999;
+    for (const Case& c : cases) {
+        long long value = -1;
+        EXPECT_EQ(platform::ParseInteger(c.word, -kMost, kMost, value) && value == c.value, c.read)
+            << c.word;
+    }
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScriptText("00000000000000000000000009 seed 0000000000000000000000042\n", "t",
+                                events, error))
+        << error;
+    EXPECT_EQ(events[0].frame, 9);
+    EXPECT_EQ(events[0].seed, 42u);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/system.h"
 
@@ -31,10 +32,10 @@ struct Expected {
 
 struct Case {
     const char* what;
-    const char* file;  // null: there is no settings file
+    std::optional<std::string> file;  // none: there is no settings file
     std::vector<std::string> args;
     void (*change)(Expected&);  // how the options differ from the defaults
-    const char* said;           // a part of what is said on standard error; empty: nothing
+    std::string said;           // a part of what is said on standard error; empty: nothing
 };
 
 class Settings : public ::testing::Test {
@@ -117,17 +118,79 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
          same,
          "at most three keys"},
         {"a missing file gives the defaults",
-         nullptr,
+         std::nullopt,
          {},
          [](Expected& e) { e.missing = true; },
          ""},
+        {"a long comment is one line, whatever its length",
+         "[display]\n# " + std::string(300, 'x') + " scale = 7\nfullscreen = no\n",
+         {},
+         [](Expected& e) { e.window = true; },
+         ""},
+        {"a long value is read whole",
+         "[sound]\nsoundfont = /" + std::string(400, 'd') + "/a.sf2\n",
+         {},
+         [](Expected& e) { e.soundfont = "/" + std::string(400, 'd') + "/a.sf2"; },
+         ""},
+        {"a long line that is no setting is named by its own number",
+         "[display]\n" + std::string(300, 'x') + "\nscale = 2\n",
+         {},
+         [](Expected& e) { e.scale = 2; },
+         "obrana.ini:2: \"" + std::string(80, 'x') + "...\" is not a setting"},
+        {"an indented line is a line of its own",
+         "[display]\nscale = 2\n  fullscreen = no\n\tscale = 3\n",
+         {},
+         [](Expected& e) {
+             e.window = true;
+             e.scale = 3;
+         },
+         ""},
+        {"a ; or # in a value is part of it, a ; line is a comment",
+         "[sound]\nsoundfont = /fonts/a ;b #c.sf2\n; music = off\n",
+         {},
+         [](Expected& e) { e.soundfont = "/fonts/a ;b #c.sf2"; },
+         ""},
+        {"Windows line ends and a byte-order mark",
+         "\xEF\xBB\xBF[display]\r\nscale = 4\r\n",
+         {},
+         [](Expected& e) { e.scale = 4; },
+         ""},
+        {"an escape sequence in a value is written as bytes, cut short",
+         "[display]\n\nscale = \x1b]0;owned\x07" + std::string(200, 'z') + "\n",
+         {},
+         same,
+         ":3: scale = \"\\x1B]0;owned\\x07" + std::string(70, 'z') + "...\" should be auto"},
+        {"escapes in a section and a key name",
+         "[contr\x1bols]\nup = K\n[controls]\nup = K, \x9b"
+         "2J\n",
+         {},
+         same,
+         ":2: [contr\\x1Bols] up: no such setting"},
+        {"a NUL byte: the usual file is no settings file, the defaults are kept",
+         std::string("[display]\nscale = 2\n") + '\0' + "\n",
+         {},
+         same,
+         "obrana.ini: line 3 holds a NUL byte"},
+        {"the wrong file named: twenty lines told, then how many more",
+         "[display]\n" +
+             [] {
+                 std::string lines;
+                 for (int i = 0; i < 30; ++i) lines += "word " + std::to_string(i) + "\n";
+                 return lines;
+             }() +
+             "scale = 5\n",
+         {},
+         [](Expected& e) { e.scale = 5; },
+         ":21: \"word 19\" is not a setting (a line is [section], name = value or a # comment); "
+         "it is left out\nobrana: " +
+             File() + ": 10 more lines cannot be used; they are left out\n"},
         {"a headless run reads none", "[display]\nscale = 3\n", {"--headless"}, same, ""},
         {"--no-config reads none", "[display]\nscale = 3\n", {"--no-config"}, same, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(File());
-        if (c.file) std::ofstream(File()) << c.file;
+        if (c.file) std::ofstream(File(), std::ios::binary) << *c.file;
         Options o;
         const std::string said = Parse(c.args, o);
         Expected e;
@@ -142,7 +205,11 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
         EXPECT_EQ(o.gamepadDeadZone, e.deadZone);
         EXPECT_EQ(o.boundKeys[4], e.fireKeys);
         EXPECT_EQ(o.settingsMissing, e.missing);
-        if (*c.said) {
+        for (const char byte : said)
+            EXPECT_TRUE(byte == '\n' || (static_cast<unsigned char>(byte) >= 0x20 &&
+                                         byte != '\x7f' && byte != '\x9b'))
+                << said;
+        if (!c.said.empty()) {
             EXPECT_NE(said.find(c.said), std::string::npos) << said;
             EXPECT_NE(said.find(File()), std::string::npos) << "names the file: " << said;
         } else {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/keys.h"
@@ -113,10 +114,14 @@ Backend* CreateHeadlessBackend();
 // The window's back-end of the build: SDL's on the desktop, the page's in
 // the browser.
 Backend* CreateWindowBackend();
-// The window wing's settings file, read into the options before the command
-// line goes over them: obrana.ini on the desktop; the page has none (its
-// options come from its address) and reads nothing.
-void ReadSettingsFile(const std::string& path, Options& options);
+// The window wing's settings: the text of the settings file (obrana.ini on
+// the desktop), read into the options before the command line goes over
+// them. A line that cannot be used keeps its setting's default and adds a
+// message naming `name` (what messages call the file) and the line to
+// `warnings`. False with a reason when the text is no settings file at all.
+// The page has none (its options come from its address) and takes nothing.
+bool ReadSettingsText(const std::string& name, std::string_view text, Options& options,
+                      std::vector<std::string>& warnings, std::string& error);
 
 // One glyph of the game's texts: its advance, and the box of its coverage
 // (bytes 0 to 255, `pitch` apart) placed at (left, top) from the pen, whose

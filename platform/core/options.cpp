@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/devices.h"
 #include "platform/core/harness.h"
+#include "platform/core/input_file.h"
 #include "platform/core/output_file.h"
 #include "platform/core/xdg.h"
 #include "platform/system.h"
@@ -134,10 +137,10 @@ const OptionInfo kOptions[] = {
          return -1;
      }},
     {"--config", "FILE",
-     "read the settings from FILE (default: obrana/obrana.ini in\n"
-     "$XDG_CONFIG_HOME, else in ~/.config; written with the\n"
-     "defaults on the first start in a window; headless runs\n"
-     "read none unless given)",
+     "read the settings from FILE, a file or a pipe that is there\n"
+     "(default: obrana/obrana.ini in $XDG_CONFIG_HOME, else in\n"
+     "~/.config; written with the defaults on the first start in a\n"
+     "window; headless runs read none unless given)",
      kDisplayPart,
      [](const char* v, Options&) {
          // The file itself is found by SettingsFileFor before the command line.
@@ -230,6 +233,8 @@ const char kHelpEnd[] =
     "be read or written or no display can be had, 2 for a wrong option or replay\n"
     "script line, 128 + N after signal N (SIGINT, SIGTERM or SIGHUP end the program\n"
     "after the frame in progress, with the recording and the state dump complete).\n"
+    "Two of --input, --record, --dump-state, --screenshot and --config that name one\n"
+    "file (by links or other names too) are a wrong option.\n"
     "\n"
     "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
     "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
@@ -291,7 +296,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
     return -1;
 }
 
-std::string platform::SettingsFileFor(int argc, char** argv) {
+std::string platform::SettingsFileFor(int argc, char** argv, bool* named) {
     bool none = false;
     std::string file;
     for (int i = 1; i < argc; ++i) {
@@ -301,6 +306,7 @@ std::string platform::SettingsFileFor(int argc, char** argv) {
         if (option->readsNoSettings) none = true;
         if (option->value) ++i;
     }
+    if (named) *named = !file.empty();
     // A file named on the command line is read even by a headless run.
     if (!file.empty()) return file;
     if (none) return "";
@@ -308,12 +314,117 @@ std::string platform::SettingsFileFor(int argc, char** argv) {
     return config.empty() ? "" : config + "/obrana/obrana.ini";
 }
 
+namespace {
+
+// The settings file's size at most: far more than any settings file needs.
+constexpr size_t kMostSettingsBytes = 1 << 20;
+// The lines that cannot be used told one by one, at most.
+constexpr size_t kMostSettingsWarnings = 20;
+
+// Reads the settings file into the options. The usual file may be missing
+// (the window then writes it), and one that cannot be used leaves the
+// defaults; a file that --config names must be a settings file. -1 to go on,
+// else the exit status.
+int ReadSettings(const std::string& path, bool named, Options& o) {
+    o.settingsFile = path;
+    std::string text, error;
+    const platform::InputRead read =
+        platform::ReadInputFile(path, "the settings file", kMostSettingsBytes, text, error);
+    if (read == platform::InputRead::Missing && !named) {
+        o.settingsMissing = true;
+        return -1;
+    }
+    std::vector<std::string> warnings;
+    if (read == platform::InputRead::Read) {
+        const std::string shown = platform::QuoteForMessage(path, path.size());
+        if (platform::ReadSettingsText(shown, text, o, warnings, error)) {
+            // A file that is no settings file at all (the wrong file named)
+            // would say something of every line: the first few tell.
+            for (size_t i = 0; i < warnings.size() && i < kMostSettingsWarnings; ++i)
+                std::fprintf(stderr, "obrana: %s\n", warnings[i].c_str());
+            if (warnings.size() > kMostSettingsWarnings)
+                std::fprintf(stderr,
+                             "obrana: %s: %zu more lines cannot be used; they are left out\n",
+                             shown.c_str(), warnings.size() - kMostSettingsWarnings);
+            return -1;
+        }
+        error = "cannot read the settings file " + shown + ": " + error;
+    }
+    if (!named) {
+        std::fprintf(stderr, "obrana: %s; the settings are the defaults\n", error.c_str());
+        return -1;
+    }
+    if (read == platform::InputRead::Missing)
+        error +=
+            "; --config reads a file that is there (the first start in a window writes only "
+            "the usual settings file)";
+    return Stop(1, error);
+}
+
+// What tells two names of one file apart: a regular file or a pipe by its
+// device and inode (hard and symbolic links, and /dev/stdin, name it too), a
+// file not there yet by its absolute path with its folders' links resolved.
+// Anything else (a device such as /dev/null, a folder) is no file two
+// options could spoil: empty.
+std::string FileIdentity(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)
+                   ? "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                   : "";
+    if (errno != ENOENT) return "";
+    std::error_code failed;
+    const auto absolute = std::filesystem::absolute(path, failed);
+    if (failed) return "";
+    const auto resolved = std::filesystem::weakly_canonical(absolute, failed);
+    return "path " + (failed ? absolute.lexically_normal() : resolved).string();
+}
+
+// The files the run reads and writes, each under the option that names it:
+// two names of one file would have a recording overwrite the script it
+// plays, or a screenshot the recording. 2 when two are the same, else -1.
+int RefuseSameFiles(const Options& o, const std::string& config) {
+    struct Named {
+        std::string option;  // as the command line says it
+        std::string identity;
+    };
+    std::vector<Named> files;
+    auto add = [&](const std::string& option, const std::string& file) {
+        if (file.empty()) return;
+        files.push_back(
+            {option + " " + platform::QuoteForMessage(file, file.size()), FileIdentity(file)});
+    };
+    add("--config", config);
+    add("--input", o.inputFile);
+    add("--record", o.recordFile);
+    add("--dump-state", o.dumpStateFile);
+    for (const Options::Shot& shot : o.screenshots)
+        files.push_back({"--screenshot " + std::to_string(shot.frame) + ":" +
+                             platform::QuoteForMessage(shot.file, shot.file.size()),
+                         FileIdentity(shot.file)});
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t k = i + 1; k < files.size(); ++k)
+            if (!files[i].identity.empty() && files[i].identity == files[k].identity)
+                return Refuse(files[i].option + " and " + files[k].option +
+                              " are the same file; give each its own");
+    return -1;
+}
+
+}  // namespace
+
 int ReadOptions(int argc, char** argv, Options& o) {
-    // The settings file first: the command line goes over it.
-    if (const std::string settings = platform::SettingsFileFor(argc, argv); !settings.empty())
-        platform::ReadSettingsFile(settings, o);
-    const int status = ParseArguments(argc, argv, o);
-    if (status >= 0) return status;
+    // The words alone first: a wrong option is refused, and --help answered,
+    // before any file is looked at.
+    Options words;
+    if (const int status = ParseArguments(argc, argv, words); status >= 0) return status;
+    bool named = false;
+    const std::string settings = platform::SettingsFileFor(argc, argv, &named);
+    if (const int status = RefuseSameFiles(words, named ? settings : ""); status >= 0)
+        return status;
+    // Then the settings file: the command line goes over it.
+    if (!settings.empty())
+        if (const int status = ReadSettings(settings, named, o); status >= 0) return status;
+    if (const int status = ParseArguments(argc, argv, o); status >= 0) return status;
     if (!o.dataDir.empty()) {
         struct stat info {};
         if (::stat(o.dataDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))

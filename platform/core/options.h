@@ -15,7 +15,8 @@ namespace platform {
 
 // The settings file this command line uses: the FILE of --config FILE, none
 // with --no-config, --headless, --help or --version, else
-// obrana/obrana.ini under ConfigHome(). Empty for none.
-std::string SettingsFileFor(int argc, char** argv);
+// obrana/obrana.ini under ConfigHome(). Empty for none. `named` tells
+// whether --config gave it.
+std::string SettingsFileFor(int argc, char** argv, bool* named = nullptr);
 
 }  // namespace platform

@@ -58,7 +58,12 @@ size_t Utf8Length(std::string_view text) {
 
 bool ParseInteger(std::string_view word, long long low, long long high, long long& value) {
     size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
-    if (i == word.size() || word.size() > 18) return false;
+    if (i == word.size()) return false;
+    // Leading zeros add nothing, however many; 18 digits after them cannot
+    // overflow.
+    size_t first = i;
+    while (first + 1 < word.size() && word[first] == '0') ++first;
+    if (word.size() - first > 18) return false;
     long long v = 0;
     for (size_t k = i; k < word.size(); ++k) {
         if (word[k] < '0' || word[k] > '9') return false;

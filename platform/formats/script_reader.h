@@ -41,7 +41,8 @@ constexpr size_t kMaxScriptLine = 4096;
 // How much of a bad line a message quotes, in characters.
 constexpr size_t kQuotedLength = 80;
 
-// A whole number in decimal, nothing else in the word, within low..high.
+// A whole number in decimal, nothing else in the word (leading zeros, any
+// number of them, count for nothing), within low..high.
 bool ParseInteger(std::string_view word, long long low, long long high, long long& value);
 
 // The text between quotes in a message: at most `limit` characters, then

@@ -1,4 +1,5 @@
-// The settings file, read with inih. It has three sections:
+// The settings file's values. Its lines come split by formats/settings_text;
+// it has three sections:
 //
 //   [display]   fullscreen = yes | no, scale = auto | 1 to 16
 //   [sound]     sound = on | off, sound_volume = 0 to 100,
@@ -10,10 +11,7 @@
 #include "platform/sdl/settings.h"
 
 #include <SDL.h>
-#include <ini.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,48 +19,42 @@
 #include "platform/core/devices.h"
 #include "platform/core/xdg.h"
 #include "platform/formats/script_reader.h"
+#include "platform/formats/settings_text.h"
 
 namespace platform {
 
 namespace {
 
 constexpr size_t kMostKeys = 3;
+// How much of a key name a message quotes.
+constexpr size_t kQuotedKeyName = 24;
 
+// What messages say of one line: the file and the line's number.
 struct Reading {
-    const std::string* path;
-    Options* options;
-    FILE* file;
-    int line = 0;  // the line being read
-    bool lineDone = true;
+    const std::string& name;
+    std::vector<std::string>& warnings;
+    long line = 0;
 };
 
-// Reads the next line, counting them: inih calls the handler for a line
-// before it reads the next, so the count names the line being handled.
-char* ReadLine(char* str, int num, void* stream) {
-    auto* r = static_cast<Reading*>(stream);
-    char* got = std::fgets(str, num, r->file);
-    if (got) {
-        if (r->lineDone) ++r->line;
-        r->lineDone = std::strchr(got, '\n') != nullptr;
-    }
-    return got;
+void Complain(const Reading& r, std::string_view name, std::string_view value,
+              const std::string& wanted, const std::string& fallback) {
+    r.warnings.push_back(r.name + ":" + std::to_string(r.line) + ": " + QuoteForMessage(name) +
+                         " = \"" + QuoteForMessage(value) + "\" " + wanted + "; " + fallback);
 }
 
-void Complain(const Reading& r, const char* name, const char* value, const std::string& wanted,
-              const std::string& fallback) {
-    std::fprintf(stderr, "obrana: %s:%d: %s = \"%s\" %s; %s\n", r.path->c_str(), r.line, name,
-                 value, wanted.c_str(), fallback.c_str());
+bool Is(std::string_view a, const char* b) {
+    return a.size() == std::strlen(b) && SDL_strncasecmp(a.data(), b, a.size()) == 0;
 }
 
-bool ReadSwitch(const char* value, bool& on) {
+bool ReadSwitch(std::string_view value, bool& on) {
     for (const char* yes : {"yes", "on", "true", "1"})
-        if (SDL_strcasecmp(value, yes) == 0) return on = true, true;
+        if (Is(value, yes)) return on = true, true;
     for (const char* no : {"no", "off", "false", "0"})
-        if (SDL_strcasecmp(value, no) == 0) return on = false, true;
+        if (Is(value, no)) return on = false, true;
     return false;
 }
 
-bool ReadPercent(const char* value, int& out) {
+bool ReadPercent(std::string_view value, int& out) {
     long long n;
     if (!ParseInteger(value, 0, 100, n)) return false;
     out = static_cast<int>(n);
@@ -76,49 +68,46 @@ std::string Trimmed(const std::string& text) {
 }
 
 // Up to three key names; false with the reason when one cannot be bound.
-bool ReadKeys(const char* value, std::vector<int>& keys, std::string& why) {
+bool ReadKeys(std::string_view value, std::vector<int>& keys, std::string& why) {
     keys.clear();
-    std::string rest = value;
+    std::string rest(value);
     while (true) {
         const size_t comma = rest.find(',');
         const std::string name = Trimmed(rest.substr(0, comma));
         const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
         if (code == SDL_SCANCODE_UNKNOWN) {
-            why = "names \"" + name +
+            why = "names \"" + QuoteForMessage(name, kQuotedKeyName) +
                   "\", which is no key name SDL knows (such as Space, Left, K or Keypad 8)";
             return false;
         }
         if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_F11 || code == SDL_SCANCODE_F12) {
-            why = "names " + name + ", which stays the window's own key";
+            why = "names " + QuoteForMessage(name, kQuotedKeyName) +
+                  ", which stays the window's own key";
             return false;
         }
         keys.push_back(code);
+        if (keys.size() > kMostKeys) {
+            why = "should name at most three keys";
+            return false;
+        }
         if (comma == std::string::npos) break;
         rest = rest.substr(comma + 1);
-    }
-    if (keys.size() > kMostKeys) {
-        why = "should name at most three keys";
-        return false;
     }
     return true;
 }
 
-int Handle(void* user, const char* section, const char* name, const char* value) {
-    const Reading& r = *static_cast<Reading*>(user);
-    Options& o = *r.options;
-    auto is = [&](const char* s, const char* n) {
-        return SDL_strcasecmp(section, s) == 0 && SDL_strcasecmp(name, n) == 0;
-    };
+void Take(const Reading& r, const SettingsLine& line, Options& o) {
+    const std::string_view name = line.name, value = line.value;
+    auto is = [&](const char* s, const char* n) { return Is(line.section, s) && Is(name, n); };
     bool on = false;
     if (is("display", "fullscreen")) {
-        if (!ReadSwitch(value, on))
-            return Complain(r, name, value, "should be yes or no",
-                            "the default, full screen, is used"),
-                   1;
-        o.window = !on;
+        if (ReadSwitch(value, on))
+            o.window = !on;
+        else
+            Complain(r, name, value, "should be yes or no", "the default, full screen, is used");
     } else if (is("display", "scale")) {
         long long n;
-        if (SDL_strcasecmp(value, "auto") == 0) {
+        if (Is(value, "auto")) {
             o.scale = 0;
         } else if (ParseInteger(value, 1, 16, n)) {
             o.scale = static_cast<int>(n);
@@ -127,17 +116,17 @@ int Handle(void* user, const char* section, const char* name, const char* value)
                      "the default, auto, is used");
         }
     } else if (is("sound", "sound") || is("sound", "music")) {
-        const bool sound = SDL_strcasecmp(name, "sound") == 0;
-        if (!ReadSwitch(value, on))
-            return Complain(r, name, value, "should be on or off", "the default, on, is used"), 1;
-        (sound ? o.noSound : o.noMusic) = !on;
+        if (ReadSwitch(value, on))
+            (Is(name, "sound") ? o.noSound : o.noMusic) = !on;
+        else
+            Complain(r, name, value, "should be on or off", "the default, on, is used");
     } else if (is("sound", "sound_volume") || is("sound", "music_volume")) {
-        int& volume = SDL_strcasecmp(name, "sound_volume") == 0 ? o.soundVolume : o.musicVolume;
+        int& volume = Is(name, "sound_volume") ? o.soundVolume : o.musicVolume;
         if (!ReadPercent(value, volume))
             Complain(r, name, value, "should be a percentage from 0 to 100",
                      "the default, 100, is used");
     } else if (is("sound", "soundfont")) {
-        std::string file = value;
+        std::string file(value);
         const char* home = std::getenv("HOME");
         if (file.compare(0, 2, "~/") == 0 && home) file = home + file.substr(1);
         o.soundfont = file;
@@ -153,36 +142,31 @@ int Handle(void* user, const char* section, const char* name, const char* value)
                 o.boundKeys[state].clear();
                 Complain(r, name, value, why, "the game's own keys are used");
             }
-            return 1;
+            return;
         }
-        std::fprintf(stderr, "obrana: %s:%d: [%s] %s: no such setting; it is left out\n",
-                     r.path->c_str(), r.line, section, name);
+        r.warnings.push_back(r.name + ":" + std::to_string(r.line) + ": [" +
+                             QuoteForMessage(line.section) + "] " + QuoteForMessage(name) +
+                             ": no such setting; it is left out");
     }
-    return 1;
 }
 
 }  // namespace
 
-void ReadSettingsFile(const std::string& path, Options& options) {
-    options.settingsFile = path;
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) {
-        if (errno == ENOENT) {
-            options.settingsMissing = true;
-        } else {
-            std::fprintf(stderr, "obrana: %s: %s; the settings are the defaults\n", path.c_str(),
-                         std::strerror(errno));
-        }
-        return;
+bool ReadSettingsText(const std::string& name, std::string_view text, Options& options,
+                      std::vector<std::string>& warnings, std::string& error) {
+    std::vector<SettingsLine> lines;
+    if (!SplitSettings(text, lines, error)) return false;
+    for (const SettingsLine& line : lines) {
+        Reading r{name, warnings, line.number};
+        if (line.setting)
+            Take(r, line, options);
+        else
+            warnings.push_back(name + ":" + std::to_string(line.number) + ": \"" +
+                               QuoteForMessage(line.text) +
+                               "\" is not a setting (a line is [section], name = value or a "
+                               "# comment); it is left out");
     }
-    Reading r{&path, &options, file};
-    const int bad = ini_parse_stream(ReadLine, &r, Handle, &r);
-    std::fclose(file);
-    if (bad > 0)
-        std::fprintf(stderr,
-                     "obrana: %s:%d: not a setting (a line is [section], name = value or a "
-                     "# comment); it is left out\n",
-                     path.c_str(), bad);
+    return true;
 }
 
 bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames)[kInputStateCount],

@@ -8,11 +8,10 @@
 
 namespace platform {
 
-// ReadSettingsFile (core/devices.h) reads the settings file into the options
-// and remembers it there. A missing file is no error (options.settingsMissing
-// is set: the window writes it). A line that cannot be used is told on
-// standard error with the file, the line and the value, and that setting
-// keeps its default.
+// ReadSettingsText (core/devices.h) reads the settings file's text into the
+// options; the core reads the file itself (options.cpp) and tells what is
+// said. A line that cannot be used is told with the file, the line and the
+// value, and that setting keeps its default.
 
 // Writes a new settings file with every setting commented out at its
 // default; keyNames are the game's keys of each input state by SDL name,

@@ -287,6 +287,9 @@ Backend* CreateWindowBackend() {
 }
 
 // The page takes its options from its address: it has no settings file.
-void ReadSettingsFile(const std::string&, Options&) {}
+bool ReadSettingsText(const std::string&, std::string_view, Options&, std::vector<std::string>&,
+                      std::string&) {
+    return true;
+}
 
 }  // namespace platform

@@ -17,17 +17,20 @@ seeds() {
         fuzz_script) echo "$source/tests/replays/"*.txt "$source/docs/"*.txt \
                           "$source/tests/fuzz/seeds/script/"* ;;
         fuzz_options) echo "$source/tests/fuzz/seeds/options/"* ;;
+        fuzz_settings) echo "$source/tests/fuzz/seeds/settings/"* ;;
         fuzz_picture) echo "$build/data/back/"*.bmp "$build/data/aliens/"*.bmp ;;
         fuzz_tune) echo "$build/data/back/"*.mid ;;
     esac
 }
 
 # Longest inputs: a script line may be 4 KB (a little more finds the limit's
-# edges); a command line is short; pictures and tunes as large as the game's.
+# edges); a command line is short, a settings file a few lines (long ones
+# among them); pictures and tunes as large as the game's.
 max_len() {
     case "$1" in
         fuzz_script) echo 4608 ;;
         fuzz_options) echo 1024 ;;
+        fuzz_settings) echo 4096 ;;
         *) echo 0 ;;
     esac
 }
@@ -35,7 +38,7 @@ max_len() {
 status=0
 pids=()
 names=()
-for target in fuzz_script fuzz_options fuzz_picture fuzz_tune; do
+for target in fuzz_script fuzz_options fuzz_settings fuzz_picture fuzz_tune; do
     program="$build/tests/fuzz/$target"
     [ -x "$program" ] || { echo "$target: not built (its check is not in this tree)"; continue; }
     corpus="$build/fuzz-corpus/$target"

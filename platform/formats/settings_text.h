@@ -1,0 +1,34 @@
+// The settings file's text split into its lines: plain C++ over bytes, no
+// files and no SDL; what a setting means is the window wing's business.
+//
+// A line is one of
+//   [section]          the settings below belong to it
+//   name = value       a setting: the value is the rest of the line, whole
+//   # comment, ; comment, or nothing
+// Blanks (spaces, tabs, a carriage return) around a line, a name and a value
+// count for nothing, so an indented line is a line like any other; a # or ;
+// inside a value is part of it. Lines are as long as they come.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct SettingsLine {
+    long number = 0;           // from 1
+    bool setting = true;       // false: the line is none of the above
+    std::string_view section;  // the last [section] above it; "" before the first
+    std::string_view name;     // a setting's
+    std::string_view value;
+    std::string_view text;  // the line, without its blanks at the ends
+};
+
+// The settings and the lines that are none, in file order; comments, blank
+// lines and section lines are left out. The views point into `text`. False
+// with a reason (naming the line) when the text holds a NUL byte: such a file
+// is no text, and no settings file.
+bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std::string& error);
+
+}  // namespace platform
