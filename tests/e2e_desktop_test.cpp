@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -13,6 +15,8 @@
 #include "run_program.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 bool Have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
@@ -80,6 +84,15 @@ bool ReadXwd(const std::string& path, Rgb& out, std::string& why) {
             out.pixels[static_cast<size_t>(y) * width + x] = v & 0xFFFFFF;
         }
     return true;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -171,4 +184,43 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     // The first start in a window wrote the settings file, at the defaults.
     const std::string settings = ReadText(home + "/obrana/obrana.ini");
     EXPECT_NE(settings.find("\n# fire = Space\n"), std::string::npos) << settings;
+    // Each was written beside its place and renamed into it: nothing else is left.
+    EXPECT_EQ(Names(pictures), std::vector<std::string>{fs::path(named[1].str()).filename()});
+    EXPECT_EQ(Names(home + "/obrana"), std::vector<std::string>{"obrana.ini"});
+}
+
+// The first start's settings file on a disk with no room for it: the game
+// runs on, says so, and leaves no file behind, neither the settings file nor
+// a part of it; with room, the whole file and nothing beside it.
+TEST(Desktop, TheFirstStartsSettingsFileIsWholeOrAbsent) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "needs xvfb-run (Debian package xvfb)";
+    const std::string home = ScratchPath("home");
+    const std::string folder = home + "/obrana";
+    for (const bool room : {false, true}) {
+        SCOPED_TRACE(room ? "with room" : "without room");
+        fs::remove_all(home);
+        fs::create_directories(folder);
+        const std::string errors = ScratchPath("stderr.txt");
+        // Standard error through a pipe, which the size limit does not hold.
+        const std::string session =
+            "{ ( " + std::string(room ? "" : "ulimit -f 0; trap '' XFSZ; ") + "XDG_CONFIG_HOME='" +
+            home + "' ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy exec " + OBRANA_EXE +
+            " --window --nosound --frames 5 --data " + OBRANA_TEST_DATA +
+            " 2>&1 >/dev/null ); echo \"status $?\"; } | cat >" + errors + "\n";
+        ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(errors);
+        EXPECT_NE(ReadText(errors).find("status 0\n"), std::string::npos) << ReadText(errors);
+        const std::string said = ReadText(errors);
+        if (room) {
+            EXPECT_EQ(Names(folder), std::vector<std::string>{"obrana.ini"});
+            EXPECT_NE(ReadText(folder + "/obrana.ini").find("\n# gamepad_dead_zone = 50\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_NE(said.find("obrana: " + folder +
+                                "/obrana.ini: cannot write the file; "
+                                "nothing is left of it; the game runs on without it\n"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(Names(folder), std::vector<std::string>{});
+        }
+    }
 }

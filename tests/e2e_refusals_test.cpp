@@ -99,6 +99,26 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
          "--screenshot 2:" + folder + "no/x.png",
          1,
          {"screenshot", "no/x.png", "does not exist"}},
+        {"a screenshot far ahead into a missing folder",
+         "1 hold\n",
+         "--screenshot 3000:/missing/x.png",
+         1,
+         {"screenshot", "/missing/x.png", "the folder /missing does not exist"}},
+        {"a recording into a missing folder",
+         "1 hold\n",
+         "--record " + folder + "gone/rec.txt",
+         1,
+         {"recording", "the folder " + folder + "gone does not exist"}},
+        {"a state dump into a file that is no folder",
+         "1 hold\n",
+         "--dump-state " + locked + "/dump.jsonl",
+         1,
+         {"state dump", "locked.txt is not a folder"}},
+        {"a screenshot after the last frame",
+         "1 hold\n",
+         "--screenshot 100:late.png",
+         1,
+         {"late.png", "not taken", "after frame 100", "after frame 5"}},
         {"a script that is a device",
          std::nullopt,
          "--input /dev/zero",
@@ -290,9 +310,10 @@ TEST(Refusals, SigtermEndsAfterTheFrameWithEverythingWritten) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // The script's events end at frame 90: --frames keeps the run going.
         ::execl(OBRANA_EXE, OBRANA_EXE, "--headless", "--data", OBRANA_TEST_DATA, "--input",
-                input.c_str(), "--level", "4", "--seed", "9", "--record", recording.c_str(),
-                "--dump-state", dump.c_str(), static_cast<char*>(nullptr));
+                input.c_str(), "--frames", "1000000", "--level", "4", "--seed", "9", "--record",
+                recording.c_str(), "--dump-state", dump.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Once the level has been running a while.
@@ -315,6 +336,8 @@ TEST(Refusals, SigtermEndsAfterTheFrameWithEverythingWritten) {
     // The recording is self-contained: no --level, no --seed.
     const std::string script = Text(recording);
     EXPECT_NE(script.find("\nlevel 4\n"), std::string::npos) << script.substr(0, 200);
+    const std::string end = "\nend " + std::to_string(frames) + "\n";
+    EXPECT_EQ(script.rfind(end), script.size() - end.size()) << script.substr(script.size() - 200);
     ProgramRun replay = ExpectReplaysAsRecorded(script, StateDump(dump));
     EXPECT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
 }

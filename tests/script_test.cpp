@@ -46,9 +46,15 @@ TEST(Script, ReadsEveryEventKind) {
 
 TEST(Script, RefusesMalformedLinesNamingThem) {
     const char* bad[] = {
-        "0 hold up",   "x hold up",          "5",           "5 hold jump",
-        "5 key enter", "5 mouse 1",          "5 mouse a b", "5 press side",
-        "5 seed -1",   "5 seed 99999999999", "5 dance",     "5 key escape now",
+        "0 hold up",   "x hold up",
+        "5",           "5 hold jump",
+        "5 key enter", "5 mouse 1",
+        "5 mouse a b", "5 press side",
+        "5 seed -1",   "5 seed 99999999999",
+        "5 dance",     "5 key escape now",
+        "end",         "end -1",
+        "end 5 6",     "5 end",
+        "end x",
     };
     for (const char* line : bad) {
         std::vector<ScriptEvent> events;
@@ -58,6 +64,24 @@ TEST(Script, RefusesMalformedLinesNamingThem) {
             << line;
         EXPECT_NE(error.find("demo.txt:2:"), std::string::npos) << error;
     }
+}
+
+// The last frame played: once in a script, anywhere in it, and events after
+// it are kept (a recording's last frame may have events polled after it).
+TEST(Script, ReadsTheEndLineOnce) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    long end = -2;
+    ASSERT_TRUE(ParseScriptText("1 hold\n" + platform::EndLine(0) + "\n3 hold up\n", "t", events,
+                                error, nullptr, &end))
+        << error;
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(events.size(), 2u);
+    ASSERT_TRUE(ParseScriptText("1 hold\n", "t", events, error, nullptr, &end));
+    EXPECT_EQ(end, -1);
+    EXPECT_FALSE(ParseScriptText("end 7\n1 hold\nend 7\n", "t", events, error, nullptr, &end));
+    EXPECT_NE(error.find("t:3: a second \"end\" line (the first is line 1)"), std::string::npos)
+        << error;
 }
 
 TEST(Script, HoldLineRoundTrips) {

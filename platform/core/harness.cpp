@@ -18,6 +18,7 @@ namespace platform {
 
 std::vector<ScriptEvent> script;
 bool haveScript = false;
+long scriptEnd = -1;
 
 namespace {
 
@@ -51,9 +52,15 @@ std::string PathForComment(const std::string& path) {
     return QuoteForMessage(path, path.size());
 }
 
+// The recording's last line: the last frame played, where a headless replay
+// of it stops.
+std::string RecordingEnd(long frame) {
+    return EndLine(frame) + "\n";
+}
+
 }  // namespace
 
-int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& level,
+int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& level, long& end,
                std::string& error) {
     const std::string shown = "the replay script " + path;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -95,11 +102,12 @@ int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& leve
     }
     out = std::move(reader.Events());
     level = reader.Level();
+    end = reader.End();
     return 0;
 }
 
 bool OpenRecording(const std::string& path, std::string& error) {
-    if (!recording.Open(path, "the recording", error)) return false;
+    if (!recording.Open(path, "the recording", error, RecordingEnd)) return false;
     recording.Write("# Obrana replay: play it back with obrana --input " + PathForComment(path) +
                     "\n");
     if (core.run.options.startLevel)

@@ -10,11 +10,12 @@
 
 namespace platform {
 
-// Reads a script from a file or a pipe, line by line. Returns 0 when read,
+// Reads a script from a file or a pipe, line by line, with its "level N"
+// (0 for none) and its "end F" (-1 for none). Returns 0 when read,
 // 1 when the file cannot be read (a folder, a device, a pipe nobody writes
 // into, no permission), 2 on the first malformed line; the message names the
 // file (and the line).
-int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& level,
+int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& level, long& end,
                std::string& error);
 
 // How long a named pipe may stay without a writer before the script is
@@ -24,9 +25,12 @@ constexpr int kPipeWriterWaitMs = 5000;
 // The script given with --input, read by LoadReplayScript.
 extern std::vector<ScriptEvent> script;
 extern bool haveScript;
+// The script's "end F", or -1: a headless replay ends after frame F.
+extern long scriptEnd;
 
 // The recorder: opened by the event loop, one line per event, handed to the
-// system at the end of each frame.
+// system at the end of each frame; closed with an "end F" line for the last
+// frame played.
 bool OpenRecording(const std::string& path, std::string& error);
 void RecordLine(const std::string& line);
 // While held, RecordLine writes nothing.

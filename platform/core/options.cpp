@@ -167,10 +167,15 @@ const OptionInfo kOptions[] = {
      "instead of the devices; a line is a frame number and one\n"
      "event: hold STATES, key escape, mouse X Y, press BUTTON,\n"
      "release BUTTON or seed N (BUTTON: left, right or middle),\n"
-     "or \"level N\": the first game starts at level N",
+     "or \"level N\": the first game starts at level N, or \"end F\":\n"
+     "the last frame played (a recording's last line); headless,\n"
+     "the replay ends after frame F, or without an end line after\n"
+     "the frame that follows its last event, unless --frames says",
      kReplayPart, [](const char* v, Options& o) { return TakeFile("--input", v, o.inputFile); }},
-    {"--record", "FILE", "write the game played as a replay script", kReplayPart,
-     [](const char* v, Options& o) { return TakeFile("--record", v, o.recordFile); }},
+    {"--record", "FILE",
+     "write the game played as a replay script, a whole line at a\n"
+     "time, ending with \"end F\" for the last frame played",
+     kReplayPart, [](const char* v, Options& o) { return TakeFile("--record", v, o.recordFile); }},
     {"--seed", "N", "the k-th level start seeds the random generator with N + k - 1", kReplayPart,
      [](const char* v, Options& o) {
          long long n;
@@ -235,6 +240,10 @@ const char kHelpEnd[] =
     "after the frame in progress, with the recording and the state dump complete).\n"
     "Two of --input, --record, --dump-state, --screenshot and --config that name one\n"
     "file (by links or other names too) are a wrong option.\n"
+    "The folder of every file to write is looked at first; a screenshot whose frame\n"
+    "is never played is named, with exit status 1. A write that fails (a full disk,\n"
+    "a pipe nobody reads) is named once: the recording and the state dump are cut\n"
+    "back to their last whole line, a screenshot is whole or absent.\n"
     "\n"
     "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
     "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
@@ -413,6 +422,7 @@ int RefuseSameFiles(const Options& o, const std::string& config) {
 }  // namespace
 
 int ReadOptions(int argc, char** argv, Options& o) {
+    platform::KeepStandardStreamsOpen();
     // The words alone first: a wrong option is refused, and --help answered,
     // before any file is looked at.
     Options words;
@@ -432,14 +442,15 @@ int ReadOptions(int argc, char** argv, Options& o) {
                                " is not a folder; give the folder that holds the game's back "
                                "and aliens folders");
     }
-    return -1;
+    return platform::CheckOutputFolders(o);
 }
 
 int LoadReplayScript(Options& o) {
     if (o.inputFile.empty()) return -1;
     std::string error;
     int level = 0;
-    const int read = platform::LoadScript(o.inputFile, platform::script, level, error);
+    long end = -1;
+    const int read = platform::LoadScript(o.inputFile, platform::script, level, end, error);
     if (read != 0) return Stop(read, error);
     if (level && o.startLevel && level != o.startLevel)
         return Stop(2, "--level " + std::to_string(o.startLevel) +
@@ -447,6 +458,7 @@ int LoadReplayScript(Options& o) {
                            "\" of the replay script " + o.inputFile +
                            "; leave --level out to replay it");
     if (level) o.startLevel = level;
+    platform::scriptEnd = end;
     platform::haveScript = true;
     return -1;
 }

@@ -1,8 +1,13 @@
 // Checked writes of the run's output files.
 #include "platform/core/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/platform.h"
@@ -18,6 +23,10 @@ std::string SystemReason(int error) {
             return "permission denied";
         case ENOSPC:
             return "no space left on the device";
+        case EFBIG:
+            return "the file is larger than this system lets it be";
+        case EPIPE:
+            return "nothing reads the pipe any more";
         case EISDIR:
             return "it is a folder, not a file";
         case ENOTDIR:
@@ -41,44 +50,170 @@ bool AWriteFailed() {
     return core.run.writeFailed;
 }
 
-bool OutputFile::Open(const std::string& path, const char* what, std::string& error) {
+bool OutputFile::Open(const std::string& path, const char* what, std::string& error,
+                      Ending ending) {
     Close();
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
         error = std::string("cannot write ") + what + " " + path + ": " + SystemReason(errno);
         return false;
     }
     path_ = path;
     what_ = what;
+    ending_ = ending;
+    pending_.clear();
+    pending_.reserve(1 << 16);
+    whole_ = 0;
+    complete_ = -1;
     return true;
 }
 
-void OutputFile::Failed(int error) {
-    std::fclose(file_);
-    file_ = nullptr;
-    WriteFailed(what_, path_, SystemReason(error));
+// Writes `text` (whole lines) at the end of the file; on a failure the
+// file is cut back to its last whole line and `error` says why.
+bool OutputFile::WriteOut(std::string_view text, int& error) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            error = wrote < 0 ? errno : ENOSPC;
+            // The whole lines of what did go out stay.
+            const size_t lineEnd = text.substr(0, done).rfind('\n');
+            if (lineEnd != std::string_view::npos) whole_ += static_cast<off_t>(lineEnd + 1);
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    whole_ += static_cast<off_t>(text.size());
+    return true;
 }
 
 void OutputFile::Write(std::string_view text) {
-    if (!file_) return;
-    dirty_ = true;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Failed(errno);
+    if (fd_ < 0) return;
+    pending_.append(text);
 }
 
 void OutputFile::Flush() {
-    if (!file_ || !dirty_) return;
-    dirty_ = false;
-    if (std::fflush(file_) != 0) Failed(errno);
+    if (fd_ < 0) return;
+    if (!pending_.empty()) {
+        int error = 0;
+        const bool written = WriteOut(pending_, error);
+        pending_.clear();
+        if (!written) return Failed(error);
+    }
+    complete_ = core.run.frame;
+}
+
+// The torn line cut off (a device or a pipe cannot be cut: it keeps what it
+// took), then the ending for the last frame the file holds whole, if there
+// is room for it; then one message that says what the file holds.
+void OutputFile::Failed(int error) {
+    std::string reason = SystemReason(error);
+    if (::ftruncate(fd_, whole_) == 0) {
+        reason += "; it is cut back to its last whole line";
+        if (ending_) {
+            int again = 0;
+            const bool ended = complete_ >= 0 && WriteOut(ending_(complete_), again);
+            if (!ended) (void)::ftruncate(fd_, whole_);
+            const std::string frame = std::to_string(complete_ < 0 ? 0 : complete_);
+            reason += ended ? " and replays up to frame " + frame
+                            : ", which replays up to frame " + frame + " with --frames " + frame;
+        } else if (complete_ >= 0) {
+            reason += ", frame " + std::to_string(complete_);
+        }
+    }
+    ::close(fd_);
+    fd_ = -1;
+    pending_.clear();
+    WriteFailed(what_, path_, reason);
 }
 
 void OutputFile::Close() {
-    if (!file_) return;
-    const bool flushed = std::fflush(file_) == 0;
-    const int error = errno;
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0 || !flushed)
-        WriteFailed(what_, path_, SystemReason(flushed ? errno : error));
+    if (fd_ < 0) return;
+    if (ending_) Write(ending_(core.run.frame));
+    Flush();
+    if (fd_ < 0) return;  // given up, and said so
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) WriteFailed(what_, path_, SystemReason(errno));
+}
+
+std::string TemporaryBeside(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return path;
+    const size_t slash = path.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameAt) + "." + path.substr(nameAt) + ".part-" +
+           std::to_string(::getpid());
+}
+
+bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
+                std::string& error) {
+    if (temporary == path) return written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (written) error = SystemReason(errno);
+    std::remove(temporary.c_str());
+    return false;
+}
+
+namespace {
+
+// The folder a file goes into ("." for a bare name), and why nothing can be
+// written there, or nothing.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FolderProblem(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return errno == ENOENT ? "the folder " + folder + " does not exist"
+                               : "the folder " + folder + ": " + SystemReason(errno);
+    if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder + " cannot be written to: " + SystemReason(errno);
+    return "";
+}
+
+}  // namespace
+
+int CheckOutputFolders(const Options& options) {
+    struct Output {
+        const char* option;
+        const char* what;
+        const std::string& path;
+    };
+    std::vector<Output> outputs = {{"--record", "the recording", options.recordFile},
+                                   {"--dump-state", "the state dump", options.dumpStateFile}};
+    for (const auto& shot : options.screenshots)
+        outputs.push_back({"--screenshot", "the screenshot", shot.file});
+    for (const Output& o : outputs) {
+        if (o.path.empty()) continue;
+        // A file that is there already (a device, a pipe) needs no new entry.
+        struct stat info {};
+        if (::stat(o.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) continue;
+        const std::string problem = FolderProblem(FolderOf(o.path));
+        if (problem.empty()) continue;
+        std::fprintf(stderr,
+                     "obrana: cannot write %s %s: %s; give %s a file in a folder you can "
+                     "write to\n",
+                     o.what, o.path.c_str(), problem.c_str(), o.option);
+        return 1;
+    }
+    return -1;
+}
+
+void KeepStandardStreamsOpen() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
 }
 
 }  // namespace platform

@@ -272,9 +272,40 @@ static bool PrepareCore(const Options& options, bool (*registerAssets)(), std::s
     return true;
 }
 
-// The end of the event loop: the recording closed, the devices shut.
+// The last frame to play, or -1 for none: --frames, else for a headless
+// replay its "end F", else the frame after its last event's (a replay that
+// ran out of events would otherwise never end).
+static long LastFrame() {
+    const Options& o = core.run.options;
+    if (o.frames) return o.frames;
+    if (!o.headless || !haveScript) return -1;
+    if (scriptEnd >= 0) return scriptEnd;
+    return script.empty() ? 1 : script.back().frame + 1;
+}
+
+static bool FramesRun() {
+    const long last = LastFrame();
+    return last >= 0 && core.run.frame >= last;
+}
+
+// Each --screenshot due after a frame that was never played named: the run
+// then ends with exit status 1.
+static void NameScreenshotsNotTaken() {
+    for (const auto& shot : core.run.options.screenshots)
+        if (shot.frame > core.run.frame) {
+            std::fprintf(stderr,
+                         "obrana: the screenshot %s was not taken: it was due after frame %ld, "
+                         "and the run ended after frame %ld\n",
+                         shot.file.c_str(), shot.frame, core.run.frame);
+            core.run.writeFailed = true;
+        }
+}
+
+// The end of the event loop: the recording closed with its last frame, the
+// screenshots not taken named, the devices shut.
 static void EndProgram() {
     CloseRecording();
+    NameScreenshotsNotTaken();
     core.run.glyphs->Close();
     delete core.run.glyphs;
     core.run.glyphs = nullptr;
@@ -308,8 +339,7 @@ static bool DrivenPass(Refresh refresh, bool& ran) {
     }
     ran = !core.run.closeRequested && due && (core.run.focused || haveScript);
     if (ran) RunFrame(core.run.drivenHandlers);
-    return !core.run.closeRequested &&
-           !(core.run.options.frames && core.run.frame >= core.run.options.frames);
+    return !core.run.closeRequested && !FramesRun();
 }
 static void DrivenEnd() {
     EndProgram();
@@ -354,7 +384,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     core.run.drivenHandlers = handlers;
     if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
     core.run.lastLook = b.MonotonicMs();
-    while (!core.run.closeRequested && !platform::StopSignal()) {
+    while (!core.run.closeRequested && !platform::StopSignal() && !platform::FramesRun()) {
         if (b.RunsFlatOut()) {
             platform::RunFrame(handlers);
         } else {
@@ -373,7 +403,6 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
             }
             platform::RunFrame(handlers);
         }
-        if (options.frames && core.run.frame >= options.frames) break;
     }
     platform::EndProgram();
     if (platform::StopSignal()) return 128 + platform::StopSignal();

@@ -52,13 +52,17 @@ bool ScreenWanted() {
     return false;
 }
 
-// The screen as it would be shown, after the frame-procedure call `f`.
+// The screen as it would be shown, after the frame-procedure call `f`: whole
+// or not at all, as it is written beside its place and renamed into it.
 void WriteScreenshots(long f) {
     for (const auto& shot : core.run.options.screenshots)
         if (shot.frame == f) {
             std::string error;
-            if (!WritePng(shot.file, core.run.screen, error))
-                WriteFailed("the screenshot", shot.file, error);
+            const std::string temporary = TemporaryBeside(shot.file);
+            const bool written = WritePng(temporary, core.run.screen, error);
+            if (!PutInPlace(temporary, shot.file, written, error))
+                WriteFailed("the screenshot", shot.file,
+                            error + (temporary == shot.file ? "" : "; nothing is left of it"));
         }
 }
 

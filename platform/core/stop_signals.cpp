@@ -27,6 +27,9 @@ void CatchStopSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : kStopSignals) sigaction(s, &action, nullptr);
+    // A pipe whose reader has gone fails the write, which is reported as
+    // for a full disk, instead of ending the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 int StopSignal() {

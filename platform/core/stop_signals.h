@@ -1,7 +1,8 @@
 // Inside the platform: SIGINT, SIGTERM and SIGHUP end the program between
 // frames. The frame in progress finishes, the recording and the state dump
 // are complete up to it, and the program ends with 128 + the signal's
-// number. A second signal before that ends the program at once.
+// number. A second signal before that ends the program at once. SIGPIPE is
+// ignored: a write into a pipe nobody reads fails like any other.
 #pragma once
 
 namespace platform {

@@ -194,6 +194,17 @@ bool ScriptReader::TakeLine() {
         levelLine_ = number_;
         return true;
     }
+    if (w[0] == "end") {
+        if (count != 2 || !ParseInteger(w[1], 0, kMaxFrame, value))
+            return Fail("\"end\" needs the last frame played, from 0 to " +
+                        std::to_string(kMaxFrame));
+        if (end_ >= 0)
+            return Fail("a second \"end\" line (the first is line " + std::to_string(endLine_) +
+                        ")");
+        end_ = static_cast<long>(value);
+        endLine_ = number_;
+        return true;
+    }
     ScriptEvent e;
     if (!ParseInteger(w[0], 1, kMaxFrame, value)) {
         const bool digits =
@@ -202,7 +213,7 @@ bool ScriptReader::TakeLine() {
             return Fail("the frame number " + QuoteForMessage(w[0], 24) +
                         " is too large (at most " + std::to_string(kMaxFrame) + ")");
         return Fail("a line must start with a frame number from 1 to " + std::to_string(kMaxFrame) +
-                    " (or be \"level N\")");
+                    " (or be \"level N\" or \"end F\")");
     }
     e.frame = static_cast<long>(value);
     if (count < 2) return Fail("missing event after the frame number");
@@ -258,6 +269,10 @@ std::string HoldLine(long frame, unsigned states) {
     return line;
 }
 
+std::string EndLine(long frame) {
+    return "end " + std::to_string(frame);
+}
+
 const char* ButtonWord(MouseButton button) {
     for (const auto& b : kButtonNames)
         if (b.button == button) return b.name;
@@ -265,7 +280,7 @@ const char* ButtonWord(MouseButton button) {
 }
 
 bool ParseScriptText(std::string_view text, const std::string& name, std::vector<ScriptEvent>& out,
-                     std::string& error, int* level) {
+                     std::string& error, int* level, long* end) {
     ScriptReader reader(name);
     if (!reader.Feed(text.data(), text.size()) || !reader.Finish()) {
         error = reader.Error();
@@ -273,6 +288,7 @@ bool ParseScriptText(std::string_view text, const std::string& name, std::vector
     }
     out = std::move(reader.Events());
     if (level) *level = reader.Level();
+    if (end) *end = reader.End();
     return true;
 }
 

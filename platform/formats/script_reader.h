@@ -11,6 +11,9 @@
 //   F seed N           the level start in frame F seeds the random generator
 // or, once in a script, the settings of the run:
 //   level N            the first game starts at level N (1 to 12)
+//   end F              the last frame played: a headless replay ends after
+//                      frame F (a recording's last line; without one, after
+//                      the frame that follows the last event's)
 // A '#' starts a comment to the end of the line.
 #pragma once
 
@@ -68,6 +71,8 @@ class ScriptReader {
     std::vector<ScriptEvent>& Events() { return events_; }
     // The script's "level N" line: 0 when it has none.
     int Level() const { return level_; }
+    // The script's "end F" line: -1 when it has none.
+    long End() const { return end_; }
 
    private:
     bool TakeLine();
@@ -78,6 +83,8 @@ class ScriptReader {
     long number_ = 0;   // the line being read, from 1
     int level_ = 0;
     long levelLine_ = 0;
+    long end_ = -1;
+    long endLine_ = 0;
     bool failed_ = false;
     std::string error_;
     std::vector<ScriptEvent> events_;
@@ -86,10 +93,12 @@ class ScriptReader {
 // The script's line for the states held from a frame on ("12 hold left
 // fire"), and its word for a mouse button.
 std::string HoldLine(long frame, unsigned states);
+// The line of the last frame played ("end 1200").
+std::string EndLine(long frame);
 const char* ButtonWord(MouseButton button);
 
 // Parses the whole text of a script at once.
 bool ParseScriptText(std::string_view text, const std::string& name, std::vector<ScriptEvent>& out,
-                     std::string& error, int* level = nullptr);
+                     std::string& error, int* level = nullptr, long* end = nullptr);
 
 }  // namespace platform

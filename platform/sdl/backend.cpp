@@ -22,10 +22,11 @@
 
 #include "platform/core/data_folder.h"
 #include "platform/core/devices.h"
+#include "platform/core/output_file.h"
+#include "platform/core/xdg.h"
 #include "platform/sdl/devices.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/settings.h"
-#include "platform/core/xdg.h"
 
 namespace platform {
 
@@ -366,7 +367,8 @@ void SdlBackend::Present(const uint16_t* screen565) {
 }
 
 // obrana-YYYYMMDD-HHMMSS.png in the pictures folder (a second shot within
-// the same second gets -2, -3, ...), and a line naming it on standard output.
+// the same second gets -2, -3, ...), and a line naming it on standard output;
+// written beside its name and renamed into place when whole.
 void SdlBackend::TakeScreenshot() {
     if (!screen_) return;
     if (shotWriter_.joinable()) shotWriter_.join();
@@ -384,7 +386,8 @@ void SdlBackend::TakeScreenshot() {
     }
     shotWriter_ = std::thread([this, path] {
         std::string error;
-        if (WritePng(path, shot_, error)) {
+        const std::string temporary = TemporaryBeside(path);
+        if (PutInPlace(temporary, path, WritePng(temporary, shot_, error), error)) {
             std::printf("obrana: screenshot %s\n", path.c_str());
             std::fflush(stdout);
         } else {

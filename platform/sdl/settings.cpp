@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "platform/core/devices.h"
+#include "platform/core/output_file.h"
 #include "platform/core/xdg.h"
 #include "platform/formats/script_reader.h"
 #include "platform/formats/settings_text.h"
@@ -176,7 +177,8 @@ bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames
         error = "cannot make the folder " + path.substr(0, slash);
         return false;
     }
-    std::ofstream out(path);
+    const std::string temporary = TemporaryBeside(path);
+    std::ofstream out(temporary);
     out << "# Obrana's settings. Remove the # before a line to change it; the command\n"
            "# line goes over what is set here (see obrana --help and man obrana).\n"
            "\n"
@@ -202,11 +204,8 @@ bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames
     out << "# How far a stick must be pushed to count, percent of its travel.\n"
            "# gamepad_dead_zone = 50\n";
     out.close();
-    if (!out) {
-        error = "cannot write the file";
-        return false;
-    }
-    return true;
+    if (!out) error = "cannot write the file; nothing is left of it";
+    return PutInPlace(temporary, path, static_cast<bool>(out), error);
 }
 
 }  // namespace platform

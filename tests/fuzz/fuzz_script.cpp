@@ -1,6 +1,7 @@
 // Fuzzes the replay script reader: any bytes, fed whole and again in pieces
 // of sizes taken from the input, must give the same verdict, the same events
-// and the same message, and a message is short and free of control bytes.
+// the same level and end lines and the same message, and a message is short
+// and free of control bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ScriptEvent> whole;
     std::string error;
     int level = 0;
-    const bool ok = platform::ParseScriptText(text, "fuzz.txt", whole, error, &level);
+    long end = -1;
+    const bool ok = platform::ParseScriptText(text, "fuzz.txt", whole, error, &level, &end);
 
     platform::ScriptReader reader("fuzz.txt");
     bool fed = true;
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (c < 0x20 || c == 0x7F) std::abort();
         return 0;
     }
-    if (reader.Level() != level || reader.Events().size() != whole.size()) std::abort();
+    if (reader.Level() != level || reader.End() != end || reader.Events().size() != whole.size())
+        std::abort();
+    if (end < -1 || end > platform::kMaxFrame) std::abort();
     for (size_t i = 0; i < whole.size(); ++i) {
         if (!Same(whole[i], reader.Events()[i])) std::abort();
         if (whole[i].frame < 1 || whole[i].frame > platform::kMaxFrame) std::abort();
