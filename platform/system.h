@@ -31,6 +31,7 @@ struct Options {
     bool noMusic = false;
     bool trace = false;
     long traceFrom = 0;  // the first frame whose calls the trace holds
+    long dumpFrom = 0;   // the first frame the state dump holds a line of
     long frames = 0;     // 0: no limit
     bool haveSeed = false;
     long long seed = 0;

@@ -163,6 +163,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
         {"--trace", "--dump-state"},
         {"--trace-from 5", "--dump-state"},
         {"--trace-from x", "--trace-from"},
+        {"--dump-from 5", "--dump-state"},
+        {"--dump-from x", "--dump-from"},
         {"--sound-volume 101", "--sound-volume"},
         {"--music-volume -1", "--music-volume"},
     };
@@ -228,7 +230,8 @@ TEST(Files, ABrokenLevelPictureStopsTheLevelStartNamingIt) {
 }
 
 // A recording replays call for call; --trace-from 30 leaves the calls out of
-// the lines before frame 30 and nothing else.
+// the lines before frame 30 and nothing else, --dump-from 50 the lines before
+// frame 50.
 TEST(Harness, ARecordingReplaysTheSameGame) {
     std::string recording = ScratchPath("recorded.txt");
     ProgramRun played = RunBinary(
@@ -248,6 +251,15 @@ TEST(Harness, ARecordingReplaysTheSameGame) {
         std::string line = played.frames.Line(f);
         if (f < 30) line = line.substr(0, line.find(",\"calls\":[")) + "}";
         EXPECT_EQ(from30.frames.Line(f), line) << "frame " << f;
+    }
+
+    ProgramRun from50 = RunBinary(text, 60, "--dump-from 50");
+    ASSERT_EQ(from50.status, 0) << from50.errors;
+    ASSERT_EQ(from50.frames.size(), played.frames.size() - 50);
+    for (size_t f = 50; f < played.frames.size(); ++f) {
+        const std::string line = played.frames.Line(f);
+        EXPECT_EQ(from50.frames.Line(f - 50), line.substr(0, line.find(",\"calls\":[")) + "}")
+            << "frame " << f;
     }
 }
 

@@ -1,5 +1,5 @@
 // The page around the game: the program's options from the address
-// (?level=N, ?seed=N, ?replay=URL, ?frames=N, ?fast, ?dump), the canvas laid
+// (?level=N, ?seed=N, ?replay=URL, ?frames=N, ?fast, ?dump, ?dump-from=N), the canvas laid
 // out sharp and whole, full screen, the replay of the game played for
 // download, a dropped replay file, and the audio that starts at the first key
 // press or click.
@@ -28,10 +28,10 @@
   let replayText = null;
   if (replay === 'dropped') replayText = sessionStorage.getItem(droppedKey);
 
-  for (const name of ['level', 'seed', 'frames']) {
+  for (const name of ['level', 'seed', 'frames', 'dump-from']) {
     if (number(name) !== null) args.push('--' + name, number(name));
   }
-  if (params.has('dump')) args.push('--dump-state', dumpPath);
+  if (params.has('dump') || number('dump-from') !== null) args.push('--dump-state', dumpPath);
 
   // The state dump (?dump, for tests) goes to a device that keeps only the
   // line being written and the last whole one: the dump of a whole game's
@@ -168,7 +168,7 @@
     },
     ended() {
       say('The game has ended. Reload the page to play again.');
-      if (params.has('dump')) console.log('obrana-state ' + dump.last());
+      if (params.has('dump') || number('dump-from') !== null) console.log('obrana-state ' + dump.last());
       console.log('obrana-ended ' + JSON.stringify(stats));
     },
   };
@@ -331,7 +331,7 @@
     },
     preRun: [
       () => {
-        if (params.has('dump')) dump.open();
+        if (params.has('dump') || number('dump-from') !== null) dump.open();
       },
       () => {
         if (replay === null) return;

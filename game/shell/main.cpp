@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     if (status < 0) status = LoadReplayScript(options);
     if (status >= 0) return status;
     std::string error;
-    if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile, error)) {
+    if (!options.dumpStateFile.empty() &&
+        !OpenStateDump(options.dumpStateFile, options.dumpFrom, error)) {
         std::fprintf(stderr, "obrana: %s; give --dump-state a file in a folder you can write to\n",
                      error.c_str());
         return 1;

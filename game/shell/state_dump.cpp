@@ -18,6 +18,7 @@
 namespace {
 
 platform::OutputFile dumpFile;
+long firstDumped = 0;  // --dump-from: the frames before it have no line
 std::string out;
 
 // A record whose fields are listed (it has VisitFields).
@@ -112,8 +113,9 @@ std::string StateObject(long frame) {
     return out;
 }
 
-bool OpenStateDump(const std::string& path, std::string& error) {
+bool OpenStateDump(const std::string& path, long from, std::string& error) {
     if (!dumpFile.Open(path, "the state dump", error)) return false;
+    firstDumped = from;
     out.reserve(1 << 16);
     return true;
 }
@@ -125,7 +127,7 @@ bool CloseStateDump() {
 }
 
 void WriteStateDump(long frame) {
-    if (!dumpFile.IsOpen()) return;
+    if (!dumpFile.IsOpen() || frame < firstDumped) return;
     WriteState(frame);
     out += ",\"sounds\":[" + TakeSounds() + "]";
     Named("timerInterval", CurrentTimerInterval());

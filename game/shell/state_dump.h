@@ -4,10 +4,11 @@
 
 #include <string>
 
-// Called by the program entry. Returns false with a message when the file
-// cannot be written. Every line is handed to the system at the end of its
+// Called by the program entry; the frames before `from` have no line
+// (--dump-from). Returns false with a message when the file cannot be
+// written. Every line is handed to the system at the end of its
 // frame; a failed write is told once and ends the run with exit status 1.
-bool OpenStateDump(const std::string& path, std::string& error);
+bool OpenStateDump(const std::string& path, long from, std::string& error);
 // False when the last lines could not be written (and says so).
 bool CloseStateDump();
 

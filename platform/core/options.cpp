@@ -187,6 +187,14 @@ const OptionInfo kOptions[] = {
      }},
     {"--dump-state", "FILE", "write the game state as one JSON line per frame", kReplayPart,
      [](const char* v, Options& o) { return TakeFile("--dump-state", v, o.dumpStateFile); }},
+    {"--dump-from", "N", "with --dump-state: only the lines from the N-th frame on", kReplayPart,
+     [](const char* v, Options& o) {
+         long long n;
+         if (!ParseNumber(v, 0, platform::kMaxFrame, n))
+             return Refuse("--dump-from needs a frame number of at most 1000000000");
+         o.dumpFrom = static_cast<long>(n);
+         return -1;
+     }},
     {"--trace", nullptr, "with --dump-state: add every platform call of each frame", kReplayPart,
      [](const char*, Options& o) {
          o.trace = true;
@@ -299,6 +307,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
         const int status = option->take(value, o);
         if (status >= 0) return status;
     }
+    if (o.dumpFrom && o.dumpStateFile.empty()) return Refuse("--dump-from needs --dump-state FILE");
     if (o.trace && o.dumpStateFile.empty())
         return Refuse((o.traceFrom ? "--trace-from" : "--trace") +
                       std::string(" needs --dump-state FILE"));

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     }
     options.headless = true;
     std::string error;
-    if (!options.dumpStateFile.empty() && !OpenStateDump(options.dumpStateFile, error)) {
+    if (!options.dumpStateFile.empty() &&
+        !OpenStateDump(options.dumpStateFile, options.dumpFrom, error)) {
         std::fprintf(stderr, "obrana-player: %s\n", error.c_str());
         return 1;
     }

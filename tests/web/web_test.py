@@ -400,7 +400,8 @@ def kept_replays(run, checks):
         frames = int(run_line.split()[-1])
         with open(os.path.join(run.args.replays, name + '.final.json')) as f:
             final = json.load(f)
-        page, lines = run.page('replay=/t/%s.txt&fast&dump&frames=%d' % (name, frames), timeout=300)
+        page, lines = run.page('replay=/t/%s.txt&fast&dump-from=%d&frames=%d' % (name, frames, frames),
+                               timeout=300)
         state = json.loads(lines['state']) if lines['state'] else {}
         # The kept final state holds the game's fields (and the frame).
         differing = sorted(k for k in final if state.get(k, None) != final[k])
