@@ -1,0 +1,159 @@
+// The real program given files that are no files: named pipes nobody writes
+// into or reads, devices without an end, folders, files too large. Each is
+// refused at once, in one line that names the file and why, instead of
+// holding the start-up or filling the memory.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+};
+
+// Runs `command` with its standard error kept; `timeout` ends a run that
+// hangs (status 124), so that a hang fails the case instead of the suite.
+Outcome RunTimed(const std::string& command, const std::string& errorsFile) {
+    Outcome o;
+    const int raw = std::system(("timeout -s KILL 30 env " + command + " 2>" + errorsFile).c_str());
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errorsFile, std::ios::binary);
+    o.errors.assign(std::istreambuf_iterator<char>(in), {});
+    return o;
+}
+
+size_t Count(const std::string& text, const std::string& words) {
+    size_t n = 0;
+    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++n;
+    return n;
+}
+
+// The lines of standard error, less the leak checker's table of suppressions.
+size_t LinesBesidesTheSanitizers(const std::string& text) {
+    std::istringstream in(text);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) {
+        const bool table = line.empty() || line.rfind("-----", 0) == 0 ||
+                           line.rfind("Suppressions used", 0) == 0 || line.rfind("  ", 0) == 0;
+        if (!table) ++n;
+    }
+    return n;
+}
+
+// A data folder of links to the test data's files, but `file` made by `make`.
+std::string DataFolderWith(const std::string& name, const std::string& file,
+                           void (*make)(const std::string& path)) {
+    const fs::path data = ScratchPath(name);
+    fs::remove_all(data);
+    const fs::path from = fs::absolute(OBRANA_TEST_DATA);
+    fs::create_directories(data);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path to = data / fs::relative(entry.path(), from);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(entry.path(), to);
+    }
+    fs::remove(data / file);
+    make((data / file).string());
+    return data.string();
+}
+
+void MakePipe(const std::string& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+void LinkToZeros(const std::string& path) {
+    fs::create_symlink("/dev/zero", path);
+}
+void MakeFolder(const std::string& path) {
+    fs::create_directory(path);
+}
+void MakeLarge(const std::string& path) {
+    std::ofstream(path, std::ios::binary) << "MThd" << std::string((1 << 20) + 1, '\0');
+}
+void MakeHugeBmp(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "BM";
+    out.seekp((size_t{65} << 20) - 1);
+    out.put('\0');
+}
+
+}  // namespace
+
+// The tune and the pictures of the data folder: regular files of the size
+// the game can use, nothing else, with and without the window.
+TEST(Inputs, DataFilesAreRegularFilesOfTheirSizeOnly) {
+    struct Case {
+        const char* name;
+        const char* file;
+        void (*make)(const std::string&);
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"a tune that is a pipe",
+         "back/hra.mid",
+         MakePipe,
+         {"back\\hra.mid", "a pipe, not a regular file"}},
+        {"a tune linked to /dev/zero",
+         "back/hra.mid",
+         LinkToZeros,
+         {"back\\hra.mid", "character device, not a regular file"}},
+        {"a tune that is a folder", "back/hra.mid", MakeFolder, {"back\\hra.mid", "a folder"}},
+        {"a tune of more than 1 MB",
+         "back/hra.mid",
+         MakeLarge,
+         {"back\\hra.mid", "larger than 1 MB"}},
+        {"a picture that is a pipe",
+         "back/logo.bmp",
+         MakePipe,
+         {"back\\logo.bmp", "a pipe, not a regular file"}},
+        {"a picture linked to /dev/zero",
+         "back/logo.bmp",
+         LinkToZeros,
+         {"back\\logo.bmp", "character device, not a regular file"}},
+        {"a picture larger than any",
+         "back/logo.bmp",
+         MakeHugeBmp,
+         {"back\\logo.bmp", "more than any picture"}},
+    };
+    struct Started {
+        const Case* c;
+        std::string way;
+        std::future<Outcome> outcome;
+    };
+    std::vector<Started> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string data = DataFolderWith("data" + std::to_string(i), c.file, c.make);
+        for (const char* way : {"--headless", "--window"}) {
+            const std::string command =
+                std::string(
+                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ") +
+                OBRANA_EXE + " " + way + " --frames 5 --data " + data;
+            const std::string errors = ScratchPath("errors" + std::to_string(i) + way + ".txt");
+            runs.push_back({&c, way, std::async(std::launch::async, RunTimed, command, errors)});
+        }
+    }
+    for (Started& run : runs) {
+        SCOPED_TRACE(std::string(run.c->name) + ", " + run.way);
+        const Outcome o = run.outcome.get();
+        EXPECT_EQ(o.status, 1) << o.errors;
+        EXPECT_EQ(Count(o.errors, "obrana: "), 1u) << o.errors;
+        EXPECT_EQ(o.errors.rfind("obrana: Cannot read the game file", 0), 0u) << o.errors;
+        for (const std::string& w : run.c->words)
+            EXPECT_NE(o.errors.find(w), std::string::npos) << "\"" << w << "\" in " << o.errors;
+    }
+}
