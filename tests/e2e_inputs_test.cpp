@@ -157,3 +157,35 @@ TEST(Inputs, DataFilesAreRegularFilesOfTheirSizeOnly) {
             EXPECT_NE(o.errors.find(w), std::string::npos) << "\"" << w << "\" in " << o.errors;
     }
 }
+
+// Outputs into a named pipe that no program reads: refused at once with the
+// reason, as the pipe would otherwise hold the start-up.
+TEST(Inputs, AnOutputPipeNobodyReadsIsRefusedAtOnce) {
+    const std::string fifo = ScratchPath("nobody-reads");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string option;
+        std::string what;
+    };
+    const Case cases[] = {
+        {"--record " + fifo, "the recording"},
+        {"--dump-state " + fifo, "the state dump"},
+        {"--screenshot 2:" + fifo, "the screenshot"},
+    };
+    for (const Case& c : cases) {
+        for (const char* way : {"--headless", "--window"}) {
+            SCOPED_TRACE(c.option + ", " + way);
+            const Outcome o = RunTimed(
+                std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + OBRANA_EXE + " " +
+                    way + " --nosound --frames 5 --data " + OBRANA_TEST_DATA + " " + c.option,
+                ScratchPath("errors.txt"));
+            EXPECT_EQ(o.status, 1) << o.errors;
+            EXPECT_EQ(Count(o.errors, "obrana: "), 1u) << o.errors;
+            EXPECT_NE(
+                o.errors.find("cannot write " + c.what + " " + fifo + ": nobody reads the pipe"),
+                std::string::npos)
+                << o.errors;
+        }
+    }
+}
