@@ -189,3 +189,109 @@ TEST(Inputs, AnOutputPipeNobodyReadsIsRefusedAtOnce) {
         }
     }
 }
+
+// Soundfonts that cannot be used: a pipe or a device is refused before the
+// synthesiser sees it, a folder or a missing file is named with why, and a
+// truncated one is told in the game's words only. The game plays on, silent,
+// with one line that says so.
+TEST(Inputs, AnUnusableSoundfontIsNamedWithWhyInOneLine) {
+    const std::string fifo = ScratchPath("nobody-writes.sf2");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = ScratchPath("");
+    const std::string missing = ScratchPath("missing.sf2");
+    const std::string locked = ScratchPath("locked.sf2");
+    std::ofstream(locked) << "RIFF";
+    fs::permissions(locked, fs::perms::none);
+    // Root reads any file: the unreadable case runs as nobody then.
+    const std::string asNobody =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    // The first part of a real soundfont: its header promises what is not there.
+    const std::string truncated = ScratchPath("truncated.sf2");
+    {
+        std::ifstream whole("/usr/share/sounds/sf2/TimGM6mb.sf2", std::ios::binary);
+        std::string part(200000, '\0');
+        whole.read(part.data(), static_cast<std::streamsize>(part.size()));
+        if (whole) std::ofstream(truncated, std::ios::binary) << part;
+    }
+    struct Case {
+        std::string name;
+        std::string soundfont;  // --soundfont, else SDL_SOUNDFONTS
+        std::string list;
+        std::vector<std::string> words;
+        std::string prefix = "";
+    };
+    const Case cases[] = {
+        {"a pipe", fifo, "", {fifo + " cannot be read: it is a pipe, not a regular file"}},
+        {"a device", "/dev/zero", "", {"/dev/zero cannot be read: it is a character device"}},
+        {"a folder", folder, "", {folder + " cannot be read: it is a folder"}},
+        {"a missing file", missing, "", {missing + " cannot be read: the file does not exist"}},
+        {"a file nobody may read",
+         locked,
+         "",
+         {locked + " cannot be read: permission denied"},
+         asNobody},
+        {"a list of a pipe and a missing file",
+         "",
+         fifo + ";" + missing,
+         {fifo + " cannot be read: it is a pipe", missing + " cannot be read: the file does not"}},
+        {"a truncated soundfont", truncated, "", {truncated + " is not a SoundFont"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.soundfont == truncated && !fs::exists(truncated)) {
+            ADD_FAILURE() << "no /usr/share/sounds/sf2/TimGM6mb.sf2 to cut (timgm6mb-soundfont)";
+            continue;
+        }
+        const std::string command =
+            c.prefix +
+            "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " +
+            (c.list.empty() ? "" : "'SDL_SOUNDFONTS=" + c.list + "' ") + OBRANA_EXE +
+            " --window --frames 5 --data " + OBRANA_TEST_DATA +
+            (c.soundfont.empty() ? "" : " --soundfont " + c.soundfont);
+        const Outcome o = RunTimed(command, ScratchPath("errors.txt"));
+        EXPECT_EQ(o.status, 0) << o.errors;
+        EXPECT_EQ(Count(o.errors, "obrana: the music is silent ("), 1u) << o.errors;
+        EXPECT_EQ(LinesBesidesTheSanitizers(o.errors), 1u) << o.errors;
+        for (const std::string& w : c.words)
+            EXPECT_NE(o.errors.find(w), std::string::npos) << "\"" << w << "\" in " << o.errors;
+    }
+}
+
+// SIGINT and SIGTERM end the window's run at once while the tune is still
+// being rendered with the largest soundfont: the worker does not hold the
+// end. The status says the signal.
+TEST(Inputs, AStopSignalEndsTheRunWhileTheSoundfontLoads) {
+    const char* large = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    if (!fs::exists(large)) GTEST_SKIP() << large << " is not installed (fluid-soundfont-gm)";
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::string dump = ScratchPath("dump.jsonl");
+        std::remove(dump.c_str());
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "disk", 1);
+            ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+            ::execl(OBRANA_EXE, OBRANA_EXE, "--window", "--data", OBRANA_TEST_DATA, "--frames",
+                    "1000000", "--soundfont", large, "--dump-state", dump.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Once the first frame is out, the worker has been started.
+        for (int i = 0; i < 400 && !fs::exists(dump); ++i) ::usleep(10000);
+        for (int i = 0; i < 400 && fs::file_size(dump) == 0; ++i) ::usleep(10000);
+        ::kill(pid, signal);
+        // A run that does not end is stopped for good after a while, and fails.
+        auto ended = std::async(std::launch::async, [pid] {
+            int raw = 0;
+            return ::waitpid(pid, &raw, 0) == pid ? raw : -1;
+        });
+        if (ended.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            ::kill(pid, SIGKILL);
+        const int raw = ended.get();
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+        EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+    }
+}
