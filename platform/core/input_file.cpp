@@ -79,10 +79,11 @@ bool ReadRegularFile(const std::string& path, size_t limit, std::vector<unsigned
     if (fd < 0) return false;
     // Read to the end, whatever the size said: a file that grew past the
     // limit since is refused all the same.
+    const size_t most = limit == SIZE_MAX ? limit : limit + 1;
     bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
     for (;;) {
-        if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, most));
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
