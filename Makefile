@@ -38,6 +38,7 @@ GAME_PACKAGES = \
   fonts-liberation \
   timgm6mb-soundfont \
   libfluidsynth-dev \
+  libglib2.0-dev \
   libpng-dev
 
 # What only the tests and benchmarks add (make test, make bench), one package a line.

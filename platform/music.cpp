@@ -2,12 +2,11 @@
 // through the back-end; the core keeps the requests and tells their ends.
 #include "platform/music.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/data_folder.h"
+#include "platform/core/input_file.h"
 #include "platform/core/platform.h"
 #include "platform/core/trace.h"
 #include "platform/formats/tune_check.h"
@@ -21,19 +20,15 @@ void SetMusicFileName(const char* name) {
 void OpenMusic() {
     platform::Trace("\"music\",\"open\"");
     std::string path = platform::ResolveDataPath(core.run.musicFileName);
-    std::string error = platform::UnreadableReason(path);
-    if (error.empty()) {
-        // The tune is looked through here, once, by every back-end alike: a
-        // broken one ends the start-up whether or not the game has sound.
-        std::ifstream file(path, std::ios::binary);
-        std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                         std::istreambuf_iterator<char>()};
-        platform::TuneFacts facts;
-        if (!file.eof() && file.fail()) {
-            error = "it cannot be read to its end";
-        } else if (!platform::CheckTune(bytes.data(), bytes.size(), facts, error)) {
-            error = "not a tune the game can play: " + error;
-        }
+    // The tune is looked through here, once, by every back-end alike: a
+    // broken one ends the start-up whether or not the game has sound. Only a
+    // regular file of a tune's size is read.
+    std::string error;
+    std::vector<unsigned char> bytes;
+    platform::TuneFacts facts;
+    if (platform::ReadRegularFile(path, platform::kMostTuneBytes, bytes, error) &&
+        !platform::CheckTune(bytes.data(), bytes.size(), facts, error)) {
+        error = "not a tune the game can play: " + error;
     }
     if (!error.empty() || !core.run.backend->OpenMusic(path, error))
         platform::DataFileFailed(core.run.musicFileName, path, error);

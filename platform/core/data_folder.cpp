@@ -56,7 +56,8 @@ std::string ResolveDataPath(const std::string& gameName) {
 }
 
 std::string UnreadableReason(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting for a writer when it is a named pipe.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return SystemReason(errno);
     struct stat info {};
     std::string reason;

@@ -1,12 +1,16 @@
 // Inside the platform: the data folder, where the game's files are found.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
 // The file of the data folder that a game name ("back\\vrata1.bmp") names.
 std::string ResolveDataPath(const std::string& gameName);
+
+// The largest tune file read (a tune of the game's is some kilobytes).
+constexpr size_t kMostTuneBytes = size_t{1} << 20;
 
 // Empty when the file can be opened for reading, else why not: "the file does
 // not exist", or the system's reason.

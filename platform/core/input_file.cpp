@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/core/harness.h"
 #include "platform/core/output_file.h"
@@ -37,7 +39,72 @@ bool WriterCame(int fd) {
     }
 }
 
+// What a file that is no regular file is, as a reason not to read it.
+std::string NotRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a pipe, not a regular file";
+    if (S_ISCHR(mode)) return "it is a character device, not a regular file";
+    if (S_ISBLK(mode)) return "it is a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+    return "it is not a regular file";
+}
+
 }  // namespace
+
+int OpenRegularFile(const std::string& path, size_t limit, struct stat& info, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = SystemReason(errno);
+        return -1;
+    }
+    info = {};
+    if (::fstat(fd, &info) != 0) {
+        reason = SystemReason(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = NotRegular(info.st_mode);
+    } else if (static_cast<uint64_t>(info.st_size) > limit) {
+        reason = "it is larger than " + SizeForMessage(limit);
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+bool ReadRegularFile(const std::string& path, size_t limit, std::vector<unsigned char>& bytes,
+                     std::string& reason) {
+    bytes.clear();
+    struct stat info {};
+    const int fd = OpenRegularFile(path, limit, info, reason);
+    if (fd < 0) return false;
+    // Read to the end, whatever the size said: a file that grew past the
+    // limit since is refused all the same.
+    const size_t most = limit == SIZE_MAX ? limit : limit + 1;
+    bytes.resize(static_cast<size_t>(info.st_size) + 1);
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, most));
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = SystemReason(errno);
+            break;
+        }
+        if (got == 0) {
+            bytes.resize(done);
+            ::close(fd);
+            return true;
+        }
+        done += static_cast<size_t>(got);
+        if (done > limit) {
+            reason = "it is larger than " + SizeForMessage(limit);
+            break;
+        }
+    }
+    ::close(fd);
+    bytes.clear();
+    return false;
+}
 
 std::string SizeForMessage(size_t bytes) {
     if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MB";

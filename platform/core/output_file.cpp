@@ -50,12 +50,26 @@ bool AWriteFailed() {
     return core.run.writeFailed;
 }
 
+int OpenForWriting(const std::string& path, std::string& reason) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int why = errno;
+        // Only a pipe without a reader fails so.
+        reason = why == ENXIO ? "nobody reads the pipe" : SystemReason(why);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 bool OutputFile::Open(const std::string& path, const char* what, std::string& error,
                       Ending ending) {
     Close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string reason;
+    fd_ = OpenForWriting(path, reason);
     if (fd_ < 0) {
-        error = std::string("cannot write ") + what + " " + path + ": " + SystemReason(errno);
+        error = std::string("cannot write ") + what + " " + path + ": " + reason;
         return false;
     }
     path_ = path;

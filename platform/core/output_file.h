@@ -64,6 +64,12 @@ bool AWriteFailed();
 // say it: "the file does not exist", "permission denied", ...
 std::string SystemReason(int error);
 
+// Opens (creates, empties) `path` for writing without waiting on it: a named
+// pipe that no program reads is refused at once ("nobody reads the pipe")
+// instead of holding the start-up. The descriptor, blocking from then on, or
+// -1 with the reason.
+int OpenForWriting(const std::string& path, std::string& reason);
+
 // A file written whole or not at all: TemporaryBeside gives the name to
 // write it under (a hidden name in the same folder; the path itself when it
 // is no regular file, such as /dev/stdout or a pipe), and PutInPlace renames

@@ -9,12 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
 
-#include "platform/core/data_folder.h"
 #include "platform/core/devices.h"
+#include "platform/core/input_file.h"
 #include "platform/formats/bmp_check.h"
 
 namespace platform {
@@ -74,14 +75,11 @@ Picture DecodePicture(const uint8_t* bytes, size_t size, std::string& error) {
 }
 
 Picture LoadPictureFile(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file: a named pipe or a device is refused without a
+    // wait and without a byte read. Its size is checked below.
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0) ::close(fd);
-        error = UnreadableReason(path);
-        if (error.empty()) error = "it is not a regular file";
-        return nullptr;
-    }
+    const int fd = OpenRegularFile(path, SIZE_MAX, info, error);
+    if (fd < 0) return nullptr;
     auto found = Cache().find(path);
     if (found != Cache().end() && SameFile(found->second, info)) {
         ::close(fd);

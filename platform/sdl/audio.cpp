@@ -8,13 +8,16 @@
 // Without a soundfont the music is silent, but the game's music loop (play,
 // stop, notify, play on) runs all the same.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #include "platform/core/data_folder.h"
+#include "platform/core/input_file.h"
 #include "platform/formats/tune_check.h"
 #include "platform/sdl/devices.h"
 
@@ -23,6 +26,14 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kDeviceSamples = 1024;
+
+// The largest soundfont file taken (the General MIDI ones are some
+// megabytes to a few hundred).
+constexpr size_t kMostSoundfontBytes = size_t{512} << 20;
+
+// How long a stop waits for a cancelled worker: a rendering block is over
+// in a moment; a soundfont still loading is left to load.
+constexpr auto kWorkerStopWait = std::chrono::milliseconds(250);
 
 constexpr const char* kSoundfontFix =
     "install the Debian package timgm6mb-soundfont or name a soundfont with --soundfont FILE";
@@ -136,9 +147,11 @@ void SdlAudio::Open(const Options& options) {
 }
 
 void SdlAudio::Close() {
-    StopRendering();
     // A failure of the rendering is told even when the game ends first.
-    if (renderingFailed_.exchange(false)) MusicSilent(renderingError_, true);
+    const std::shared_ptr<Rendering> last = rendering_;
+    StopRendering();
+    if (last && last->failed.exchange(false, std::memory_order_acquire))
+        MusicSilent(last->error, true);
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
     mix_.reset();
@@ -214,14 +227,25 @@ std::string SdlAudio::ChooseSoundfont(const Options& options, std::string& probl
     } else {
         candidates.assign(std::begin(kSoundfontPlaces), std::end(kSoundfontPlaces));
     }
-    for (const std::string& one : candidates)
-        if (UnreadableReason(one).empty()) return one;
+    // Only a regular file of a soundfont's size, looked at here before the
+    // worker starts: the synthesiser would wait for ever on a named pipe and
+    // read a device to no end.
+    std::string reasons;
+    for (const std::string& one : candidates) {
+        struct stat info {};
+        std::string reason;
+        const int fd = OpenRegularFile(one, kMostSoundfontBytes, info, reason);
+        if (fd >= 0) {
+            ::close(fd);
+            return one;
+        }
+        reasons +=
+            (reasons.empty() ? "soundfont " : "; soundfont ") + one + " cannot be read: " + reason;
+    }
     if (candidates.empty() || (options.soundfont.empty() && !std::getenv("SDL_SOUNDFONTS"))) {
         problem = "no soundfont found";
     } else {
-        std::string list;
-        for (const std::string& one : candidates) list += (list.empty() ? "" : ";") + one;
-        problem = "soundfont " + list + " cannot be read";
+        problem = reasons;
     }
     return "";
 }
@@ -240,42 +264,49 @@ void SdlAudio::StartRendering() {
         MusicSilent(soundfontProblem_, true);
         return;
     }
-    std::ifstream file(musicPath_, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                     std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes;
     TuneFacts facts;
     std::string error;
-    if (!CheckTune(bytes.data(), bytes.size(), facts, error)) {
+    if (!ReadRegularFile(musicPath_, kMostTuneBytes, bytes, error) ||
+        !CheckTune(bytes.data(), bytes.size(), facts, error)) {
         MusicSilent(musicPath_ + ": " + error, false);
         return;
     }
-    tune_ = std::make_unique<RenderedTune>();
+    rendering_ = std::make_shared<Rendering>();
     {
         DeviceLock lock(device_);
-        mix_->SetTune(tune_.get(), kTuneGain);
+        mix_->SetTune(&rendering_->tune, kTuneGain);
     }
-    cancelRendering_.store(false);
-    renderingFailed_.store(false);
-    renderer_ = std::thread([this, bytes = std::move(bytes), seconds = facts.seconds] {
+    std::promise<void> done;
+    rendered_ = done.get_future();
+    renderer_ = std::thread([r = rendering_, done = std::move(done), bytes = std::move(bytes),
+                             seconds = facts.seconds, soundfont = soundfont_]() mutable {
         std::string failure;
-        if (!RenderTune(bytes, seconds, soundfont_, kMixRate, *tune_, failure, &cancelRendering_) &&
+        if (!RenderTune(bytes, seconds, soundfont, kMixRate, r->tune, failure, &r->cancel) &&
             !failure.empty()) {
-            renderingError_ = failure;
-            renderingFailed_.store(true);
+            r->error = failure;
+            r->failed.store(true, std::memory_order_release);
         }
+        done.set_value();
     });
 }
 
 void SdlAudio::StopRendering() {
-    if (renderer_.joinable()) {
-        cancelRendering_.store(true);
-        renderer_.join();
-    }
     if (mix_) {
         DeviceLock lock(device_);
         mix_->SetTune(nullptr, 0.0f);
     }
-    tune_.reset();
+    if (renderer_.joinable()) {
+        rendering_->cancel.store(true);
+        // A worker that does not end at once is inside the synthesiser's
+        // loading, which cannot be cut short: the game goes on (or ends)
+        // without waiting for it, and it frees what it holds when it is done.
+        if (rendered_.wait_for(kWorkerStopWait) == std::future_status::ready)
+            renderer_.join();
+        else
+            renderer_.detach();
+    }
+    rendering_.reset();
 }
 
 bool SdlAudio::OpenMusic(const std::string& path, std::string&) {
@@ -309,7 +340,8 @@ bool SdlAudio::TranslateEvent(const SDL_Event& event, std::vector<DeviceEvent>& 
 
 void SdlAudio::TakePending() {
     // A tune that could not be rendered is told once and stays silent.
-    if (renderingFailed_.exchange(false)) MusicSilent(renderingError_, true);
+    if (rendering_ && rendering_->failed.exchange(false, std::memory_order_acquire))
+        MusicSilent(rendering_->error, true);
 }
 
 }  // namespace platform::sdl

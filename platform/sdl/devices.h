@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -123,11 +124,18 @@ class SdlAudio {
     std::string musicPath_;
     std::string soundfont_;         // the one the tune is rendered with
     std::string soundfontProblem_;  // why there is none
-    std::unique_ptr<RenderedTune> tune_;
+    // What the worker renders into, held by the worker too: a worker still
+    // inside the synthesiser (loading a large soundfont) when the game ends
+    // or changes its tune is left to finish on its own.
+    struct Rendering {
+        RenderedTune tune;
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> failed{false};
+        std::string error;  // set by the worker before `failed`
+    };
+    std::shared_ptr<Rendering> rendering_;
     std::thread renderer_;
-    std::atomic<bool> cancelRendering_{false};
-    std::atomic<bool> renderingFailed_{false};
-    std::string renderingError_;  // set by the worker before renderingFailed_
+    std::future<void> rendered_;  // ready when the worker is done
     bool musicSilentTold_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -106,9 +107,12 @@ bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error) {
 }
 
 bool WritePng(const std::string& path, const Surface565& picture, std::string& error) {
-    FILE* f = std::fopen(path.c_str(), "wb");
+    const int fd = OpenForWriting(path, error);
+    if (fd < 0) return false;
+    FILE* f = ::fdopen(fd, "wb");
     if (!f) {
         error = SystemReason(errno);
+        ::close(fd);
         return false;
     }
     std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);

@@ -3,10 +3,12 @@
 #include "platform/sdl/tune_render.h"
 
 #include <fluidsynth.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -14,9 +16,21 @@ namespace {
 
 constexpr size_t kBlockFrames = 4096;
 
-// The synthesiser's own messages are not shown; a failure is told in the
-// game's words by the caller.
+// The synthesiser's own messages are not shown, nor those of the loaders
+// below it, which complain through GLib ("** CRITICAL **" for a truncated
+// soundfont); a failure is told in the game's words by the caller. Set once,
+// before the first soundfont is loaded.
 void QuietLog(int, const char*, void*) {}
+void QuietGlibLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+void QuietenSynthesiser() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, QuietLog, nullptr);
+        g_log_set_default_handler(QuietGlibLog, nullptr);
+    });
+}
 
 struct Fluid {
     fluid_settings_t* settings = nullptr;
@@ -41,8 +55,7 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 bool RenderTune(const std::vector<unsigned char>& midi, double seconds,
                 const std::string& soundfont, int rate, RenderedTune& out, std::string& error,
                 const std::atomic<bool>* cancel) {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, QuietLog, nullptr);
+    QuietenSynthesiser();
 
     const size_t frames = static_cast<size_t>(std::llround(seconds * rate));
     const size_t tailFrames = static_cast<size_t>(std::llround(kTuneTailSeconds * rate));
