@@ -270,3 +270,53 @@ TEST(Desktop, ABrokenGamepadMappingsFileIsNamedOnce) {
         EXPECT_EQ(said.find("Could not allocate"), std::string::npos) << said;
     }
 }
+
+// A write that fails with the window open, on a disk with no room (the file
+// size limit at 0): the message on standard error, then the box the fatal
+// errors use, which waits for the person at the window (SIGTERM still ends
+// the program while it waits).
+TEST(Desktop, AWriteThatFailsInAWindowIsShownInTheBox) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "needs xvfb-run (Debian package xvfb)";
+    const std::string home = ScratchPath("home");
+    const struct {
+        const char* what;
+        std::string options;
+        std::string said;
+    } cases[] = {
+        {"the recording", "--record " + ScratchPath("replay.txt"),
+         "obrana: cannot write the recording " + ScratchPath("replay.txt") + ": "},
+        {"a screenshot", "--screenshot 3:" + ScratchPath("shot.png"),
+         "obrana: cannot write the screenshot " + ScratchPath("shot.png") + ": "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        fs::create_directories(home + "/obrana");
+        std::ofstream(home + "/obrana/obrana.ini") << "[obrana]\n";
+        const std::string errors = ScratchPath("stderr.txt");
+        const std::string pid = ScratchPath("pid.txt");
+        const std::string status = ScratchPath("status.txt");
+        std::remove(errors.c_str());
+        std::remove(status.c_str());
+        // Standard error through a pipe, which the size limit does not hold.
+        const std::string session =
+            "{ sh -c 'echo $$ >" + pid +
+            "; ulimit -f 0; trap \"\" XFSZ; exec env -u CI XDG_CONFIG_HOME=" + home +
+            " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + OBRANA_EXE +
+            " --window --nosound --data " + OBRANA_TEST_DATA + " " + c.options +
+            " 2>&1 >/dev/null'; echo $? >" + status + "; } | cat >" + errors + " &\n" +
+            "for i in $(seq 100); do grep -q 'cannot write' " + errors +
+            " && break; sleep 0.1; done\n"
+            "sleep 1\n"  // the box is up and waits
+            "kill -TERM $(cat " +
+            pid +
+            ")\n"
+            // Not the pipe's end: the box's own process (SDL's on X11) holds
+            // it until the display closes.
+            "for i in $(seq 100); do [ -s " +
+            status + " ] && break; sleep 0.1; done\n";
+        ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(errors);
+        EXPECT_EQ(ReadText(status), "143\n") << "the box did not wait: " << ReadText(errors);
+        EXPECT_NE(ReadText(errors).find(c.said), std::string::npos) << ReadText(errors);
+    }
+}
