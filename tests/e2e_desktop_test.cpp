@@ -224,3 +224,99 @@ TEST(Desktop, TheFirstStartsSettingsFileIsWholeOrAbsent) {
         }
     }
 }
+
+// The player's gamepad mappings beside the settings file, as a window start
+// reads them: a broken file is named once, with how many mappings were taken
+// and how many lines refused, or why it cannot be read; the game runs on.
+TEST(Desktop, ABrokenGamepadMappingsFileIsNamedOnce) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "needs xvfb-run (Debian package xvfb)";
+    const std::string home = ScratchPath("home");
+    const std::string mappings = home + "/obrana/gamecontrollerdb.txt";
+    std::string noise(100 * 1024, '\0');
+    uint32_t state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    const struct {
+        const char* what;
+        std::string file;  // empty: a folder in its place
+        std::string said;
+    } cases[] = {
+        {"100 KB of random bytes", noise, ": 0 mappings taken, "},
+        {"bad lines after a good one",
+         "03000000aa0000000100000001000000,Test Pad,a:b0,b:b1,platform:Linux,\n"
+         "not a mapping\n\xff\xfe,\x01,\n",
+         ": 1 mapping taken, 2 lines refused (the first at line 2); "},
+        {"a folder", "", ": it is a folder, not a file; the gamepads keep SDL's own mappings\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        fs::create_directories(home + "/obrana");
+        if (c.file.empty())
+            fs::create_directory(mappings);
+        else
+            std::ofstream(mappings, std::ios::binary) << c.file;
+        const std::string errors = ScratchPath("stderr.txt");
+        const std::string session = "XDG_CONFIG_HOME='" + home +
+                                    "' ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                                    OBRANA_EXE + " --window --nosound --frames 5 --data " +
+                                    OBRANA_TEST_DATA + " 2>" + errors + " >/dev/null\n";
+        ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(errors);
+        const std::string said = ReadText(errors);
+        const std::string named = "gamepad mappings file " + mappings;
+        const size_t at = said.find(named);
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(named, at + 1), std::string::npos) << "named once: " << said;
+        EXPECT_NE(said.find(named + c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("Could not allocate"), std::string::npos) << said;
+    }
+}
+
+// A write that fails with the window open, on a disk with no room (the file
+// size limit at 0): the message on standard error, then the box the fatal
+// errors use, which waits for the person at the window (SIGTERM still ends
+// the program while it waits).
+TEST(Desktop, AWriteThatFailsInAWindowIsShownInTheBox) {
+    if (!Have("xvfb-run")) GTEST_SKIP() << "needs xvfb-run (Debian package xvfb)";
+    const std::string home = ScratchPath("home");
+    const struct {
+        const char* what;
+        std::string options;
+        std::string said;
+    } cases[] = {
+        {"the recording", "--record " + ScratchPath("replay.txt"),
+         "obrana: cannot write the recording " + ScratchPath("replay.txt") + ": "},
+        {"a screenshot", "--screenshot 3:" + ScratchPath("shot.png"),
+         "obrana: cannot write the screenshot " + ScratchPath("shot.png") + ": "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        fs::create_directories(home + "/obrana");
+        std::ofstream(home + "/obrana/obrana.ini") << "[obrana]\n";
+        const std::string errors = ScratchPath("stderr.txt");
+        const std::string pid = ScratchPath("pid.txt");
+        const std::string status = ScratchPath("status.txt");
+        std::remove(errors.c_str());
+        std::remove(status.c_str());
+        // Standard error through a pipe, which the size limit does not hold.
+        const std::string session =
+            "{ sh -c 'echo $$ >" + pid +
+            "; ulimit -f 0; trap \"\" XFSZ; exec env -u CI XDG_CONFIG_HOME=" + home +
+            " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + OBRANA_EXE +
+            " --window --nosound --data " + OBRANA_TEST_DATA + " " + c.options +
+            " 2>&1 >/dev/null'; echo $? >" + status + "; } | cat >" + errors + " &\n" +
+            "for i in $(seq 100); do grep -q 'cannot write' " + errors +
+            " && break; sleep 0.1; done\n"
+            "sleep 1\n"  // the box is up and waits
+            "kill -TERM $(cat " +
+            pid +
+            ")\n"
+            // Not the pipe's end: the box's own process (SDL's on X11) holds
+            // it until the display closes.
+            "for i in $(seq 100); do [ -s " +
+            status + " ] && break; sleep 0.1; done\n";
+        ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(errors);
+        EXPECT_EQ(ReadText(status), "143\n") << "the box did not wait: " << ReadText(errors);
+        EXPECT_NE(ReadText(errors).find(c.said), std::string::npos) << ReadText(errors);
+    }
+}

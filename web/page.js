@@ -1,5 +1,5 @@
 // The page around the game: the program's options from the address
-// (?level=N, ?seed=N, ?replay=URL, ?frames=N, ?fast, ?dump, ?dump-from=N), the canvas laid
+// (?level=N, ?seed=N, ?replay=URL, ?replay-timeout=S, ?frames=N, ?fast, ?dump, ?dump-from=N), the canvas laid
 // out sharp and whole, full screen, the replay of the game played for
 // download, a dropped replay file, and the audio that starts at the first key
 // press or click.
@@ -16,7 +16,8 @@
   const recording = 'obrana-replay.txt';
   const replayPath = '/replay.txt';
   const dumpPath = '/state.jsonl';
-  const droppedKey = 'obrana.droppedReplay';
+  // A replay fetched from the address is given this long to arrive.
+  const replaySeconds = 15;
 
   // The options of the program, as on its command line.
   const args = ['--record', recording];
@@ -25,8 +26,6 @@
     return v !== null && /^\d+$/.test(v) ? v : null;
   };
   const replay = params.get('replay');
-  let replayText = null;
-  if (replay === 'dropped') replayText = sessionStorage.getItem(droppedKey);
 
   for (const name of ['level', 'seed', 'frames', 'dump-from']) {
     if (number(name) !== null) args.push('--' + name, number(name));
@@ -102,12 +101,53 @@
   }
   document.getElementById('save').addEventListener('click', saveReplay);
 
-  // A replay file, dropped or chosen, plays from a fresh start of the page.
+  // A replay file, dropped or chosen, plays from a fresh start of the page:
+  // it waits for it in the page's IndexedDB, which holds files of any size
+  // the browser allows the page (sessionStorage holds a few megabytes only).
+  const dropped = {
+    open() {
+      return new Promise((resolve, reject) => {
+        const request = indexedDB.open('obrana', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('replays');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+    },
+    // The store's one step ('readonly' get or 'readwrite' put) on the kept file.
+    step(mode, act) {
+      return this.open().then(
+        (db) =>
+          new Promise((resolve, reject) => {
+            const t = db.transaction('replays', mode);
+            const request = act(t.objectStore('replays'));
+            t.oncomplete = () => {
+              db.close();
+              resolve(request.result);
+            };
+            t.onabort = t.onerror = () => {
+              db.close();
+              reject(t.error || request.error);
+            };
+          }),
+      );
+    },
+    keep(text) {
+      return this.step('readwrite', (store) => store.put(text, 'dropped'));
+    },
+    read() {
+      return this.step('readonly', (store) => store.get('dropped'));
+    },
+  };
   function playFile(file) {
-    file.text().then((text) => {
-      sessionStorage.setItem(droppedKey, text);
-      location.search = '?replay=dropped';
-    });
+    file
+      .text()
+      .then((text) => dropped.keep(text))
+      .then(
+        () => {
+          location.search = '?replay=dropped';
+        },
+        (e) => say('obrana: the replay ' + file.name + ' cannot be kept for playing (' + (e && e.message) + ')'),
+      );
   }
   document.getElementById('open').addEventListener('change', (e) => {
     if (e.target.files.length) playFile(e.target.files[0]);
@@ -337,19 +377,51 @@
         if (replay === null) return;
         // The script is read as the desktop reads it: its `level` line and
         // its seed lines say how it starts, its comments are only comments.
+        // The program waits for it; a replay that cannot be had says why and
+        // the program never starts, so no game is played in its place.
+        Module.addRunDependency('replay');
         const play = (text) => {
           Module.FS.writeFile(replayPath, text);
           args.push('--input', replayPath);
+          Module.removeRunDependency('replay');
+        };
+        const refuse = (why) => {
+          const text = 'obrana: the replay ' + replay + ' ' + why + '; no game is started';
+          console.error(text);
+          say(text);
         };
         if (replay === 'dropped') {
-          if (replayText !== null) play(replayText);
+          dropped.read().then(
+            (text) => (typeof text === 'string' ? play(text) : refuse('is not kept on this page (choose the file again)')),
+            (e) => refuse('cannot be read back (' + (e && e.message) + ')'),
+          );
           return;
         }
-        Module.addRunDependency('replay');
-        fetch(replay)
+        // Only a replay of the page's own site is fetched: an address given to
+        // the page never makes it ask another site, nor be played from one.
+        let url = null;
+        try {
+          url = new URL(replay, location.href);
+        } catch (e) {
+          url = null;
+        }
+        if (url === null || url.origin !== location.origin) {
+          refuse('is not on this page\'s site (' + location.origin + '), so it is not fetched');
+          return;
+        }
+        const timeout = number('replay-timeout') !== null ? Number(number('replay-timeout')) : replaySeconds;
+        const abort = new AbortController();
+        const timer = setTimeout(() => abort.abort(), timeout * 1000);
+        fetch(url.href, { mode: 'same-origin', credentials: 'same-origin', signal: abort.signal })
           .then((r) => (r.ok ? r.text() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
-          .then(play, (e) => say('obrana: the replay ' + replay + ' cannot be loaded (' + e.message + ')'))
-          .finally(() => Module.removeRunDependency('replay'));
+          .then(play, (e) =>
+            refuse(
+              abort.signal.aborted
+                ? 'did not arrive within ' + timeout + ' s'
+                : 'cannot be loaded (' + (e && e.message) + ')',
+            ),
+          )
+          .finally(() => clearTimeout(timer));
       },
     ],
   };

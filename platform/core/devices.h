@@ -5,8 +5,8 @@
 // harness; a back-end only shows pictures, makes sounds and reads devices.
 // The back-ends include this header (and the core's helpers: the
 // rasteriser, the effects' voice book, the data folder, the output files,
-// the player's folders) and the file formats, never the core's record or the
-// services.
+// the player's folders, the gamepad mappings file) and the file formats, never the core's record or
+// the services.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/gamepad_mappings.h"
 #include "platform/core/keys.h"
 #include "platform/core/raster.h"
 #include "platform/system.h"

@@ -42,6 +42,8 @@ std::string SystemReason(int error) {
 
 void WriteFailed(const char* what, const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "obrana: cannot write %s %s: %s\n", what, path.c_str(), reason.c_str());
+    if (!core.run.writeFailed)
+        core.run.writeFailure = std::string("cannot write ") + what + " " + path + ": " + reason;
     core.run.writeFailed = true;
     core.run.closeRequested = true;
 }

@@ -83,6 +83,7 @@ struct Platform {
         int reseedCount = 0;  // level starts so far, for --seed
         std::string lastError;
         bool writeFailed = false;  // a write of the run's output files failed
+        std::string writeFailure;  // the first such failure's message
     };
     // The script being read (--input): where it stands, the states it holds,
     // the seed it gives for this frame.

@@ -303,6 +303,17 @@ static void NameScreenshotsNotTaken() {
 
 // The end of the event loop: the recording closed with its last frame, the
 // screenshots not taken named, the devices shut.
+// A run that ends on a file it cannot write while the window is open: the
+// message (on standard error already) in the box the fatal errors use, for a
+// person at the window, the files written so far handed to the system
+// first. While it shows, a stop signal ends the program at once.
+static void ShowWriteFailure(const std::string& message) {
+    std::fflush(nullptr);
+    if (!core.run.windowOpen || !core.run.backend || !SomeoneCanAnswer()) return;
+    ReleaseStopSignals();
+    core.run.backend->ShowError(WrapForBox(message));
+}
+
 static void EndProgram() {
     CloseRecording();
     NameScreenshotsNotTaken();
@@ -364,8 +375,9 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     }
     core.run.windowOpen = !options.headless;
     if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
-        std::fprintf(stderr, "obrana: %s; give --record a file in a folder you can write to\n",
-                     error.c_str());
+        error += "; give --record a file in a folder you can write to";
+        std::fprintf(stderr, "obrana: %s\n", error.c_str());
+        platform::ShowWriteFailure(error);
         return 1;
     }
 
@@ -403,6 +415,10 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
             }
             platform::RunFrame(handlers);
         }
+    }
+    if (platform::AWriteFailed() && !platform::StopSignal()) {
+        platform::CloseRecording();
+        platform::ShowWriteFailure(core.run.writeFailure);
     }
     platform::EndProgram();
     if (platform::StopSignal()) return 128 + platform::StopSignal();

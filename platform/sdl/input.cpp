@@ -86,16 +86,12 @@ void SdlInput::Open(const Options& options) {
     subsystemOpen_ = true;
     // SDL has read SDL_GAMECONTROLLERCONFIG already; the player's own file
     // comes on top.
-    if (const size_t slash = options.settingsFile.rfind('/'); slash != std::string::npos) {
-        const std::string mappings =
-            options.settingsFile.substr(0, slash + 1) + "gamecontrollerdb.txt";
-        if (FILE* f = std::fopen(mappings.c_str(), "r")) {
-            std::fclose(f);
-            if (SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
-                std::fprintf(stderr, "obrana: %s: %s; the gamepads keep SDL's own mappings\n",
-                             mappings.c_str(), SDL_GetError());
-        }
-    }
+    const std::string said =
+        AddGamepadMappings(GamepadMappingsPath(options.settingsFile), SDL_GetPlatform(),
+                           [](const std::string& mapping) {
+                               return SDL_GameControllerAddMapping(mapping.c_str()) >= 0;
+                           });
+    if (!said.empty()) std::fprintf(stderr, "%s\n", said.c_str());
     if (SDL_NumJoysticks() > 0) OpenDevice(0);
 }
 

@@ -78,14 +78,27 @@ class WebSocket:
 
 
 class Server:
-    """Serves folders over HTTP on 127.0.0.1: mounts map a URL prefix to a folder."""
+    """Serves folders over HTTP on 127.0.0.1: mounts map a URL prefix to a folder.
+    Every request's path is kept in `requests`, with its Origin and Referer
+    headers; a request under the prefix `hang` is never answered (until the
+    server closes)."""
 
-    def __init__(self, mounts):
+    def __init__(self, mounts, hang=None):
         mounts = sorted(mounts.items(), key=lambda m: -len(m[0]))
+        self.requests = []
+        self.closing = threading.Event()
+        server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                                   **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
+
+            def do_GET(self):
+                server.requests.append((self.path, self.headers.get('Origin'), self.headers.get('Referer')))
+                if hang and self.path.startswith(hang):
+                    server.closing.wait()
+                    return
+                super().do_GET()
 
             def translate_path(self, path):
                 path = path.split('?', 1)[0].split('#', 1)[0]
@@ -106,6 +119,7 @@ class Server:
         return 'http://127.0.0.1:%d%s' % (self.port, path)
 
     def close(self):
+        self.closing.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 

@@ -26,6 +26,7 @@ check holds, 1 when one fails, 77 when a tool is missing."""
 import argparse
 import base64
 import gzip
+import hashlib
 import json
 import os
 import re
@@ -146,7 +147,7 @@ class Run:
     def __init__(self, args, scratch):
         self.args = args
         self.scratch = scratch
-        self.server = cdp.Server({'/': os.path.abspath(args.web), '/t/': scratch})
+        self.server = cdp.Server({'/': os.path.abspath(args.web), '/t/': scratch}, hang='/hang/')
         self.browser = cdp.Browser(args.chromium)
         self.speeds = []
 
@@ -530,24 +531,75 @@ def quick_taps(run, checks):
     page.call('Page.close')
 
 
+def failed_replays(run, checks):
+    """Runs before chosen_replay: the browser's profile keeps no chosen file yet."""
+    print('Replay addresses that give no replay: the reason on the page, no game started')
+    other = cdp.Server({'/': run.scratch})
+    with open(os.path.join(run.scratch, 'far.txt'), 'w') as f:
+        f.write('level 2\n')
+    cases = [
+        # what, the address's replay, the reason shown, the request the page makes
+        ('another site', other.url('/far.txt'), "is not on this page's site", None),
+        ('another site, relative to the scheme', '//localhost:%d/far.txt' % other.port, "is not on this page's site",
+         None),
+        ('a missing file', '/t/missing.txt', 'cannot be loaded (404', '/t/missing.txt'),
+        ('a server that never answers', '/hang/boss-6.txt&replay-timeout=2', 'did not arrive within 2 s',
+         '/hang/boss-6.txt'),
+        ('a chosen file that is not kept', 'dropped', 'is not kept on this page', None),
+    ]
+    try:
+        for what, replay, reason, request in cases:
+            page = cdp.Page(run.browser, PAGE_HOOKS)
+            before = len(run.server.requests)
+            page.open(run.server.url('/index.html?replay=' + replay))
+            said = page.console_line('obrana: the replay', 30)
+            shown = page.evaluate("document.getElementById('message').textContent")
+            checks.check(said is not None and reason in said and shown.endswith(said),
+                         '%s: the page says why (%s)' % (what, shown))
+            # The program would have started by the next frames if the page let it.
+            started = page.evaluate('''new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(
+                () => done(Boolean(Module.calledRun)))))''')
+            frame = page.console_line('obrana-first-frame', 0)
+            checks.check(not started and frame is None, '%s: no game is started' % what)
+            asked = [r[0] for r in run.server.requests[before:] if r[0].startswith(('/t/', '/hang/'))]
+            checks.check(asked == ([request] if request else []) and not other.requests,
+                         '%s: the page asks for %s (asked %s, the other site %s)'
+                         % (what, request or 'no replay', asked, other.requests))
+            page.call('Page.close')
+    finally:
+        other.close()
+
+
 def chosen_replay(run, checks):
     print('A replay file chosen on the page (as one dropped on it)')
-    script = os.path.join(run.args.replays, 'boss-6.txt')
-    page = cdp.Page(run.browser, PAGE_HOOKS)
-    page.open(run.server.url('/index.html'))
-    page.console_line('obrana-first-frame', 30)
-    page.call('DOM.enable')
-    document = page.call('DOM.getDocument')['root']['nodeId']
-    chooser = page.call('DOM.querySelector', nodeId=document, selector='#open')['nodeId']
-    page.call('DOM.setFileInputFiles', nodeId=chooser, files=[os.path.abspath(script)])
-    checks.check(page.console_line('obrana-first-frame', 30) is not None, 'the page starts again with it')
-    arguments = page.evaluate('Module.arguments')
-    played = page.evaluate("Module.FS.readFile('/replay.txt', { encoding: 'utf8' })")
-    checks.check(played == open(script).read() and '--input' in arguments,
-                 'the program plays the chosen file (%s)' % ' '.join(arguments))
-    checks.check(' '.join(arguments).endswith('--record obrana-replay.txt --input /replay.txt'),
-                 'with no options taken from its comments (%s)' % ' '.join(arguments))
-    page.call('Page.close')
+    boss = os.path.join(run.args.replays, 'boss-6.txt')
+    # A replay of 12 MB: the game's own, long comments after it.
+    big = os.path.join(run.scratch, 'big.txt')
+    with open(big, 'w') as f:
+        f.write(open(boss).read())
+        line = '# ' + 'x' * 97 + '\n'
+        f.write(line * (12 * 1024 * 1024 // len(line) + 1))
+    for script in (boss, big):
+        name = os.path.basename(script)
+        page = cdp.Page(run.browser, PAGE_HOOKS)
+        page.open(run.server.url('/index.html'))
+        page.console_line('obrana-first-frame', 30)
+        page.call('DOM.enable')
+        document = page.call('DOM.getDocument')['root']['nodeId']
+        chooser = page.call('DOM.querySelector', nodeId=document, selector='#open')['nodeId']
+        page.call('DOM.setFileInputFiles', nodeId=chooser, files=[os.path.abspath(script)])
+        checks.check(page.console_line('obrana-first-frame', 60) is not None, '%s: the page starts again with it' % name)
+        arguments = page.evaluate('Module.arguments')
+        played = page.evaluate('''crypto.subtle.digest('SHA-256', Module.FS.readFile('/replay.txt')).then(
+            (d) => Array.from(new Uint8Array(d), (b) => b.toString(16).padStart(2, '0')).join(''))''')
+        with open(script, 'rb') as f:
+            wanted = hashlib.sha256(f.read()).hexdigest()
+        checks.check(played == wanted and '--input' in arguments,
+                     '%s (%d bytes): the program plays the chosen file (%s)'
+                     % (name, os.path.getsize(script), ' '.join(arguments)))
+        checks.check(' '.join(arguments).endswith('--record obrana-replay.txt --input /replay.txt'),
+                     '%s: with no options taken from its comments (%s)' % (name, ' '.join(arguments)))
+        page.call('Page.close')
 
 
 def folder_size(folder):
@@ -587,6 +639,7 @@ def main():
         mix(run, checks)
         recording(run, checks)
         quick_taps(run, checks)
+        failed_replays(run, checks)
         chosen_replay(run, checks)
     finally:
         run.close()
