@@ -128,7 +128,7 @@ TEST(WebFormats, BrokenBytesAreRefusedWithAReason) {
 // A WAV of PCM samples: the format chunk's fields, the data chunk's length
 // as claimed and the bytes it really has.
 std::vector<unsigned char> Wav(uint32_t channels, uint32_t rate, uint32_t bits, uint32_t claimed,
-                               size_t held, bool formatFirst = true) {
+                               size_t held, bool formatFirst = true, uint32_t block = 0) {
     std::vector<unsigned char> b;
     const auto tag = [&](const char* t) {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i]));
@@ -143,7 +143,7 @@ std::vector<unsigned char> Wav(uint32_t channels, uint32_t rate, uint32_t bits, 
         le(channels, 2);
         le(rate, 4);
         le(rate * channels * bits / 8, 4);
-        le(channels * bits / 8, 2);
+        le(block ? block : channels * bits / 8, 2);
         le(bits, 2);
     };
     tag("RIFF");
@@ -180,8 +180,12 @@ TEST(WebFormats, EveryWavReaderRefusesWhatTheFileCannotHold) {
          "the samples claim 4294967280 bytes", 0},
         {"one byte more than the file", Wav(1, 22050, 16, 1001, 1000),
          "the samples claim 1001 bytes; the file holds 1000 of them", 0},
+        {"no samples", Wav(1, 22050, 16, 0, 0), "no samples", 0},
+        {"half a sample", Wav(2, 22050, 16, 2, 2), "no samples", 0},
         {"no channels", Wav(0, 22050, 16, 400, 400), "0 channels", 0},
         {"nine channels", Wav(9, 22050, 16, 900, 900), "9 channels", 0},
+        {"a block of three bytes", Wav(1, 22050, 16, 300, 300, true, 3),
+         "a block of 3 bytes for 1 channels of 16 bits", 0},
         {"24 bits", Wav(1, 22050, 24, 300, 300), "only PCM of 8 or 16 bits", 0},
         {"the format after the samples", Wav(1, 22050, 16, 400, 400, false),
          "no format chunk before the samples", 0},

@@ -24,8 +24,12 @@ bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::s
         error = "no RIFF WAVE header";
         return false;
     }
+    // The chunks lie within the RIFF chunk, as SDL reads them; a RIFF chunk
+    // of no length says nothing of where they end.
+    const uint64_t riff = Le(bytes + 4, 4);
+    const size_t end = riff == 0 || riff > size - 8 ? size : static_cast<size_t>(8 + riff);
     bool haveFormat = false;
-    for (size_t at = 12; size - at >= 8;) {
+    for (size_t at = 12; end >= at + 8;) {
         const unsigned char* chunk = bytes + at;
         const uint64_t length = Le(chunk + 4, 4);
         const size_t room = size - at - 8;
@@ -39,6 +43,7 @@ bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::s
             const uint32_t format = Le(body, 2);
             const uint32_t channels = Le(body + 2, 2);
             const uint32_t rate = Le(body + 4, 4);
+            const uint32_t block = Le(body + 12, 2);
             const uint32_t bits = Le(body + 14, 2);
             if (format != 1 || (bits != 8 && bits != 16)) {
                 error = "only PCM of 8 or 16 bits is read";
@@ -52,6 +57,11 @@ bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::s
             if (rate < kLowestWavRate || rate > kHighestWavRate) {
                 error = "a rate of " + std::to_string(rate) + " samples a second; a sound has " +
                         std::to_string(kLowestWavRate) + " to " + std::to_string(kHighestWavRate);
+                return false;
+            }
+            if (block != channels * (bits / 8)) {
+                error = "a block of " + std::to_string(block) + " bytes for " +
+                        std::to_string(channels) + " channels of " + std::to_string(bits) + " bits";
                 return false;
             }
             layout.channels = static_cast<int>(channels);
@@ -71,11 +81,15 @@ bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::s
             }
             layout.dataOffset = at + 8;
             layout.frames = static_cast<size_t>(length) / layout.frameBytes;
+            if (layout.frames == 0) {
+                error = "no samples";
+                return false;
+            }
             return true;
         }
         // A chunk's body is padded to an even length.
         const uint64_t next = 8 + length + (length & 1);
-        if (next > size - at) break;
+        if (next > end - at) break;
         at += static_cast<size_t>(next);
     }
     error = "no sound data";

@@ -29,8 +29,10 @@ struct WavLayout {
 };
 
 // True when the bytes are a RIFF WAVE with a "fmt " chunk of PCM (8 or 16
-// bits, one to eight channels, a rate within the limits) and, after it, a
-// "data" chunk that lies within the file; other chunks are skipped. False
+// bits, one to eight channels, a rate within the limits, a block of one
+// sample of each channel) and, after it, a
+// "data" chunk of one sample or more that lies within the file; other chunks
+// are skipped. False
 // with the reason (no file name) otherwise.
 bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::string& error);
 
