@@ -189,6 +189,16 @@ TEST(WebFormats, EveryWavReaderRefusesWhatTheFileCannotHold) {
         {"24 bits", Wav(1, 22050, 24, 300, 300), "only PCM of 8 or 16 bits", 0},
         {"the format after the samples", Wav(1, 22050, 16, 400, 400, false),
          "no format chunk before the samples", 0},
+        {"two formats",
+         [] {
+             // The second says another rate: which would a reader take?
+             std::vector<unsigned char> b = Wav(1, 22050, 16, 400, 400);
+             std::vector<unsigned char> format(b.begin() + 12, b.begin() + 36);
+             format[12] = 0x40;
+             b.insert(b.begin() + 36, format.begin(), format.end());
+             return b;
+         }(),
+         "a second format chunk", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

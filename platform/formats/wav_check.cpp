@@ -35,6 +35,10 @@ bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::s
         const size_t room = size - at - 8;
         const unsigned char* body = chunk + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (haveFormat) {
+                error = "a second format chunk";
+                return false;
+            }
             if (length < 16 || length > room) {
                 error = "a format chunk of " + std::to_string(length) + " bytes in " +
                         std::to_string(room) + " bytes left of the file";

@@ -28,7 +28,7 @@ struct WavLayout {
     size_t frameBytes = 0;  // one sample of every channel
 };
 
-// True when the bytes are a RIFF WAVE with a "fmt " chunk of PCM (8 or 16
+// True when the bytes are a RIFF WAVE with one "fmt " chunk of PCM (8 or 16
 // bits, one to eight channels, a rate within the limits, a block of one
 // sample of each channel) and, after it, a
 // "data" chunk of one sample or more that lies within the file; other chunks

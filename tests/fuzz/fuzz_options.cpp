@@ -9,6 +9,7 @@
 // '/' in any word): a word such as /dev/stdin or a named pipe nobody writes
 // into would keep the target waiting for input that never comes (a libFuzzer
 // timeout); those inputs get the words alone.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path scratch;
+int startFolder = -1;  // where libFuzzer was started
 
 // The files the words may name: a settings file, a replay script, a folder,
 // and the usual settings file under the scratch settings folder.
@@ -42,7 +44,8 @@ void MakeScratch() {
     std::ofstream(scratch / "config" / "obrana" / "obrana.ini") << "[display]\nfullscreen = no\n";
     ::setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
     ::setenv("HOME", scratch.c_str(), 1);
-    if (::chdir(scratch.c_str()) != 0) std::abort();
+    startFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (startFolder < 0) std::abort();
     std::atexit([] {
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
@@ -90,14 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const std::string& w : words)
         if (w.find('/') != std::string::npos) return 0;
+    // In the scratch folder for the reading only: libFuzzer's own paths
+    // (the corpus, the findings) may be relative to where it was started.
+    if (::chdir(scratch.c_str()) != 0) std::abort();
     Options read;
     const int readStatus = ReadOptions(argc, argv.data(), read);
+    const int loaded = readStatus == -1 ? LoadReplayScript(read) : -1;
+    if (::fchdir(startFolder) != 0) std::abort();
     if (readStatus != -1 && readStatus != 0 && readStatus != 1 && readStatus != 2) std::abort();
     // The words refused alone are refused the same with the files read.
     if (status != -1 && readStatus != status) std::abort();
     if (readStatus != -1) return 0;
     CheckRanges(read);
-    const int loaded = LoadReplayScript(read);
     if (loaded != -1 && loaded != 1 && loaded != 2) std::abort();
     if (loaded == -1) CheckRanges(read);
     return 0;

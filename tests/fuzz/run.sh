@@ -5,7 +5,7 @@
 # make the script fail.
 #   tests/fuzz/run.sh BUILD SECONDS
 set -uo pipefail
-build=${1:?usage: run.sh BUILD SECONDS}
+build=$(cd "${1:?usage: run.sh BUILD SECONDS}" && pwd)
 seconds=${2:?usage: run.sh BUILD SECONDS}
 source=$(cd "$(dirname "$0")/../.." && pwd)
 findings="$build/fuzz-findings"
