@@ -4,6 +4,7 @@
 
 #include "platform/core/harness.h"
 #include "platform/core/startup_messages.h"
+#include "platform/formats/script_reader.h"
 #include "platform/input.h"
 
 using platform::ParseScriptText;
@@ -82,6 +83,72 @@ TEST(Script, ReadsTheEndLineOnce) {
     EXPECT_FALSE(ParseScriptText("end 7\n1 hold\nend 7\n", "t", events, error, nullptr, &end));
     EXPECT_NE(error.find("t:3: a second \"end\" line (the first is line 1)"), std::string::npos)
         << error;
+}
+
+// A line too long is named by its own number however many reads it came in.
+TEST(Script, ALineTooLongInPiecesIsNamedByItsNumber) {
+    struct Case {
+        std::vector<std::string> pieces;
+        const char* start;
+    };
+    const std::string a(4096, 'a');
+    const Case cases[] = {
+        {{"1 hold\n" + a + "a\n"}, "t:2: the line is longer than 4096 bytes"},
+        {{"1 hold\naaa", a}, "t:2: the line is longer than 4096 bytes"},
+        {{"aaa", a}, "t:1: the line is longer than 4096 bytes"},
+        {{"1 hold\n2 hold\n", "a", "a", a}, "t:3: the line is longer than 4096 bytes"},
+        {{"1 hold\n", a, "a"}, "t:2: the line is longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        platform::ScriptReader reader("t");
+        bool fed = true;
+        for (const std::string& piece : c.pieces)
+            fed = fed && reader.Feed(piece.data(), piece.size());
+        EXPECT_FALSE(fed && reader.Finish());
+        EXPECT_EQ(reader.Error().rfind(c.start, 0), 0u) << reader.Error();
+    }
+}
+
+// A frame takes at most 10000 events, in whatever order its lines come; the
+// line past the limit is named with its frame.
+TEST(Script, AFrameTakesAtMostTenThousandEvents) {
+    const auto lines = [](std::initializer_list<std::pair<const char*, size_t>> runs) {
+        std::string text;
+        for (const auto& [line, times] : runs)
+            for (size_t i = 0; i < times; ++i) text += std::string(line) + "\n";
+        return text;
+    };
+    std::string alternating;
+    for (int i = 0; i < 10001; ++i) alternating += "1 hold\n2 mouse 1 1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // empty: read
+    };
+    const Case cases[] = {
+        {"10000 for one frame", lines({{"1 hold", 10000}}), ""},
+        {"10000 for each of two frames", lines({{"1 hold", 10000}, {"2 hold fire", 10000}}), ""},
+        {"10001 for one frame", lines({{"1 hold", 10001}}),
+         "t:10001: frame 1 has more than 10000 events; a frame takes at most 10000, in \"1 hold\""},
+        {"the last one after a later frame",
+         lines({{"5 hold", 10000}, {"6 hold", 1}, {"5 hold", 1}}),
+         "t:10002: frame 5 has more than 10000 events"},
+        {"10000 before and after a later frame",
+         lines({{"5 hold", 5000}, {"9 hold", 3}, {"5 hold", 5000}, {"3 hold", 10000}}), ""},
+        {"two frames line by line", alternating, "t:20001: frame 1 has more than 10000 events"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptEvent> events;
+        std::string error;
+        const bool read = ParseScriptText(c.text, "t", events, error);
+        if (*c.error == 0) {
+            EXPECT_TRUE(read) << error;
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
 }
 
 TEST(Script, HoldLineRoundTrips) {

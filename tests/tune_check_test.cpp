@@ -62,8 +62,10 @@ TEST(TuneCheck, VerdictsOnGoodAndBrokenTunes) {
          ReadBytes(std::string(OBRANA_TEST_DATA) + "/back/hra.mid"), "", 90.0},
         {"one beat at 120 a minute", good, "", 0.5},
         {"one beat at 60 a minute", Cat({Header(0, 1, 480), Track(kSlowNote)}), "", 1.0},
-        {"SMPTE timing, 25 frames of 40 ticks", Cat({Header(0, 1, 0xE728), Track(kNote)}), "",
-         0.48},
+        {"SMPTE timing, 25 frames of 40 ticks", Cat({Header(0, 1, 0xE728), Track(kNote)}),
+         "timed in SMPTE frames (division 0xE728); the game plays tunes timed in ticks a beat", 0},
+        {"SMPTE timing, 30 frames of 0 ticks", Cat({Header(0, 1, 0xE200), Track(kNote)}),
+         "SMPTE frames (division 0xE200)", 0},
         {"a track without its end marker",
          Cat({Header(0, 1, 480), Track(Bytes(kNote.begin(), kNote.end() - 4))}), "", 0.5},
         {"an unknown chunk before the track",
@@ -162,6 +164,8 @@ TEST(TuneCheck, TheProgramRefusesABrokenTuneWithAndWithoutSound) {
         {"garbage", Bytes(300, 'x'), 1, "not a MIDI file"},
         {"an empty file", {}, 1, "empty"},
         {"a truncated tune", Bytes(good.begin(), good.begin() + 26), 1, "past the end of the file"},
+        {"a tune timed in SMPTE frames", Cat({Header(0, 1, 0xE728), Track(kNote)}), 1,
+         "SMPTE frames (division 0xE728)"},
     };
     namespace fs = std::filesystem;
     const fs::path data = ScratchPath("data");

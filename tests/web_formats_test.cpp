@@ -13,6 +13,8 @@
 #include "game/assets/builtin.h"
 #include "platform/core/devices.h"
 #include "platform/formats/portable.h"
+#include "platform/formats/wav_check.h"
+#include "platform/sdl/audio_mix.h"
 
 namespace {
 
@@ -120,6 +122,116 @@ TEST(WebFormats, BrokenBytesAreRefusedWithAReason) {
         std::string error;
         EXPECT_FALSE(platform::ParseWav(c.bytes.data(), c.bytes.size(), out, error));
         EXPECT_NE(error.find("not a readable WAV sound"), std::string::npos) << error;
+    }
+}
+
+// A WAV of PCM samples: the format chunk's fields, the data chunk's length
+// as claimed and the bytes it really has.
+std::vector<unsigned char> Wav(uint32_t channels, uint32_t rate, uint32_t bits, uint32_t claimed,
+                               size_t held, bool formatFirst = true, uint32_t block = 0) {
+    std::vector<unsigned char> b;
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i]));
+    };
+    const auto le = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    const auto format = [&] {
+        tag("fmt ");
+        le(16, 4);
+        le(1, 2);
+        le(channels, 2);
+        le(rate, 4);
+        le(rate * channels * bits / 8, 4);
+        le(block ? block : channels * bits / 8, 2);
+        le(bits, 2);
+    };
+    tag("RIFF");
+    le(static_cast<uint32_t>(36 + held), 4);
+    tag("WAVE");
+    if (formatFirst) format();
+    tag("data");
+    le(claimed, 4);
+    for (size_t i = 0; i < held; ++i) b.push_back(static_cast<unsigned char>(i * 7));
+    if (!formatFirst) format();
+    return b;
+}
+
+// Every reader of sounds, SDL's behind the check and the portable one, gives
+// one verdict on a header's claims, and none asks for more memory than the
+// file's samples fill at the mix's rate (a 200 KB sound claiming 1 Hz would
+// make SDL's converter ask for 141 GB).
+TEST(WebFormats, EveryWavReaderRefusesWhatTheFileCannotHold) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* words;  // empty: read
+        size_t frames;
+    };
+    const Case cases[] = {
+        {"1000 samples at 22050 Hz", Wav(1, 22050, 16, 2000, 2000), "", 1000},
+        {"stereo bytes at the lowest rate", Wav(2, 8000, 8, 600, 600), "", 300},
+        {"the highest rate", Wav(1, 192000, 16, 400, 400), "", 200},
+        {"a half sample at the end", Wav(1, 44100, 16, 401, 401), "", 200},
+        {"200 KB claiming 1 Hz", Wav(1, 1, 8, 200000, 200000), "a rate of 1 samples a second", 0},
+        {"just under the lowest rate", Wav(1, 7999, 16, 400, 400), "a rate of 7999", 0},
+        {"the largest rate", Wav(1, 0xFFFFFFFF, 16, 400, 400), "a rate of 4294967295", 0},
+        {"4 GB claimed in 1000 bytes", Wav(1, 22050, 16, 0xFFFFFFF0, 1000),
+         "the samples claim 4294967280 bytes", 0},
+        {"one byte more than the file", Wav(1, 22050, 16, 1001, 1000),
+         "the samples claim 1001 bytes; the file holds 1000 of them", 0},
+        {"no samples", Wav(1, 22050, 16, 0, 0), "no samples", 0},
+        {"half a sample", Wav(2, 22050, 16, 2, 2), "no samples", 0},
+        {"no channels", Wav(0, 22050, 16, 400, 400), "0 channels", 0},
+        {"nine channels", Wav(9, 22050, 16, 900, 900), "9 channels", 0},
+        {"a block of three bytes", Wav(1, 22050, 16, 300, 300, true, 3),
+         "a block of 3 bytes for 1 channels of 16 bits", 0},
+        {"24 bits", Wav(1, 22050, 24, 300, 300), "only PCM of 8 or 16 bits", 0},
+        {"the format after the samples", Wav(1, 22050, 16, 400, 400, false),
+         "no format chunk before the samples", 0},
+        {"two formats",
+         [] {
+             // The second says another rate: which would a reader take?
+             std::vector<unsigned char> b = Wav(1, 22050, 16, 400, 400);
+             std::vector<unsigned char> format(b.begin() + 12, b.begin() + 36);
+             format[12] = 0x40;
+             b.insert(b.begin() + 36, format.begin(), format.end());
+             return b;
+         }(),
+         "a second format chunk", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::WavLayout layout;
+        std::string checked, parsed, decoded, sdl;
+        const bool check = platform::CheckWav(c.bytes.data(), c.bytes.size(), layout, checked);
+        platform::WavSound sound;
+        const bool parse = platform::ParseWav(c.bytes.data(), c.bytes.size(), sound, parsed);
+        std::vector<float> stereo;
+        const bool decode =
+            platform::DecodeWavForMix(c.bytes.data(), c.bytes.size(), stereo, decoded);
+        const bool sdlCheck = platform::CheckWavBytes(c.bytes.data(), c.bytes.size(), sdl);
+        if (*c.words == 0) {
+            ASSERT_TRUE(check) << checked;
+            EXPECT_TRUE(parse) << parsed;
+            EXPECT_TRUE(decode) << decoded;
+            EXPECT_TRUE(sdlCheck) << sdl;
+            EXPECT_EQ(layout.frames, c.frames);
+            ASSERT_EQ(sound.channels.size(), static_cast<size_t>(layout.channels));
+            EXPECT_EQ(sound.channels[0].size(), c.frames);
+            // Two channels at the mix's rate, give or take the converter's
+            // filter at the ends.
+            const double expected = 2.0 * c.frames * platform::kMixRate / layout.rate;
+            EXPECT_NEAR(static_cast<double>(stereo.size()), expected, expected * 0.05 + 64);
+        } else {
+            EXPECT_FALSE(check);
+            EXPECT_NE(checked.find(c.words), std::string::npos) << checked;
+            for (const std::string* error : {&parsed, &decoded, &sdl})
+                EXPECT_NE(error->find(std::string("not a readable WAV sound (") + c.words),
+                          std::string::npos)
+                    << *error;
+            EXPECT_FALSE(parse || decode || sdlCheck);
+        }
     }
 }
 

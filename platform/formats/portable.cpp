@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/formats/wav_check.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
@@ -68,46 +70,22 @@ bool DecodeBmpPortable(const unsigned char* bytes, size_t size, Surface565& out,
 }
 
 bool ParseWav(const unsigned char* bytes, size_t size, WavSound& out, std::string& error) {
-    error = "not a readable WAV sound (";
-    if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
-        std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-        error += "no RIFF WAVE header)";
+    WavLayout wav;
+    if (!CheckWav(bytes, size, wav, error)) {
+        error = "not a readable WAV sound (" + error + ")";
         return false;
     }
-    int format = 0, channels = 0, bits = 0;
-    out.rate = 0;
-    // The chunks: "fmt " first, then "data"; others are skipped.
-    for (size_t at = 12; at + 8 <= size;) {
-        const unsigned char* chunk = bytes + at;
-        const size_t length = Le(chunk + 4, 4);
-        const unsigned char* body = chunk + 8;
-        const size_t room = size - at - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16 && length <= room) {
-            format = static_cast<int>(Le(body, 2));
-            channels = static_cast<int>(Le(body + 2, 2));
-            out.rate = static_cast<int>(Le(body + 4, 4));
-            bits = static_cast<int>(Le(body + 14, 2));
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (format != 1 || channels < 1 || out.rate <= 0 || (bits != 8 && bits != 16)) {
-                error += "only PCM of 8 or 16 bits is read)";
-                return false;
-            }
-            const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
-            const size_t frames = std::min(length, room) / frameBytes;
-            out.channels.assign(channels, std::vector<float>(frames));
-            for (size_t f = 0; f < frames; ++f)
-                for (int c = 0; c < channels; ++c) {
-                    const unsigned char* s = body + f * frameBytes + c * (bits / 8);
-                    out.channels[c][f] = bits == 8 ? (static_cast<int>(*s) - 128) / 128.0f
-                                                   : static_cast<int16_t>(Le(s, 2)) / 32768.0f;
-                }
-            error.clear();
-            return true;
+    out.rate = wav.rate;
+    out.channels.assign(wav.channels, std::vector<float>(wav.frames));
+    const size_t sampleBytes = wav.bits / 8;
+    for (size_t f = 0; f < wav.frames; ++f)
+        for (int c = 0; c < wav.channels; ++c) {
+            const unsigned char* s = bytes + wav.dataOffset + f * wav.frameBytes + c * sampleBytes;
+            out.channels[c][f] = wav.bits == 8 ? (static_cast<int>(*s) - 128) / 128.0f
+                                               : static_cast<int16_t>(Le(s, 2)) / 32768.0f;
         }
-        at += 8 + length + (length & 1);
-    }
-    error += "no sound data)";
-    return false;
+    error.clear();
+    return true;
 }
 
 }  // namespace platform

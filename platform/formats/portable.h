@@ -23,7 +23,8 @@ struct WavSound {
     int rate = 0;
     std::vector<std::vector<float>> channels;
 };
-// Reads WAV bytes. Returns false with a reason.
+// Reads WAV bytes through the WAV check (wav_check.h). Returns false with a
+// reason.
 bool ParseWav(const unsigned char* bytes, size_t size, WavSound& out, std::string& error);
 
 }  // namespace platform

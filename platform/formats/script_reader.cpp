@@ -131,7 +131,8 @@ bool ScriptReader::Feed(const char* bytes, size_t size) {
         const size_t end = rest.find('\n');
         const std::string_view piece = rest.substr(0, end);
         if (line_.size() + piece.size() > kMaxScriptLine) {
-            if (line_.empty()) ++number_;
+            // The line being read, however many pieces it came in.
+            ++number_;
             line_.append(piece.substr(0, kMaxScriptLine - line_.size()));
             return Fail("the line is longer than " + std::to_string(kMaxScriptLine) + " bytes");
         }
@@ -258,8 +259,27 @@ bool ScriptReader::TakeLine() {
         return Fail("unknown event \"" + QuoteForMessage(verb, 24) +
                     "\" (use hold key mouse press release seed)");
     }
+    if (!CountEvent(e.frame)) return false;
     events_.push_back(e);
     return true;
+}
+
+bool ScriptReader::CountEvent(long frame) {
+    size_t count = 0;
+    if (inOrder_ && frame >= lastFrame_) {
+        lastFrameEvents_ = frame == lastFrame_ ? lastFrameEvents_ + 1 : 1;
+        lastFrame_ = frame;
+        count = lastFrameEvents_;
+    } else {
+        if (inOrder_)
+            for (const ScriptEvent& earlier : events_) ++frameEvents_[earlier.frame];
+        inOrder_ = false;
+        count = ++frameEvents_[frame];
+    }
+    if (count <= kMaxFrameEvents) return true;
+    return Fail("frame " + std::to_string(frame) + " has more than " +
+                std::to_string(kMaxFrameEvents) + " events; a frame takes at most " +
+                std::to_string(kMaxFrameEvents));
 }
 
 std::string HoldLine(long frame, unsigned states) {

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/input.h"
@@ -43,6 +44,10 @@ constexpr long long kMaxFrame = 1000000000;
 constexpr size_t kMaxScriptLine = 4096;
 // How much of a bad line a message quotes, in characters.
 constexpr size_t kQuotedLength = 80;
+// The most events one frame may have: far more than any player's input in a
+// frame, few enough that a stream of lines for one frame is refused long
+// before it fills the memory.
+constexpr size_t kMaxFrameEvents = 10000;
 
 // A whole number in decimal, nothing else in the word (leading zeros, any
 // number of them, count for nothing), within low..high.
@@ -76,6 +81,7 @@ class ScriptReader {
 
    private:
     bool TakeLine();
+    bool CountEvent(long frame);
     bool Fail(const std::string& why);
 
     std::string name_;
@@ -88,6 +94,13 @@ class ScriptReader {
     bool failed_ = false;
     std::string error_;
     std::vector<ScriptEvent> events_;
+    // The events of each frame so far: while the lines come in frame order
+    // those of the last line's frame; from the first line that goes back to
+    // an earlier frame on, every frame's.
+    long lastFrame_ = 0;
+    size_t lastFrameEvents_ = 0;
+    bool inOrder_ = true;
+    std::unordered_map<long, size_t> frameEvents_;
 };
 
 // The script's line for the states held from a frame on ("12 hold left

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/formats/midi_walk.h"
@@ -26,7 +27,16 @@ struct Timing : MidiVisitor {
 
     bool Header(const MidiHeader& h, std::string& error) override {
         header = h;
-        if (!(h.division & 0x8000) && h.division == 0) {
+        // SMPTE timing counts ticks in frames of a second; the synthesizer's
+        // player reads no such file and would play silence.
+        if (h.division & 0x8000) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(h.division & 0xFFFF));
+            error = std::string("the tune is timed in SMPTE frames (division ") + hex +
+                    "); the game plays tunes timed in ticks a beat";
+            return false;
+        }
+        if (h.division == 0) {
             error = "the header gives 0 ticks a beat";
             return false;
         }
@@ -57,31 +67,18 @@ bool CheckTune(const unsigned char* bytes, size_t size, TuneFacts& facts, std::s
     const uint32_t division = timing.header.division;
     const uint64_t lastTick = timing.lastTick;
     std::vector<TempoChange>& tempos = timing.tempos;
-    // Ticks a beat, or (SMPTE timing) ticks a second.
-    double ticksPerSecond = 0;
-    if (division & 0x8000) {
-        const int fps = 256 - static_cast<int>(division >> 8);
-        const int perFrame = static_cast<int>(division & 0xFF);
-        ticksPerSecond = (fps == 29 ? 29.97 : fps) * perFrame;
-    }
-
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     double seconds = 0;
-    if (ticksPerSecond > 0) {
-        seconds = static_cast<double>(lastTick) / ticksPerSecond;
-    } else {
-        std::stable_sort(
-            tempos.begin(), tempos.end(),
-            [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-        uint64_t tick = 0;
-        double microsPerBeat = 500000;  // 120 beats a minute until a tempo is set
-        for (const TempoChange& change : tempos) {
-            if (change.tick >= lastTick) break;
-            seconds += static_cast<double>(change.tick - tick) * microsPerBeat / 1e6 / division;
-            tick = change.tick;
-            microsPerBeat = change.microsPerBeat;
-        }
-        seconds += static_cast<double>(lastTick - tick) * microsPerBeat / 1e6 / division;
+    uint64_t tick = 0;
+    double microsPerBeat = 500000;  // 120 beats a minute until a tempo is set
+    for (const TempoChange& change : tempos) {
+        if (change.tick >= lastTick) break;
+        seconds += static_cast<double>(change.tick - tick) * microsPerBeat / 1e6 / division;
+        tick = change.tick;
+        microsPerBeat = change.microsPerBeat;
     }
+    seconds += static_cast<double>(lastTick - tick) * microsPerBeat / 1e6 / division;
     if (seconds <= 0) {
         error = "the tune lasts no time at all";
         return false;

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
 #include "platform/core/devices.h"
 #include "platform/core/output_file.h"
+#include "platform/formats/wav_check.h"
 
 namespace platform {
 namespace {
@@ -60,10 +62,15 @@ bool DecodeBmp(const unsigned char* bytes, size_t size, Surface565& out, std::st
 }
 
 bool CheckWavBytes(const unsigned char* wav, size_t size, std::string& error) {
+    WavLayout layout;
+    if (!CheckWav(wav, size, layout, error)) {
+        error = "not a readable WAV sound (" + error + ")";
+        return false;
+    }
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(wav, static_cast<int>(size));
+    SDL_RWops* rw = size <= INT_MAX ? SDL_RWFromConstMem(wav, static_cast<int>(size)) : nullptr;
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
         error = std::string("not a readable WAV sound (") + SDL_GetError() + ")";
         return false;

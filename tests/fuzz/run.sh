@@ -5,7 +5,7 @@
 # make the script fail.
 #   tests/fuzz/run.sh BUILD SECONDS
 set -uo pipefail
-build=${1:?usage: run.sh BUILD SECONDS}
+build=$(cd "${1:?usage: run.sh BUILD SECONDS}" && pwd)
 seconds=${2:?usage: run.sh BUILD SECONDS}
 source=$(cd "$(dirname "$0")/../.." && pwd)
 findings="$build/fuzz-findings"
@@ -20,17 +20,20 @@ seeds() {
         fuzz_settings) echo "$source/tests/fuzz/seeds/settings/"* ;;
         fuzz_picture) echo "$build/data/back/"*.bmp "$build/data/aliens/"*.bmp ;;
         fuzz_tune) echo "$build/data/back/"*.mid ;;
+        fuzz_wav) echo "$source/tests/fuzz/seeds/wav/"* ;;
     esac
 }
 
 # Longest inputs: a script line may be 4 KB (a little more finds the limit's
 # edges); a command line is short, a settings file a few lines (long ones
-# among them); pictures and tunes as large as the game's.
+# among them); pictures and tunes as large as the game's; sounds of a few
+# thousand samples (the seeds are the game's own, cut short).
 max_len() {
     case "$1" in
         fuzz_script) echo 4608 ;;
         fuzz_options) echo 1024 ;;
         fuzz_settings) echo 4096 ;;
+        fuzz_wav) echo 8192 ;;
         *) echo 0 ;;
     esac
 }
@@ -38,7 +41,7 @@ max_len() {
 status=0
 pids=()
 names=()
-for target in fuzz_script fuzz_options fuzz_settings fuzz_picture fuzz_tune; do
+for target in fuzz_script fuzz_options fuzz_settings fuzz_picture fuzz_tune fuzz_wav; do
     program="$build/tests/fuzz/$target"
     [ -x "$program" ] || { echo "$target: not built (its check is not in this tree)"; continue; }
     corpus="$build/fuzz-corpus/$target"
