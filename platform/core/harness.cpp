@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "platform/core/input_file.h"
 #include "platform/core/output_file.h"
 #include "platform/core/platform.h"
 #include "platform/input.h"
@@ -24,27 +25,6 @@ namespace {
 
 OutputFile recording;
 bool recordingHeld = false;
-
-// What kind of file a script that cannot be read is, for its message.
-const char* NotAScript(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder, not a file";
-    if (S_ISCHR(mode)) return "a character device, not a file or a pipe";
-    if (S_ISBLK(mode)) return "a block device, not a file or a pipe";
-    if (S_ISSOCK(mode)) return "a socket, not a file or a pipe";
-    return "not a regular file or a pipe";
-}
-
-// Waits for the first bytes (or the end) of a pipe. A named pipe that no
-// program opens for writing would keep the game waiting for ever.
-bool PipeHasWriter(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    for (;;) {
-        const int ready = ::poll(&p, 1, kPipeWriterWaitMs);
-        if (ready > 0) return true;
-        if (ready == 0) return false;
-        if (errno != EINTR) return true;  // the read that follows says why
-    }
-}
 
 // Control characters in a path would make a comment line of the recording
 // into lines of its own: they are written as \xNN.
@@ -70,11 +50,11 @@ int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& leve
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
-        error = "cannot read " + shown + ": it is " + NotAScript(info.st_mode);
+        error = "cannot read " + shown + ": it is " + NotAFileOrPipe(info.st_mode);
         ::close(fd);
         return 1;
     }
-    if (S_ISFIFO(info.st_mode) && !PipeHasWriter(fd)) {
+    if (S_ISFIFO(info.st_mode) && !WriterCame(fd)) {
         error = "cannot read " + shown + ": no program writes into the pipe (waited " +
                 std::to_string(kPipeWriterWaitMs / 1000) +
                 " seconds); start the writer first, or give a file";

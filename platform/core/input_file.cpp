@@ -19,16 +19,21 @@
 namespace platform {
 namespace {
 
-const char* NotReadable(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISCHR(mode)) return "it is a character device, not a file or a pipe";
-    if (S_ISBLK(mode)) return "it is a block device, not a file or a pipe";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file or a pipe";
-    return "it is not a regular file or a pipe";
+std::string NotReadable(mode_t mode) {
+    return std::string("it is ") + NotAFileOrPipe(mode);
 }
 
-// True once the pipe has bytes or its end, false when no program has opened
-// it for writing within the wait.
+// What a file that is no regular file is, as a reason not to read it.
+}  // namespace
+
+const char* NotAFileOrPipe(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISCHR(mode)) return "a character device, not a file or a pipe";
+    if (S_ISBLK(mode)) return "a block device, not a file or a pipe";
+    if (S_ISSOCK(mode)) return "a socket, not a file or a pipe";
+    return "not a regular file or a pipe";
+}
+
 bool WriterCame(int fd) {
     pollfd p{fd, POLLIN, 0};
     for (;;) {
@@ -39,7 +44,8 @@ bool WriterCame(int fd) {
     }
 }
 
-// What a file that is no regular file is, as a reason not to read it.
+namespace {
+
 std::string NotRegular(mode_t mode) {
     if (S_ISDIR(mode)) return "it is a folder, not a file";
     if (S_ISFIFO(mode)) return "it is a pipe, not a regular file";
@@ -126,7 +132,7 @@ InputRead ReadInputFile(const std::string& path, const std::string& what, size_t
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
     if (!known || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
-        error = shown + (known ? NotReadable(info.st_mode) : SystemReason(errno).c_str());
+        error = shown + (known ? NotReadable(info.st_mode) : SystemReason(errno));
         ::close(fd);
         return InputRead::Failed;
     }

@@ -25,6 +25,15 @@ InputRead ReadInputFile(const std::string& path, const std::string& what, size_t
 // bytes, its facts in `info`. The descriptor, or -1 with the reason: the
 // system's ("the file does not exist"), "it is a pipe, not a regular file",
 // "it is larger than 1 MB".
+// What a file that is neither a regular file nor a pipe is, for a message
+// ("a folder, not a file").
+const char* NotAFileOrPipe(mode_t mode);
+
+// True once the pipe `fd` has bytes or its end, false when no program has
+// opened it for writing within the wait: a named pipe with no writer would
+// keep the game waiting for ever.
+bool WriterCame(int fd);
+
 int OpenRegularFile(const std::string& path, size_t limit, struct stat& info, std::string& reason);
 
 // Reads the whole of a regular file of at most `limit` bytes into `bytes`:

@@ -16,25 +16,21 @@
 #define STBI_NO_HDR
 #include <stb_image.h>
 
+#include "platform/formats/little_endian.h"
+
 namespace platform {
 
 namespace {
-
-uint32_t Le(const unsigned char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
 
 // stb_image reads past the end of a picture cut short as black: the rows of
 // an uncompressed picture must all be there.
 bool RowsAreThere(const unsigned char* bytes, size_t size) {
     if (size < 34 || bytes[0] != 'B' || bytes[1] != 'M') return true;  // stb_image says why
-    const uint64_t offset = Le(bytes + 10, 4);
-    const uint64_t width = Le(bytes + 18, 4);
-    const int32_t height = static_cast<int32_t>(Le(bytes + 22, 4));
-    const uint64_t bits = Le(bytes + 28, 2);
-    const uint32_t compression = Le(bytes + 30, 4);
+    const uint64_t offset = LittleEndian(bytes + 10, 4);
+    const uint64_t width = LittleEndian(bytes + 18, 4);
+    const int32_t height = static_cast<int32_t>(LittleEndian(bytes + 22, 4));
+    const uint64_t bits = LittleEndian(bytes + 28, 2);
+    const uint32_t compression = LittleEndian(bytes + 30, 4);
     if (compression != 0 && compression != 3) return true;  // run-length coded
     const uint64_t row = (width * bits + 31) / 32 * 4;
     const uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
@@ -81,8 +77,9 @@ bool ParseWav(const unsigned char* bytes, size_t size, WavSound& out, std::strin
     for (size_t f = 0; f < wav.frames; ++f)
         for (int c = 0; c < wav.channels; ++c) {
             const unsigned char* s = bytes + wav.dataOffset + f * wav.frameBytes + c * sampleBytes;
-            out.channels[c][f] = wav.bits == 8 ? (static_cast<int>(*s) - 128) / 128.0f
-                                               : static_cast<int16_t>(Le(s, 2)) / 32768.0f;
+            out.channels[c][f] = wav.bits == 8
+                                     ? (static_cast<int>(*s) - 128) / 128.0f
+                                     : static_cast<int16_t>(LittleEndian(s, 2)) / 32768.0f;
         }
     error.clear();
     return true;

@@ -5,17 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/formats/little_endian.h"
+
 namespace platform {
-
-namespace {
-
-uint32_t Le(const unsigned char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
-}  // namespace
 
 bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::string& error) {
     layout = WavLayout{};
@@ -26,12 +18,12 @@ bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::s
     }
     // The chunks lie within the RIFF chunk, as SDL reads them; a RIFF chunk
     // of no length says nothing of where they end.
-    const uint64_t riff = Le(bytes + 4, 4);
+    const uint64_t riff = LittleEndian(bytes + 4, 4);
     const size_t end = riff == 0 || riff > size - 8 ? size : static_cast<size_t>(8 + riff);
     bool haveFormat = false;
     for (size_t at = 12; end >= at + 8;) {
         const unsigned char* chunk = bytes + at;
-        const uint64_t length = Le(chunk + 4, 4);
+        const uint64_t length = LittleEndian(chunk + 4, 4);
         const size_t room = size - at - 8;
         const unsigned char* body = chunk + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
@@ -44,11 +36,11 @@ bool CheckWav(const unsigned char* bytes, size_t size, WavLayout& layout, std::s
                         std::to_string(room) + " bytes left of the file";
                 return false;
             }
-            const uint32_t format = Le(body, 2);
-            const uint32_t channels = Le(body + 2, 2);
-            const uint32_t rate = Le(body + 4, 4);
-            const uint32_t block = Le(body + 12, 2);
-            const uint32_t bits = Le(body + 14, 2);
+            const uint32_t format = LittleEndian(body, 2);
+            const uint32_t channels = LittleEndian(body + 2, 2);
+            const uint32_t rate = LittleEndian(body + 4, 4);
+            const uint32_t block = LittleEndian(body + 12, 2);
+            const uint32_t bits = LittleEndian(body + 14, 2);
             if (format != 1 || (bits != 8 && bits != 16)) {
                 error = "only PCM of 8 or 16 bits is read";
                 return false;
