@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/core/overlay.h"
 #include "platform/core/platform.h"
 #include "platform/core/screen.h"
 #include "platform/core/trace.h"
@@ -23,7 +24,7 @@ void FlipFrame() {
     if (!core.run.displayStarted || !platform::ScreenWanted()) return;
     platform::Blit(core.run.screen, core.run.backBuffer, core.run.areaLeft, core.run.areaTop,
                    false);
-    core.run.backend->Present(core.run.screen.pixels.data());
+    core.run.backend->Present(platform::PictureToShow());
 }
 
 void FillScreen(Colour colour) {

@@ -9,6 +9,7 @@
 #include "platform/core/devices.h"
 #include "platform/core/latch.h"
 #include "platform/core/music_requests.h"
+#include "platform/core/overlay.h"
 #include "platform/core/pacer.h"
 #include "platform/core/raster.h"
 #include "platform/formats/pictures.h"
@@ -65,6 +66,7 @@ struct Platform {
         MusicRequests music;
         std::string musicFileName;
         CrossHair crossHair;
+        Overlay overlay;  // what the platform shows over the picture
         int crossHairShown = -1;  // as the back-end was last told: 1 shown, 0 hidden
 
         std::vector<SpriteSlot> lists[2];

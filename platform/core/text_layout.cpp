@@ -2,6 +2,8 @@
 // (SDL_ttf's on the desktop, the glyph table in the browser), kerning each
 // pair and blending each glyph's coverage into the back buffer in the
 // text's colour.
+#include "platform/core/text_layout.h"
+
 #include "platform/core/platform.h"
 #include "platform/core/trace.h"
 #include "platform/core/utf8.h"
@@ -16,23 +18,44 @@ void PrepareText(const char* characters, int size) {
         core.run.glyphs->GlyphOf(face, platform::NextCodePoint(p));
 }
 
-void DrawText(int x, int y, const char* text, int size, Colour colour) {
-    if (Tracing())
-        platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,
-                        static_cast<unsigned>(colour));
-    if (!core.run.displayStarted) return;
+namespace platform {
+
+void BlendText(Surface565& target, int x, int y, const char* text, int size, uint32_t rgb) {
     const void* face = core.run.glyphs->Face(size);
     if (!face) return;
     int pen = x;
     uint32_t previous = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t ch = platform::NextCodePoint(p);
+        uint32_t ch = NextCodePoint(p);
         if (previous) pen += core.run.glyphs->Kerning(face, previous, ch);
-        const platform::Glyph g = core.run.glyphs->GlyphOf(face, ch);
+        const Glyph g = core.run.glyphs->GlyphOf(face, ch);
         if (g.width > 0)
-            platform::BlendMask(core.run.backBuffer, g.coverage, g.width, g.height, g.pitch,
-                                pen + g.left, y + g.top, colour);
+            BlendMask(target, g.coverage, g.width, g.height, g.pitch, pen + g.left, y + g.top, rgb);
         pen += g.advance;
         previous = ch;
     }
+}
+
+int TextWidth(const char* text, int size) {
+    const void* face = core.run.glyphs->Face(size);
+    if (!face) return 0;
+    int pen = 0;
+    uint32_t previous = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        uint32_t ch = NextCodePoint(p);
+        if (previous) pen += core.run.glyphs->Kerning(face, previous, ch);
+        pen += core.run.glyphs->GlyphOf(face, ch).advance;
+        previous = ch;
+    }
+    return pen;
+}
+
+}  // namespace platform
+
+void DrawText(int x, int y, const char* text, int size, Colour colour) {
+    if (Tracing())
+        platform::Trace("\"text\",%d,%d,%s,%d,%u", x, y, platform::JsonString(text).c_str(), size,
+                        static_cast<unsigned>(colour));
+    if (!core.run.displayStarted) return;
+    platform::BlendText(core.run.backBuffer, x, y, text, size, colour);
 }
