@@ -58,7 +58,8 @@ std::string WaitForFrames(const std::string& dump, int frames) {
            std::to_string(frames) + " ] && break; sleep 0.1; done\n";
 }
 
-// A dump of the X display by xwd: 24-bit TrueColor in 32-bit pixels.
+// A dump of the X display by xwd: 24-bit TrueColor in 32-bit pixels (which
+// xwd may call 24 bits a pixel, as it does with a second client on the display).
 bool ReadXwd(const std::string& path, Rgb& out, std::string& why) {
     const std::string data = ReadText(path);
     auto word = [&](size_t i) {
@@ -68,7 +69,8 @@ bool ReadXwd(const std::string& path, Rgb& out, std::string& why) {
     if (data.size() < 100) return why = "too short", false;
     const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
                    bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
-    if (bitsPerPixel != 32) return why = "not 32 bits a pixel", false;
+    if ((bitsPerPixel != 32 && bitsPerPixel != 24) || bytesPerLine < width * 4)
+        return why = "not 32 bits a pixel", false;
     const size_t start = headerSize + static_cast<size_t>(colours) * 12;
     if (data.size() < start + static_cast<size_t>(bytesPerLine) * height) return why = "cut", false;
     out.width = static_cast<int>(width);
@@ -125,7 +127,8 @@ TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
 // server shows the 640 x 480 screen whole at twice its size (1280 x 960),
 // centred, black around it (no row cut off at the top), though only the
 // rows that changed were sent after the first frame. F12 meanwhile writes the same picture into the
-// pictures folder of user-dirs.dirs and names the file on standard output.
+// pictures folder of user-dirs.dirs, names the file with its whole path on standard error and
+// shows that it did in a note over the bottom of the picture, never in the picture written.
 // The game is paused from frame 40 on, so the picture stands still. The
 // first start also writes the settings file.
 TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
@@ -148,10 +151,14 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
         "xwd -root -silent -out " + xwd +
         "\n"
         "xdotool key F12\n"
+        "sleep 1\n"
+        "xwd -root -silent -out " +
+        xwd +
+        ".note\n"
         "wait $game\n";
     ASSERT_EQ(RunOnDisplay(session, "1400x1050"), 0) << ReadText(ScratchPath("stderr.txt"));
 
-    const std::string said = ReadText(out);
+    const std::string said = ReadText(ScratchPath("stderr.txt"));
     std::smatch named;
     ASSERT_TRUE(std::regex_search(said, named,
                                   std::regex("obrana: screenshot (" + RegexQuoted(pictures) +
@@ -181,12 +188,69 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     EXPECT_EQ(differ, 0) << "pixels of the centred screen unlike the screenshot";
     EXPECT_EQ(border, 0) << "pixels of the border that are not black";
     EXPECT_GT(lit, 1280 * 32 / 2) << "the top 16 rows are shown";
+    // The note over the shown picture: only in the bottom rows.
+    Rgb noted;
+    ASSERT_TRUE(ReadXwd(xwd + ".note", noted, why)) << why;
+    long above = 0, below = 0;
+    for (int y = top; y < top + 960; ++y)
+        for (int x = left; x < left + 1280; ++x)
+            (y < top + 2 * 440 ? above : below) += noted.At(x, y) != display.At(x, y);
+    EXPECT_EQ(above, 0) << "the note reaches above the bottom of the picture";
+    EXPECT_GT(below, 1280 * 8) << "no note over the bottom of the picture";
     // The first start in a window wrote the settings file, at the defaults.
     const std::string settings = ReadText(home + "/obrana/obrana.ini");
     EXPECT_NE(settings.find("\n# fire = Space\n"), std::string::npos) << settings;
     // Each was written beside its place and renamed into it: nothing else is left.
     EXPECT_EQ(Names(pictures), std::vector<std::string>{fs::path(named[1].str()).filename()});
     EXPECT_EQ(Names(home + "/obrana"), std::vector<std::string>{"obrana.ini"});
+}
+
+// Another window taking the focus: the game stands still (no frame runs)
+// with a banner over the top of its picture, and plays on when its window is
+// active again, without the banner.
+TEST(Desktop, TheGameStandsStillWithItsWindowInTheBackground) {
+    if (!Have("xvfb-run") || !Have("xdotool") || !Have("xwd") || !Have("xclock"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool, xwd and xclock (Debian packages xvfb xdotool "
+                        "x11-apps)";
+    const std::string dump = ScratchPath("focus.jsonl"), counts = ScratchPath("counts.txt");
+    const std::string still = ScratchPath("still.xwd"), again = ScratchPath("again.xwd");
+    const std::string lines = "$(wc -l < " + dump + ")";
+    const std::string session =
+        "export HOME='" + ScratchPath("home") + "'\n" +
+        StartGame("--no-config --window --scale 1 --dump-state " + dump, ScratchPath("out.txt")) +
+        "win=$(xdotool search --name '^Obrana$' | head -1)\n" + WaitForFrames(dump, 20) +
+        "xdotool windowfocus --sync $win; sleep 0.3\n"
+        "xclock -geometry 60x60+735+535 & clock=$!\n"
+        "other=$(timeout 20 xdotool search --sync --class xclock | head -1)\n"
+        "xdotool windowfocus --sync $other; sleep 0.5\n"
+        "a=" +
+        lines + "; xwd -root -silent -out " + still + "; sleep 1; b=" + lines + "\n" +
+        "xdotool windowfocus --sync $win\n" + "for i in $(seq 100); do [ " + lines +
+        " -gt $((b + 10)) ] && break; sleep 0.1; done\n"
+        "xwd -root -silent -out " +
+        again + "\n" +
+        "eval $(xdotool getwindowgeometry --shell $win)\n"
+        "echo \"$a $b " +
+        lines + " $X $Y\" > " + counts + "\n" + "kill $clock; kill $game; wait $game; true\n";
+    ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(ScratchPath("stderr.txt"));
+    long a = 0, b = 0, c = 0;
+    int left = 0, top = 0;  // the window's place on the display
+    std::istringstream(ReadText(counts)) >> a >> b >> c >> left >> top;
+    EXPECT_EQ(a, b) << "frames ran in the background";
+    EXPECT_GT(c, b + 10) << "the game did not play on";
+    // The banner: text in its colour across the top.
+    auto lit = [&](const Rgb& picture) {
+        long n = 0;
+        for (int y = top + 8; y < top + 34; ++y)
+            for (int x = left; x < left + 640; ++x) n += picture.At(x, y) == 0xF7F3EF;
+        return n;
+    };
+    Rgb shown, back;
+    std::string why;
+    ASSERT_TRUE(ReadXwd(still, shown, why)) << why;
+    ASSERT_TRUE(ReadXwd(again, back, why)) << why;
+    EXPECT_GT(lit(shown), 20) << "no banner while the game stands still";
+    EXPECT_EQ(lit(back), 0) << "the banner stays when the game plays on";
 }
 
 // The first start's settings file on a disk with no room for it: the game

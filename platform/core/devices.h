@@ -97,6 +97,10 @@ class Backend {
     virtual bool OpenMusic(const std::string& path, std::string& error) = 0;
     virtual void PlayMusic() = 0;
     virtual void StopMusic() = 0;
+    // Holds the sounds and the music where they are while the game stands
+    // still in the background, and lets them go on (a back-end without a
+    // mix of its own ignores it).
+    virtual void PauseAudio(bool paused) { (void)paused; }
 
     // A back-end whose host calls it back at every display refresh (the
     // browser's) runs the event loop itself: it calls `pass` at each refresh

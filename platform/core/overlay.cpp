@@ -67,6 +67,7 @@ bool OverlayShown() {
 const uint16_t* PictureToShow() {
     Overlay& o = core.run.overlay;
     const Surface565& screen = core.run.screen;
+    o.noteWasShown = NoteShown(Now());
     if (!OverlayShown()) return screen.pixels.data();
     if (o.shown.width != screen.width || o.shown.height != screen.height)
         o.shown.Resize(screen.width, screen.height);
@@ -82,7 +83,7 @@ const uint16_t* PictureToShow() {
             BlendText(o.shown, 6, bottom - 17, o.progressLabel.c_str(), kLabelSize, kText);
         bottom -= 18;
     }
-    if (NoteShown(Now()))
+    if (o.noteWasShown)
         CentredLine(o.shown, bottom - 24, 24, o.note, kNoteSize,
                     o.noteIsFailure ? kFailure : kText);
     return o.shown.pixels.data();
@@ -94,6 +95,14 @@ void PresentAgain() {
 
 double OverlayChangesAt() {
     return NoteShown(Now()) ? core.run.overlay.noteUntil : 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool OverlayStale() {
+    return core.run.overlay.noteWasShown && !NoteShown(Now());
 }
 
 }  // namespace platform

@@ -22,7 +22,8 @@ struct Overlay {
     bool noteIsFailure = false;
     double progress = -1;  // 0 to 1 along the bottom edge; below 0: none
     std::string progressLabel;
-    Surface565 shown;  // the screen with all this over it, as presented
+    Surface565 shown;           // the screen with all this over it, as presented
+    bool noteWasShown = false;  // in the picture presented last
 };
 
 // The banner across the top of the play area ("" takes it away).
@@ -41,8 +42,10 @@ const uint16_t* PictureToShow();
 // show it (the game paused with the window in the background, a note that
 // came or went meanwhile).
 void PresentAgain();
-// The time (MonotonicMs) at which the note shown now goes, or 0: a loop
-// that waits for events wakes then to take it away.
+// The time (MonotonicMs) at which the note shown now goes, or 0.
 double OverlayChangesAt();
+// Whether the picture presented last shows a note whose time is up (to be
+// presented again where no frame runs).
+bool OverlayStale();
 
 }  // namespace platform

@@ -5,8 +5,10 @@
 
 #include "platform/core/harness.h"
 #include "platform/core/output_file.h"
+#include "platform/core/overlay.h"
 #include "platform/core/platform.h"
 #include "platform/core/screen.h"
+#include "platform/core/screenshot_key.h"
 #include "platform/core/startup_messages.h"
 #include "platform/core/stop_signals.h"
 #include "platform/core/trace.h"
@@ -95,6 +97,16 @@ ScriptEvent MouseEvent(ScriptEvent::Kind kind, const DeviceEvent& d) {
     return e;
 }
 
+// With the window in the background the game stands still (a replay
+// plays on): its sounds and music are held where they are, and the picture
+// says why nothing moves until the window is active again.
+void StandStill(bool still) {
+    if (haveScript) return;
+    core.run.backend->PauseAudio(still);
+    SetBanner(still ? "PAUZA – hra čeká, až se okno vrátí" : "");
+    PresentAgain();
+}
+
 // A device event from the back-end; device input is ignored while a script
 // plays. Moves count over the display surface, or anywhere while a button
 // that went down over it is held; a release counts when its button went down
@@ -107,6 +119,7 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             break;
         case DeviceEvent::FocusGained:
             core.run.focused = true;
+            StandStill(false);
             break;
         case DeviceEvent::FocusLost:
             // Keys let go in the background never come back up here, and
@@ -114,12 +127,14 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             core.run.focused = false;
             core.run.keys.ReleaseAll();
             core.run.keys.ForgetPresses();
+            StandStill(true);
             break;
         case DeviceEvent::TuneEnded:
             if (core.run.music.TuneEnded() && h.musicNotify) h.musicNotify();
             break;
         case DeviceEvent::KeyDown:
             core.run.keys.Down(d.key, d.alt);
+            if (d.key == key::F12 && core.run.windowOpen) TakeScreenshotKey();
             if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
             break;
         case DeviceEvent::KeyUp:
@@ -161,6 +176,7 @@ void PollBackend(const GameHandlers& h) {
     core.run.backend->PollEvents(events);
     const int ends = core.run.music.TakeEnds();
     for (const DeviceEvent& e : events) HandleDeviceEvent(e, h);
+    ReportScreenshotKey();
     for (int i = 0; i < ends; ++i)
         if (h.musicNotify) h.musicNotify();
     ApplyCrossHair();
@@ -316,6 +332,7 @@ static void ShowWriteFailure(const std::string& message) {
 
 static void EndProgram() {
     CloseRecording();
+    FinishScreenshotKey();
     NameScreenshotsNotTaken();
     core.run.glyphs->Close();
     delete core.run.glyphs;
@@ -406,6 +423,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
             if (!(core.run.focused || platform::haveScript)) {
                 // In the background the timer stands still.
                 core.run.lastLook = now;
+                if (platform::OverlayStale()) platform::PresentAgain();
                 b.WaitUntil(now + 100);
                 continue;
             }

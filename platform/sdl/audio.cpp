@@ -146,6 +146,10 @@ void SdlAudio::Open(const Options& options) {
     }
 }
 
+void SdlAudio::Pause(bool paused) {
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudio::Close() {
     // A failure of the rendering is told even when the game ends first.
     const std::shared_ptr<Rendering> last = rendering_;

@@ -17,13 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <thread>
 
-#include "platform/core/data_folder.h"
 #include "platform/core/devices.h"
-#include "platform/core/output_file.h"
-#include "platform/core/xdg.h"
 #include "platform/sdl/devices.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/settings.h"
@@ -151,6 +146,7 @@ class SdlBackend final : public Backend {
     }
     void PlayMusic() override { audio_.PlayMusic(); }
     void StopMusic() override { audio_.StopMusic(); }
+    void PauseAudio(bool paused) override { audio_.Pause(paused); }
 
    private:
     bool OpenDisplay(const Options& options);
@@ -162,7 +158,6 @@ class SdlBackend final : public Backend {
     void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
     void ShowPicture();
     void ToScreen(int windowX, int windowY, int& x, int& y) const;
-    void TakeScreenshot();
     // A mouse event's position on the screen (a renderer has mapped it already).
     void MouseAt(int eventX, int eventY, DeviceEvent& e) const {
         if (scaler_.Attached()) {
@@ -188,10 +183,6 @@ class SdlBackend final : public Backend {
     // frame however often the frame flipped.
     const uint16_t* screen_ = nullptr;
     bool pictureDue_ = false;
-    // F12: the screen as shown, written by a thread of its own so that the
-    // frame timer does not wait for the PNG encoder.
-    Surface565 shot_;
-    std::thread shotWriter_;
     SDL_Cursor* crossCursor_ = nullptr;
     std::vector<unsigned char> icon_;
     bool fullScreen_ = true;
@@ -338,7 +329,6 @@ void SdlBackend::CloseDisplay() {
 void SdlBackend::Close() {
     if (!open_) return;
     open_ = false;
-    if (shotWriter_.joinable()) shotWriter_.join();
     audio_.Close();
     input_.Close();
     CloseDisplay();
@@ -364,36 +354,6 @@ void SdlBackend::Present(const uint16_t* screen565) {
     if (!screen565) return;
     screen_ = screen565;
     pictureDue_ = true;
-}
-
-// obrana-YYYYMMDD-HHMMSS.png in the pictures folder (a second shot within
-// the same second gets -2, -3, ...), and a line naming it on standard output;
-// written beside its name and renamed into place when whole.
-void SdlBackend::TakeScreenshot() {
-    if (!screen_) return;
-    if (shotWriter_.joinable()) shotWriter_.join();
-    shot_.Resize(kScreenWidth, kScreenHeight);
-    std::copy_n(screen_, shot_.pixels.size(), shot_.pixels.begin());
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string stem = PicturesFolder() + "/obrana-" + stamp;
-    std::string path = stem + ".png";
-    for (int n = 2; UnreadableReason(path).empty(); ++n) {
-        path = stem + "-" + std::to_string(n) + ".png";
-    }
-    shotWriter_ = std::thread([this, path] {
-        std::string error;
-        const std::string temporary = TemporaryBeside(path);
-        if (PutInPlace(temporary, path, WritePng(temporary, shot_, error), error)) {
-            std::printf("obrana: screenshot %s\n", path.c_str());
-            std::fflush(stdout);
-        } else {
-            std::fprintf(stderr, "obrana: screenshot %s: %s\n", path.c_str(), error.c_str());
-        }
-    });
 }
 
 void SdlBackend::ToScreen(int windowX, int windowY, int& x, int& y) const {
@@ -486,7 +446,6 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
                 const SDL_Keycode key = event.key.keysym.sym;
                 const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
                 if (key == SDLK_F11 || (IsEnterKey(key) && alt)) ToggleFullScreen();
-                if (key == SDLK_F12) TakeScreenshot();
                 DeviceEvent e{DeviceEvent::KeyDown};
                 e.key = event.key.keysym.scancode;
                 e.alt = alt;

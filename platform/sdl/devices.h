@@ -90,6 +90,8 @@ class SdlAudio {
     bool OpenMusic(const std::string& path, std::string& error);
     void PlayMusic();
     void StopMusic();
+    // Holds the device's output where it is, and lets it go on.
+    void Pause(bool paused);
 
     // True when the event is the end-of-tune message of the audio thread;
     // appends TuneEnded.
