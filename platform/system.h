@@ -22,11 +22,17 @@ struct GameHandlers {
     void (*afterFrame)(long frame);
 };
 
+// How the screen is widened to the window or display: whole-number steps,
+// a fit that fills the height, or the fit in full screen only where whole
+// numbers leave much of the display unused.
+enum class ScaleMode { Automatic, Integer, Fit };
+
 // Options of the program, as parsed from the command line.
 struct Options {
     bool headless = false;
     bool window = false;
     int scale = 0;  // 0: as large as fits
+    ScaleMode scaleMode = ScaleMode::Automatic;
     bool noSound = false;
     bool noMusic = false;
     bool trace = false;

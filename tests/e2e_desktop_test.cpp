@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -203,6 +204,81 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
     // Each was written beside its place and renamed into it: nothing else is left.
     EXPECT_EQ(Names(pictures), std::vector<std::string>{fs::path(named[1].str()).filename()});
     EXPECT_EQ(Names(home + "/obrana"), std::vector<std::string>{"obrana.ini"});
+}
+
+// Full screen on displays where whole-number steps leave much unused: the
+// picture fills the height, each screen pixel widened by the whole step and
+// the fraction mixed linearly between pixel centres, in 256ths, along the
+// rows and then down the columns. Checked pixel by pixel against the screen
+// as the game drew it (a screenshot of the same paused frame).
+TEST(Desktop, FullScreenFitFillsTheHeightSharply) {
+    if (!Have("xvfb-run") || !Have("xwd")) GTEST_SKIP() << "needs xvfb-run and xwd";
+    struct Case {
+        int width, height;
+        const char* options;
+        int shownWidth, whole;
+    } cases[] = {
+        {1366, 768, "", 1024, 1},                    // by default: 288 of 768 rows unused
+        {1920, 1080, "--scale-mode fit ", 1440, 2},  // asked for: only 120 unused
+    };
+    const std::string input = ScratchPath("pause.txt");
+    std::ofstream(input) << "20 hold bomb\n21 hold\n40 hold pause\n41 hold\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string shot = ScratchPath("shot.png"), xwd = ScratchPath("display.xwd");
+        const std::string dump = ScratchPath("fit.jsonl");
+        const std::string session =
+            "export HOME='" + ScratchPath("home") + "'\n" +
+            StartGame(std::string("--no-config ") + c.options + "--frames 200 --input " + input +
+                          " --dump-state " + dump + " --screenshot 100:" + shot,
+                      ScratchPath("out.txt")) +
+            WaitForFrames(dump, 120) + "xwd -root -silent -out " + xwd + "\nwait $game\n";
+        ASSERT_EQ(RunOnDisplay(session, std::to_string(c.width) + "x" + std::to_string(c.height)),
+                  0)
+            << ReadText(ScratchPath("stderr.txt"));
+        Rgb screen, display;
+        std::string why;
+        ASSERT_TRUE(ReadPng(shot, screen));
+        ASSERT_TRUE(ReadXwd(xwd, display, why)) << why;
+        const int w = c.shownWidth, h = c.height, k = c.whole;
+        const int left = (c.width - w) / 2;
+        // The two pixels of the screen widened k times that a shown pixel lies
+        // between, and the weight of the second.
+        auto between = [k](int i, int shown, int size, int& a, int& b, int& weight) {
+            double at = (i + 0.5) * size * k / shown - 0.5;
+            at = std::min(std::max(at, 0.0), size * k - 1.0);
+            const int below = static_cast<int>(at);
+            a = below / k;
+            b = std::min(below + 1, size * k - 1) / k;
+            weight = a == b ? 0 : static_cast<int>(std::lround((at - below) * 256));
+        };
+        auto mix = [](uint32_t p, uint32_t q, int weight) {
+            uint32_t out = 0;
+            for (int shift : {0, 8, 16}) {
+                const int x = (p >> shift) & 255, y = (q >> shift) & 255;
+                out |= static_cast<uint32_t>((x * (256 - weight) + y * weight + 128) >> 8) << shift;
+            }
+            return out;
+        };
+        long differ = 0, border = 0;
+        for (int y = 0; y < h; ++y) {
+            int ya, yb, yw;
+            between(y, h, 480, ya, yb, yw);
+            for (int x = 0; x < c.width; ++x) {
+                if (x < left || x >= left + w) {
+                    border += display.At(x, y) != 0;
+                    continue;
+                }
+                int xa, xb, xw;
+                between(x - left, w, 640, xa, xb, xw);
+                const uint32_t upper = mix(screen.At(xa, ya), screen.At(xb, ya), xw);
+                const uint32_t lower = mix(screen.At(xa, yb), screen.At(xb, yb), xw);
+                differ += display.At(x, y) != mix(upper, lower, yw);
+            }
+        }
+        EXPECT_EQ(differ, 0) << "shown pixels unlike the rule";
+        EXPECT_EQ(border, 0) << "pixels beside the picture that are not black";
+    }
 }
 
 // Another window taking the focus: the game stands still (no frame runs)

@@ -20,6 +20,7 @@ namespace {
 struct Expected {
     bool window = false;
     int scale = 0;
+    ScaleMode scaleMode = ScaleMode::Automatic;
     bool noSound = false;
     bool noMusic = false;
     int soundVolume = 100;
@@ -96,6 +97,16 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
          {},
          [](Expected& e) { e.window = true; },
          "obrana.ini:2: scale = \"huge\" should be auto or a number from 1 to 16"},
+        {"the scale mode, and the command line over it",
+         "[display]\nscale_mode = integer\n",
+         {"--scale-mode", "fit"},
+         [](Expected& e) { e.scaleMode = ScaleMode::Fit; },
+         ""},
+        {"a scale mode of neither kind keeps the default",
+         "[display]\nscale_mode = fit\nscale_mode = stretch\n",
+         {},
+         same,
+         "obrana.ini:3: scale_mode = \"stretch\" should be integer or fit"},
         {"a volume out of range", "[sound]\nmusic_volume = 140\n", {}, same, ":2: music_volume"},
         {"an unknown key is left out",
          "[display]\nzoom = 2\nscale = 2\n",
@@ -197,6 +208,7 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
         c.change(e);
         EXPECT_EQ(o.window, e.window);
         EXPECT_EQ(o.scale, e.scale);
+        EXPECT_EQ(o.scaleMode, e.scaleMode);
         EXPECT_EQ(o.noSound, e.noSound);
         EXPECT_EQ(o.noMusic, e.noMusic);
         EXPECT_EQ(o.soundVolume, e.soundVolume);

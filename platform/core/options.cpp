@@ -16,6 +16,7 @@
 #include "platform/core/harness.h"
 #include "platform/core/input_file.h"
 #include "platform/core/output_file.h"
+#include "platform/core/picture_fit.h"
 #include "platform/core/xdg.h"
 #include "platform/system.h"
 
@@ -101,6 +102,16 @@ const OptionInfo kOptions[] = {
          long long n;
          if (!ParseNumber(v, 1, 16, n)) return Refuse("--scale needs a number from 1 to 16");
          o.scale = static_cast<int>(n);
+         return -1;
+     }},
+    {"--scale-mode", "MODE",
+     "integer: whole-number steps only; fit: fill the height, the\n"
+     "fraction smoothed (default: fit in full screen where whole\n"
+     "steps leave over a quarter of the height unused)",
+     kDisplayPart,
+     [](const char* v, Options& o) {
+         if (!platform::ReadScaleMode(v, o.scaleMode))
+             return Refuse("--scale-mode needs integer or fit");
          return -1;
      }},
     {"--nosound", nullptr, "no sound and no music at all", kDisplayPart,

@@ -187,6 +187,7 @@ class SdlBackend final : public Backend {
     std::vector<unsigned char> icon_;
     bool fullScreen_ = true;
     bool coversDisplay_ = false;  // full screen made by hand, with no window manager
+    ScaleMode scaleMode_ = ScaleMode::Automatic;
     int windowWidth_ = kScreenWidth;
     int windowHeight_ = kScreenHeight;
     // A new window is taken to be the active one until the desktop says
@@ -256,9 +257,11 @@ bool SdlBackend::OpenDisplay(const Options& options) {
     // surface, and a renderer when that cannot be had.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool rendererAsked = driver && *driver;
+    scaleMode_ = options.scaleMode;
     if (rendererAsked || !scaler_.Attach(window_)) {
         if (!MakeRenderer()) return false;
     }
+    scaler_.SetMode(scaleMode_, fullScreen_);
 
     crossCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
     ShowCrossHair(false);  // until the core says otherwise
@@ -394,6 +397,7 @@ void SdlBackend::SetFullScreen(bool on) {
         SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    scaler_.SetMode(scaleMode_, fullScreen_);
     scaler_.Invalidate();
     ShowPicture();
 }

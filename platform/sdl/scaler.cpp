@@ -66,14 +66,28 @@ bool WindowScaler::Fetch() {
             colours_[v] = SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 255, rgb & 255);
         }
     }
-    scale_ = std::max(1, std::min(surfaceWidth_ / kScreenWidth, surfaceHeight_ / kScreenHeight));
-    left_ = FloorDiv(surfaceWidth_ - kScreenWidth * scale_, 2);
-    top_ = FloorDiv(surfaceHeight_ - kScreenHeight * scale_, 2);
+    fit_ = FitPicture(surfaceWidth_, surfaceHeight_, mode_, fullScreen_);
+    // The fraction is filtered in 8-bit channels only; 16-bit windows keep whole steps.
+    if (fit_.filtered && bytes != 4)
+        fit_ = FitPicture(surfaceWidth_, surfaceHeight_, ScaleMode::Integer, fullScreen_);
+    scale_ = fit_.whole;
+    left_ = fit_.left;
+    top_ = fit_.top;
+    if (fit_.filtered) {
+        FitTaps(fit_.width, kScreenWidth, fit_.whole, columnTaps_);
+        FitTaps(fit_.height, kScreenHeight, fit_.whole, rowTaps_);
+        widened_.assign(static_cast<size_t>(fit_.width) * kScreenHeight, 0);
+    }
     whole_ = true;
     return true;
 }
 
 void WindowScaler::ToScreen(int windowX, int windowY, int& screenX, int& screenY) const {
+    if (fit_.filtered) {
+        screenX = FromShown(windowX - left_, fit_.width, kScreenWidth);
+        screenY = FromShown(windowY - top_, fit_.height, kScreenHeight);
+        return;
+    }
     screenX = FloorDiv(windowX - left_, scale_);
     screenY = FloorDiv(windowY - top_, scale_);
 }
@@ -128,6 +142,54 @@ void WindowScaler::DrawRows(const uint16_t* screen, int firstRow, int endRow, in
     }
 }
 
+namespace {
+
+// Two window pixels of 8-bit channels mixed, `weight` 256ths of the second.
+inline Uint32 Mix(Uint32 a, Uint32 b, int weight) {
+    if (weight == 0) return a;
+    const Uint32 w = static_cast<Uint32>(weight), v = 256 - w;
+    const Uint32 even = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8) & 0xFF00FF;
+    const Uint32 odd =
+        (((a >> 8) & 0xFF00FF) * v + ((b >> 8) & 0xFF00FF) * w + 0x800080) & 0xFF00FF00;
+    return even | odd;
+}
+
+}  // namespace
+
+// The window rows showing screen rows [firstRow, endRow) of a fitted
+// picture: the screen rows they lie between filtered along the row, then
+// the two rows mixed; `sent` is the window rectangle drawn.
+void WindowScaler::DrawFitted(const uint16_t* screen, int firstRow, int endRow, SDL_Rect& sent) {
+    const int width = fit_.width;
+    int first = 0, end = fit_.height;
+    while (first < end && rowTaps_[static_cast<size_t>(first)].second < firstRow) ++first;
+    while (end > first && rowTaps_[static_cast<size_t>(end - 1)].first >= endRow) --end;
+    if (first >= end) return;
+    const int lowest = rowTaps_[static_cast<size_t>(first)].first;
+    const int highest = rowTaps_[static_cast<size_t>(end - 1)].second;
+    for (int y = lowest; y <= highest; ++y) {
+        const uint16_t* src = screen + y * kScreenWidth;
+        Uint32* out = widened_.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const FitTap& t = columnTaps_[static_cast<size_t>(x)];
+            out[x] = Mix(colours_[src[t.first]], colours_[src[t.second]], t.weight);
+        }
+    }
+    auto* base = static_cast<unsigned char*>(surface_->pixels);
+    const int firstColumn = std::max(0, -left_);
+    const int endColumn = std::min(width, surfaceWidth_ - left_);
+    for (int r = std::max(first, -top_); r < std::min(end, surfaceHeight_ - top_); ++r) {
+        const FitTap& t = rowTaps_[static_cast<size_t>(r)];
+        const Uint32* a = widened_.data() + static_cast<size_t>(t.first) * width;
+        const Uint32* b = widened_.data() + static_cast<size_t>(t.second) * width;
+        Uint32* d =
+            reinterpret_cast<Uint32*>(base + static_cast<ptrdiff_t>(top_ + r) * surface_->pitch) +
+            left_;
+        for (int x = firstColumn; x < endColumn; ++x) d[x] = Mix(a[x], b[x], t.weight);
+    }
+    sent = SDL_Rect{left_, top_ + first, width, end - first};
+}
+
 // The columns [first, end) of one row that differ from the row as last
 // sent, in runs of whole groups of four pixels, compared four at a time;
 // runs closer than kJoinGap groups are sent as one.
@@ -162,8 +224,27 @@ void WindowScaler::Show(const uint16_t* screen) {
     rects_.clear();
     if (whole) {
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-        DrawRows(screen, 0, kScreenHeight, 0, kScreenWidth);
+        SDL_Rect sent;
+        if (fit_.filtered)
+            DrawFitted(screen, 0, kScreenHeight, sent);
+        else
+            DrawRows(screen, 0, kScreenHeight, 0, kScreenWidth);
         std::memcpy(shown_.data(), screen, shown_.size() * sizeof(uint16_t));
+    } else if (fit_.filtered) {
+        // A band that changed is drawn whole, with the window rows its
+        // edges share with the bands beside it.
+        const SDL_Rect all{0, 0, surfaceWidth_, surfaceHeight_};
+        for (int band = 0; band < kBands; ++band) {
+            const int y0 = band * kBandRows;
+            const size_t at = static_cast<size_t>(y0) * kScreenWidth;
+            const size_t count = static_cast<size_t>(kBandRows) * kScreenWidth;
+            if (std::memcmp(screen + at, shown_.data() + at, count * sizeof(uint16_t)) == 0)
+                continue;
+            std::memcpy(shown_.data() + at, screen + at, count * sizeof(uint16_t));
+            SDL_Rect r;
+            DrawFitted(screen, y0, y0 + kBandRows, r);
+            if (SDL_IntersectRect(&r, &all, &r)) rects_.push_back(r);
+        }
     } else {
         for (int band = 0; band < kBands; ++band) {
             const int y0 = band * kBandRows;

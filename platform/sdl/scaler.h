@@ -1,6 +1,7 @@
 // Inside the SDL back-end: the 640 x 480 screen drawn straight into the
 // window's own picture (SDL's window surface, which the X server is sent
-// through shared memory), scaled up by the largest whole number that fits,
+// through shared memory), scaled up by the largest whole number that fits
+// (or fitted to the window by the platform's rule, the fraction filtered),
 // centred, black around it. No 3D drawing is involved, which on a desktop
 // without a graphics card (or under Xvfb) is the cheapest way to a window:
 // a software OpenGL path spends twenty times more on the same picture.
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/picture_fit.h"
 
 namespace platform::sdl {
 
@@ -27,6 +30,13 @@ class WindowScaler {
 
     // The next Show draws the whole window again (a new size, an expose).
     void Invalidate() { whole_ = true; }
+    // How the screen is widened, in full screen or in a window; drawn anew
+    // at the next Show.
+    void SetMode(ScaleMode mode, bool fullScreen) {
+        mode_ = mode;
+        fullScreen_ = fullScreen;
+        surface_ = nullptr;
+    }
     // Draws the 640 x 480 RGB565 screen and sends what changed.
     void Show(const uint16_t* screen);
 
@@ -37,12 +47,18 @@ class WindowScaler {
    private:
     bool Fetch();
     void DrawRows(const uint16_t* screen, int firstRow, int endRow, int firstColumn, int endColumn);
+    void DrawFitted(const uint16_t* screen, int firstRow, int endRow, SDL_Rect& sent);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
     Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
+    ScaleMode mode_ = ScaleMode::Automatic;
+    bool fullScreen_ = false;
+    PictureFit fit_;  // the picture's place and size in the window
+    std::vector<FitTap> columnTaps_, rowTaps_;
+    std::vector<Uint32> widened_;  // screen rows filtered to the shown width
     int scale_ = 1;
     int left_ = 0;  // where the screen's top-left pixel lands in the window
     int top_ = 0;

@@ -1,7 +1,8 @@
 // The settings file's values. Its lines come split by formats/settings_text;
 // it has three sections:
 //
-//   [display]   fullscreen = yes | no, scale = auto | 1 to 16
+//   [display]   fullscreen = yes | no, scale = auto | 1 to 16,
+//               scale_mode = integer | fit
 //   [sound]     sound = on | off, sound_volume = 0 to 100,
 //               music = on | off, music_volume = 0 to 100, soundfont = FILE
 //   [controls]  up, down, left, right, fire, bomb, pause, toggle = up to
@@ -18,6 +19,7 @@
 
 #include "platform/core/devices.h"
 #include "platform/core/output_file.h"
+#include "platform/core/picture_fit.h"
 #include "platform/core/xdg.h"
 #include "platform/formats/script_reader.h"
 #include "platform/formats/settings_text.h"
@@ -116,6 +118,14 @@ void Take(const Reading& r, const SettingsLine& line, Options& o) {
             Complain(r, name, value, "should be auto or a number from 1 to 16",
                      "the default, auto, is used");
         }
+    } else if (is("display", "scale_mode")) {
+        if (value.empty())
+            o.scaleMode = ScaleMode::Automatic;
+        else if (!ReadScaleMode(value, o.scaleMode)) {
+            o.scaleMode = ScaleMode::Automatic;
+            Complain(r, name, value, "should be integer or fit",
+                     "the default is used: fit in full screen where whole steps leave much unused");
+        }
     } else if (is("sound", "sound") || is("sound", "music")) {
         if (ReadSwitch(value, on))
             (Is(name, "sound") ? o.noSound : o.noMusic) = !on;
@@ -187,6 +197,10 @@ bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames
            "# fullscreen = yes\n"
            "# The window's size in steps of 640 x 480: auto (the largest that fits) or 1 to 16.\n"
            "# scale = auto\n"
+           "# Whole-number steps only (integer), or filling the height with the\n"
+           "# fraction smoothed (fit); by default fit in full screen where whole steps\n"
+           "# leave over a quarter of the height unused.\n"
+           "# scale_mode =\n"
            "\n"
            "[sound]\n"
            "# sound = on\n"
