@@ -31,6 +31,7 @@ enum class ScaleMode { Automatic, Integer, Fit };
 struct Options {
     bool headless = false;
     bool window = false;
+    bool windowChosen = false;  // --window, --fullscreen or the settings file said which
     int scale = 0;  // 0: as large as fits
     ScaleMode scaleMode = ScaleMode::Automatic;
     bool noSound = false;

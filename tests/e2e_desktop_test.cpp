@@ -281,6 +281,54 @@ TEST(Desktop, FullScreenFitFillsTheHeightSharply) {
     }
 }
 
+// The window as the player left it: moved, resized, full screen and back
+// with F11 twice, then closed; the next start opens it there, that size and
+// not full screen. A --scale too large for the display is made to fit.
+TEST(Desktop, TheWindowOpensAsItWasLeft) {
+    if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    const std::string state = ScratchPath("state"), geometry = ScratchPath("geometry.txt");
+    fs::remove_all(state);
+    const std::string dump = ScratchPath("window.jsonl");
+    auto start = [&](const std::string& options) {
+        return "export XDG_STATE_HOME='" + state + "'\n" +
+               StartGame(options + " --dump-state " + dump, ScratchPath("out.txt")) +
+               "win=$(xdotool search --name '^Obrana$' | head -1)\n" + WaitForFrames(dump, 5);
+    };
+    const std::string first = start("--window --scale 1") +
+                              "xdotool windowmove --sync $win 50 40\n"
+                              "xdotool windowsize --sync $win 800 600\n"
+                              "xdotool windowfocus --sync $win key F11; sleep 0.5\n"
+                              "xdotool key F11; sleep 0.5\n"
+                              "kill $game; wait $game; true\n";
+    ASSERT_EQ(RunOnDisplay(first, "1280x1024"), 0) << ReadText(ScratchPath("stderr.txt"));
+    const std::string kept = ReadText(state + "/obrana/window.ini");
+    EXPECT_EQ(kept,
+              "# The window as it was left; Obrana writes this file itself.\n[window]\n"
+              "fullscreen = no\nmaximised = no\nx = 50\ny = 40\nwidth = 800\nheight = 600\n");
+
+    struct Case {
+        const char* options;
+        const char* seen;  // xdotool's geometry of the window
+    } cases[] = {
+        {"", "X=50\nY=40\nWIDTH=800\nHEIGHT=600\n"},
+        {"--scale 3", "WIDTH=1280\nHEIGHT=960\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string again = start(c.options) +
+                                  "xdotool getwindowgeometry --shell $win | grep -v -e WINDOW=" +
+                                  (*c.options ? " -e X= -e Y= -e SCREEN=" : " -e SCREEN=") + " > " +
+                                  geometry + "\nkill $game; wait $game; true\n";
+        ASSERT_EQ(RunOnDisplay(again, "1280x1024"), 0) << ReadText(ScratchPath("stderr.txt"));
+        EXPECT_EQ(ReadText(geometry), c.seen);
+    }
+    EXPECT_NE(ReadText(ScratchPath("stderr.txt"))
+                  .find("obrana: a window 3 times 640 x 480 does not fit the display (1280 x "
+                        "1024); it is 2 times as large\n"),
+              std::string::npos)
+        << ReadText(ScratchPath("stderr.txt"));
+}
+
 // Another window taking the focus: the game stands still (no frame runs)
 // with a banner over the top of its picture, and plays on when its window is
 // active again, without the banner.

@@ -247,7 +247,7 @@ TEST(Inputs, AnUnusableSoundfontIsNamedWithWhyInOneLine) {
             c.prefix +
             "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " +
             (c.list.empty() ? "" : "'SDL_SOUNDFONTS=" + c.list + "' ") + OBRANA_EXE +
-            " --window --frames 5 --data " + OBRANA_TEST_DATA +
+            " --window --no-config --frames 5 --data " + OBRANA_TEST_DATA +
             (c.soundfont.empty() ? "" : " --soundfont " + c.soundfont);
         const Outcome o = RunTimed(command, ScratchPath("errors.txt"));
         EXPECT_EQ(o.status, 0) << o.errors;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +13,12 @@
 #include <sstream>
 
 // Every program these tests start reads and writes its settings file in the
-// scratch folder, never the player's own.
+// scratch folder, never the player's own, and keeps its window's state in a
+// folder of the test's own (a window left by one test opens no other).
 static const bool kScratchSettings = [] {
-    return ::setenv("XDG_CONFIG_HOME", OBRANA_SCRATCH "/config", 1) == 0;
+    const std::string state = OBRANA_SCRATCH "/state/" + std::to_string(::getpid());
+    return ::setenv("XDG_CONFIG_HOME", OBRANA_SCRATCH "/config", 1) == 0 &&
+           ::setenv("XDG_STATE_HOME", state.c_str(), 1) == 0;
 }();
 
 namespace {

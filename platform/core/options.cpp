@@ -88,12 +88,13 @@ const OptionInfo kOptions[] = {
      "switches while playing)",
      kDisplayPart,
      [](const char*, Options& o) {
-         o.window = true;
+         o.window = o.windowChosen = true;
          return -1;
      }},
     {"--fullscreen", nullptr, "play full screen, whatever the settings file says", kDisplayPart,
      [](const char*, Options& o) {
          o.window = false;
+         o.windowChosen = true;
          return -1;
      }},
     {"--scale", "N", "window size: N times 640 x 480 (default: the largest that fits)",
@@ -157,7 +158,7 @@ const OptionInfo kOptions[] = {
          // The file itself is found by SettingsFileFor before the command line.
          return v && *v ? -1 : Refuse("--config needs a file name");
      }},
-    {"--no-config", nullptr, "read no settings file", kDisplayPart,
+    {"--no-config", nullptr, "read no settings file and keep no window state", kDisplayPart,
      [](const char*, Options&) { return -1; }, true},
     {"--headless", nullptr, "no window and no audio; frames run back to back", kReplayPart,
      [](const char*, Options& o) {

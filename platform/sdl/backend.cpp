@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "platform/core/devices.h"
+#include "platform/core/window_state.h"
 #include "platform/sdl/devices.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/settings.h"
@@ -188,8 +189,13 @@ class SdlBackend final : public Backend {
     bool fullScreen_ = true;
     bool coversDisplay_ = false;  // full screen made by hand, with no window manager
     ScaleMode scaleMode_ = ScaleMode::Automatic;
+    // The window's place and size when it is neither full screen nor
+    // maximised, as it comes back from full screen and as it is kept.
+    int windowX_ = 0, windowY_ = 0;
     int windowWidth_ = kScreenWidth;
     int windowHeight_ = kScreenHeight;
+    bool maximised_ = false;
+    std::string stateFile_;  // where the window's state is kept, or ""
     // A new window is taken to be the active one until the desktop says
     // otherwise, as the game's frame timer runs only while it is.
     bool focus_ = true;
@@ -232,26 +238,55 @@ bool SdlBackend::OpenDisplay(const Options& options) {
     videoOpen_ = true;
     if (!OnScreen()) return false;
 
+    // The window as the player left it, unless the command line or the
+    // settings say otherwise; --no-config keeps nothing.
+    stateFile_ = options.settingsFile.empty() ? "" : WindowStateFile();
+    WindowState saved;
+    const bool haveSaved = !stateFile_.empty() && ReadWindowState(stateFile_, saved);
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    // As large as fits the desktop in whole steps, so that pixels stay even.
+    const int fits = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
     int scale = options.scale;
-    if (scale <= 0) {
-        // As large as fits the desktop in whole steps, so that pixels stay even.
-        SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-            SDL_GetDisplayBounds(0, &usable);
-        }
-        scale = std::min(usable.w / kScreenWidth, usable.h / kScreenHeight);
+    if (scale > fits) {
+        std::fprintf(stderr,
+                     "obrana: a window %d times 640 x 480 does not fit the display (%d x %d); "
+                     "it is %d times as large\n",
+                     scale, usable.w, usable.h, fits);
+        scale = fits;
     }
-    scale = std::max(scale, 1);
-    windowWidth_ = kScreenWidth * scale;
-    windowHeight_ = kScreenHeight * scale;
+    const bool placed = haveSaved && scale <= 0;
+    if (placed) {
+        windowWidth_ = std::clamp(saved.width, kScreenWidth, std::max(usable.w, kScreenWidth));
+        windowHeight_ = std::clamp(saved.height, kScreenHeight, std::max(usable.h, kScreenHeight));
+    } else {
+        scale = scale <= 0 ? fits : scale;
+        windowWidth_ = kScreenWidth * scale;
+        windowHeight_ = kScreenHeight * scale;
+    }
+    // The saved place only where the window's top is on a display.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    for (int d = 0; placed && d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        const SDL_Point top{saved.x + std::min(windowWidth_, 64) / 2, saved.y};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&top, &bounds)) {
+            x = saved.x;
+            y = saved.y;
+            break;
+        }
+    }
+    maximised_ = haveSaved && saved.maximised;
 
     // Made hidden, so that it appears at once in its final place and size.
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth_,
-                               windowHeight_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(
+        kTitle, x, y, windowWidth_, windowHeight_,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (maximised_ ? SDL_WINDOW_MAXIMIZED : 0));
     if (!window_) return false;
+    SDL_GetWindowPosition(window_, &windowX_, &windowY_);
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
     fullScreen_ = false;
-    if (!options.window) SetFullScreen(true);
+    const bool full = options.windowChosen ? !options.window : !haveSaved || saved.fullScreen;
+    if (full) SetFullScreen(true);
 
     // A renderer only when the player names one; otherwise the window's own
     // surface, and a renderer when that cannot be had.
@@ -332,6 +367,13 @@ void SdlBackend::CloseDisplay() {
 void SdlBackend::Close() {
     if (!open_) return;
     open_ = false;
+    if (window_ && !stateFile_.empty()) {
+        std::string error;
+        const WindowState state{fullScreen_, maximised_,   windowX_,
+                                windowY_,    windowWidth_, windowHeight_};
+        if (!WriteWindowState(stateFile_, state, error))
+            std::fprintf(stderr, "obrana: %s: %s\n", stateFile_.c_str(), error.c_str());
+    }
     audio_.Close();
     input_.Close();
     CloseDisplay();
@@ -394,8 +436,9 @@ void SdlBackend::SetFullScreen(bool on) {
             return;
         }
         fullScreen_ = false;
+        // Back where and as large as it was before.
         SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowPosition(window_, windowX_, windowY_);
     }
     scaler_.SetMode(scaleMode_, fullScreen_);
     scaler_.Invalidate();
@@ -417,8 +460,27 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Dev
             focus_ = false;
             out.push_back(DeviceEvent{DeviceEvent::FocusLost});
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MOVED:
+            if (!fullScreen_ && !maximised_) {
+                windowX_ = event.data1;
+                windowY_ = event.data2;
+            }
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            maximised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            maximised_ = false;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!fullScreen_ && !maximised_) {
+                windowWidth_ = event.data1;
+                windowHeight_ = event.data2;
+            }
+            scaler_.Invalidate();
+            ShowPicture();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
             // The frame timer stands still without focus: show the last
             // picture again when the window needs it.
             scaler_.Invalidate();

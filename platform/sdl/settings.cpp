@@ -104,9 +104,10 @@ void Take(const Reading& r, const SettingsLine& line, Options& o) {
     auto is = [&](const char* s, const char* n) { return Is(line.section, s) && Is(name, n); };
     bool on = false;
     if (is("display", "fullscreen")) {
-        if (ReadSwitch(value, on))
+        if (ReadSwitch(value, on)) {
             o.window = !on;
-        else
+            o.windowChosen = true;
+        } else
             Complain(r, name, value, "should be yes or no", "the default, full screen, is used");
     } else if (is("display", "scale")) {
         long long n;
