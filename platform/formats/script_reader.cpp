@@ -265,6 +265,9 @@ bool ScriptReader::TakeLine() {
 }
 
 bool ScriptReader::CountEvent(long frame) {
+    if (events_.size() >= kMaxScriptEvents)
+        return Fail("the script has more than " + std::to_string(kMaxScriptEvents) +
+                    " events; a replay takes at most " + std::to_string(kMaxScriptEvents));
     size_t count = 0;
     if (inOrder_ && frame >= lastFrame_) {
         lastFrameEvents_ = frame == lastFrame_ ? lastFrameEvents_ + 1 : 1;

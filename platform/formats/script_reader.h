@@ -48,6 +48,10 @@ constexpr size_t kQuotedLength = 80;
 // frame, few enough that a stream of lines for one frame is refused long
 // before it fills the memory.
 constexpr size_t kMaxFrameEvents = 10000;
+// The most events a whole script may have: a recording of some thirty hours
+// of play, few enough that an endless stream of lines is refused in a few
+// seconds and tens of megabytes.
+constexpr size_t kMaxScriptEvents = 1000000;
 
 // A whole number in decimal, nothing else in the word (leading zeros, any
 // number of them, count for nothing), within low..high.
