@@ -190,6 +190,32 @@ TEST(Inputs, AnOutputPipeNobodyReadsIsRefusedAtOnce) {
     }
 }
 
+// An output pipe whose reader stops reading mid-run: the first SIGINT still
+// ends the run within moments (the write held by the full pipe gives way),
+// by the signal, with one message naming what was given up.
+TEST(Inputs, AStopSignalEndsARunHeldByAFullOutputPipe) {
+    const std::string fifo = ScratchPath("stalls");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* way : {"--headless", "--window"}) {
+        SCOPED_TRACE(way);
+        // The reader holds the pipe open and never reads; the game fills it.
+        const Outcome o =
+            RunTimed("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy sh -c 'sleep 20 <" + fifo +
+                         " & reader=$!; sleep 0.5; " + OBRANA_EXE + " " + way +
+                         " --no-config --nosound --frames 100000000 --data " + OBRANA_TEST_DATA +
+                         " --dump-state " + fifo +
+                         " & game=$!; sleep 2; kill -INT $game; wait $game; echo status $? >&2; "
+                         "kill $reader'",
+                     ScratchPath("errors.txt"));
+        EXPECT_NE(o.errors.find("status 130"), std::string::npos) << o.errors;
+        EXPECT_EQ(Count(o.errors, "obrana: "), 1u) << o.errors;
+        EXPECT_NE(o.errors.find(fifo + ": the pipe took no more before the run was stopped"),
+                  std::string::npos)
+            << o.errors;
+    }
+}
+
 // Soundfonts that cannot be used: a pipe or a device is refused before the
 // synthesiser sees it, a folder or a missing file is named with why, and a
 // truncated one is told in the game's words only. The game plays on, silent,

@@ -13,6 +13,7 @@
 #include "platform/core/input_file.h"
 #include "platform/core/output_file.h"
 #include "platform/core/platform.h"
+#include "platform/core/stop_signals.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -66,7 +67,10 @@ int LoadScript(const std::string& path, std::vector<ScriptEvent>& out, int& leve
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR) {
+            EndAtAStopSignal();
+            continue;
+        }
         if (got < 0) {
             error = "cannot read " + shown + ": " + SystemReason(errno);
             ::close(fd);

@@ -14,6 +14,7 @@
 
 #include "platform/core/harness.h"
 #include "platform/core/output_file.h"
+#include "platform/core/stop_signals.h"
 #include "platform/formats/script_reader.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ bool WriterCame(int fd) {
         if (ready > 0) return true;
         if (ready == 0) return false;
         if (errno != EINTR) return true;  // the read that follows says why
+        EndAtAStopSignal();
     }
 }
 
@@ -91,7 +93,10 @@ bool ReadRegularFile(const std::string& path, size_t limit, std::vector<unsigned
     for (;;) {
         if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, most));
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR) {
+            EndAtAStopSignal();
+            continue;
+        }
         if (got < 0) {
             reason = SystemReason(errno);
             break;
@@ -147,7 +152,10 @@ InputRead ReadInputFile(const std::string& path, const std::string& what, size_t
     char buffer[1 << 14];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR) {
+            EndAtAStopSignal();
+            continue;
+        }
         if (got < 0) {
             error = shown + SystemReason(errno);
             ::close(fd);

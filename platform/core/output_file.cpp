@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/core/platform.h"
+#include "platform/core/stop_signals.h"
 
 namespace platform {
 
@@ -88,8 +89,18 @@ bool OutputFile::Open(const std::string& path, const char* what, std::string& er
 // file is cut back to its last whole line and `error` says why.
 bool OutputFile::WriteOut(std::string_view text, int& error) {
     size_t done = 0;
+    // Once the run is to end, a pipe that takes no more holds nothing up:
+    // what it cannot take now is given up.
+    bool waits = true;
+    auto noLongerWait = [&] {
+        if (waits) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+        waits = false;
+    };
+    if (StopSignal()) noLongerWait();
     while (done < text.size()) {
         const ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+        // A signal breaks a write off (with what went out so far, or none).
+        if (StopSignal()) noLongerWait();
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
             error = wrote < 0 ? errno : ENOSPC;
@@ -124,7 +135,8 @@ void OutputFile::Flush() {
 // took), then the ending for the last frame the file holds whole, if there
 // is room for it; then one message that says what the file holds.
 void OutputFile::Failed(int error) {
-    std::string reason = SystemReason(error);
+    std::string reason =
+        error == EAGAIN ? "the pipe took no more before the run was stopped" : SystemReason(error);
     if (::ftruncate(fd_, whole_) == 0) {
         reason += "; it is cut back to its last whole line";
         if (ending_) {

@@ -66,7 +66,7 @@ struct Platform {
         MusicRequests music;
         std::string musicFileName;
         CrossHair crossHair;
-        Overlay overlay;  // what the platform shows over the picture
+        Overlay overlay;          // what the platform shows over the picture
         int crossHairShown = -1;  // as the back-end was last told: 1 shown, 0 hidden
 
         std::vector<SpriteSlot> lists[2];

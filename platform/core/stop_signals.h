@@ -13,5 +13,9 @@ int StopSignal();
 // Back to the system's handling: a signal ends the program at once (while a
 // message box waits for an answer, say).
 void ReleaseStopSignals();
+// Where the program waits on a pipe before it starts (a read or a poll the
+// signal broke off): a stop signal that came ends the program now, by that
+// signal; without one it returns.
+void EndAtAStopSignal();
 
 }  // namespace platform
