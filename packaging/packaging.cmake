@@ -23,7 +23,8 @@ install(FILES packaging/${OBRANA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DAT
 install(FILES packaging/${OBRANA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/obrana.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+# The licence: its full text and what it covers (in the Debian form).
+install(FILES debian/copyright COPYING ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
