@@ -1,7 +1,10 @@
 # Obrana: the commands.
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
-#   make deb    build the Debian package (build-deb/obrana_VERSION_ARCH.deb)
+#   make deb    build the Debian packages obrana and obrana-data from debian/ with dpkg-buildpackage
+#               (build-deb/obrana_VERSION_ARCH.deb, build-deb/obrana-data_VERSION_all.deb)
+#   make deb-check  build them twice and compare the bytes, lintian, install both with apt, play the
+#               installed game on Xvfb, purge them and check nothing is left (as root; a few minutes)
 #   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts;
 #               then the rasteriser beside SDL2's software renderer and pixman
 #   make web    the game for web browsers in build-web/ (a static folder); make serve-web serves it on 127.0.0.1
@@ -57,6 +60,15 @@ TEST_PACKAGES = \
   appstream \
   lintian
 
+# What building the Debian packages adds (make deb, make deb-check), one
+# package a line.
+DEB_PACKAGES = \
+  debhelper \
+  dpkg-dev \
+  lintian \
+  xvfb \
+  xauth
+
 # What the browser build and its tests add (make web, make test), one package a line.
 WEB_PACKAGES = \
   emscripten \
@@ -66,7 +78,7 @@ WEB_PACKAGES = \
 
 PACKAGES = $(GAME_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: play test bench deb deps deps-game build build-game build-sanitize web serve-web test-web deps-web build-fuzz fuzz soak
+.PHONY: play test bench deb deb-check deps-deb deps deps-game build build-game build-sanitize web serve-web test-web deps-web build-fuzz fuzz soak
 
 play: build-game
 	./$(BUILD)/obrana $(ARGS)
@@ -82,9 +94,13 @@ bench: build
 	./$(BUILD)/tests/obrana_bench_start
 	./$(BUILD)/tests/obrana_raster_bench
 
-# The package installs under /usr, the program in /usr/games as Debian has it.
-deb: deps-game
+# The packages install under /usr, the program in /usr/games as Debian has
+# it, the data in /usr/share/obrana (debian/).
+deb: deps-deb
 	packaging/build-deb.sh $(BUILD_DEB) $(JOBS)
+
+deb-check: deps-deb
+	tests/packaging/deb_check.sh $(BUILD_DEB) $(JOBS)
 
 # Installs the missing packages of the list $(1) when run as root, else
 # prints the one apt-get line to run.
@@ -107,6 +123,9 @@ deps:
 
 deps-game:
 	$(call install-missing,$(GAME_PACKAGES))
+
+deps-deb:
+	$(call install-missing,$(GAME_PACKAGES) $(DEB_PACKAGES))
 
 # The game alone, ready for cmake --install: no test programs, nothing only
 # the tests need.

@@ -1,11 +1,22 @@
 #!/bin/bash
-# Lintian on the package deb_test built: no errors. Skips (77) when lintian
-# is not installed.
-#   deb_lintian_test.sh DEB_BUILD_DIR
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Lintian on the Debian source package made from this source (debian/
+# control, rules, copyright, changelog and the files they name), which
+# builds nothing: no error and no warning. make deb-check runs it on the
+# built packages. Skips (77) when lintian or dpkg-source is not installed.
+#   deb_lintian_test.sh SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
-command -v lintian > /dev/null ||
-    { echo "deb_lintian_test: skipped, lintian is not installed (Debian package lintian)"; exit 77; }
-deb=$(ls "$1"/obrana_*.deb 2> /dev/null) ||
-    { echo "deb_lintian_test: no package in $1: deb_test did not build it" >&2; exit 1; }
-lintian --fail-on error --info "$deb"
-echo "deb_lintian_test: lintian finds no error in $deb"
+source=$1
+scratch=$2
+for tool in lintian dpkg-source; do
+    command -v $tool > /dev/null ||
+        { echo "deb_lintian_test: skipped, $tool is not installed (Debian packages lintian, dpkg-dev)"; exit 77; }
+done
+rm -rf "$scratch"
+dsc=$("$source/packaging/build-deb.sh" --source "$scratch")
+# Lintian's note that it runs as root is no finding.
+lint=0
+lintian --fail-on error,warning --display-info "$dsc" > "$scratch/lintian.txt" 2>&1 || lint=$?
+grep -v 'running with root privileges' "$scratch/lintian.txt" || true
+[ "$lint" -eq 0 ] || { echo "deb_lintian_test: lintian finds errors or warnings in $dsc" >&2; exit 1; }
+echo "deb_lintian_test: lintian finds no error or warning in $dsc"
