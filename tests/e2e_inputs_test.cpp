@@ -240,6 +240,19 @@ TEST(Inputs, AnUnusableSoundfontIsNamedWithWhyInOneLine) {
         whole.read(part.data(), static_cast<std::streamsize>(part.size()));
         if (whole) std::ofstream(truncated, std::ios::binary) << part;
     }
+    // The whole of it with three instrument generators spoiled: the
+    // synthesiser refuses it, and leaves 48 bytes of its own behind (the
+    // sanitizer build's leak checker lets that library's leaks go).
+    const std::string spoiled = ScratchPath("spoiled.sf2");
+    {
+        std::ifstream whole("/usr/share/sounds/sf2/TimGM6mb.sf2", std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(whole)), {});
+        if (all.size() == 5969788) {
+            for (const auto& [at, value] : {std::pair{5916497, 0}, {5933617, 13}, {5940327, 245}})
+                all[static_cast<size_t>(at)] = static_cast<char>(value);
+            std::ofstream(spoiled, std::ios::binary) << all;
+        }
+    }
     struct Case {
         std::string name;
         std::string soundfont;  // --soundfont, else SDL_SOUNDFONTS
@@ -262,10 +275,11 @@ TEST(Inputs, AnUnusableSoundfontIsNamedWithWhyInOneLine) {
          fifo + ";" + missing,
          {fifo + " cannot be read: it is a pipe", missing + " cannot be read: the file does not"}},
         {"a truncated soundfont", truncated, "", {truncated + " is not a SoundFont"}},
+        {"a spoiled soundfont", spoiled, "", {spoiled + " is not a SoundFont"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.soundfont == truncated && !fs::exists(truncated)) {
+        if ((c.soundfont == truncated || c.soundfont == spoiled) && !fs::exists(c.soundfont)) {
             ADD_FAILURE() << "no /usr/share/sounds/sf2/TimGM6mb.sf2 to cut (timgm6mb-soundfont)";
             continue;
         }
