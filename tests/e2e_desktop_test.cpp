@@ -125,7 +125,7 @@ TEST(Desktop, AQuickTapBetweenTwoFramesReachesTheGame) {
 // server shows the 640 x 480 screen whole at twice its size (1280 x 960),
 // centred, black around it (no row cut off at the top), though only the
 // rows that changed were sent after the first frame. F12 meanwhile writes the same picture into the
-// pictures folder of user-dirs.dirs and names the file on standard output.
+// pictures folder of user-dirs.dirs and names the file on standard error.
 // The game is paused from frame 40 on, so the picture stands still. The
 // first start also writes the settings file.
 TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
@@ -151,11 +151,14 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
         "wait $game\n";
     ASSERT_EQ(RunOnDisplay(session, "1400x1050"), 0) << ReadText(ScratchPath("stderr.txt"));
 
-    const std::string said = ReadText(out);
+    // Every message on standard error, the file by its absolute path.
+    EXPECT_EQ(ReadText(out), "");
+    const std::string said = ReadText(ScratchPath("stderr.txt"));
     std::smatch named;
-    ASSERT_TRUE(std::regex_search(said, named,
-                                  std::regex("obrana: screenshot (" + RegexQuoted(pictures) +
-                                             "/obrana-[0-9]{8}-[0-9]{6}\\.png)\\n")))
+    ASSERT_TRUE(
+        std::regex_search(said, named,
+                          std::regex("(?:^|\\n)obrana: screenshot (" + RegexQuoted(pictures) +
+                                     "/obrana-[0-9]{8}-[0-9]{6}\\.png)\\n")))
         << said;
     Rgb shot, display;
     ASSERT_TRUE(ReadPng(named[1], shot)) << named[1];

@@ -58,8 +58,8 @@ class Backend {
    public:
     virtual ~Backend() = default;
     // Opens window and devices, with the keys the game reads (by id). Returns
-    // false with a message when the display cannot be had (the core prints
-    // it and ends with status 1).
+    // false when the display cannot be had, with a detail for the core's
+    // message or none (the core says why and ends with status 1).
     virtual bool Open(const Options& options, const std::vector<KeyBinding>& keys,
                       std::string& error) = 0;
     virtual void Close() = 0;

@@ -369,8 +369,8 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         return 1;
     }
     if (!core.run.backend->Open(options, core.run.keys.Bindings(), error)) {
-        std::fprintf(stderr, "obrana: %s: %s\n", platform::NoDisplayReason().c_str(),
-                     error.c_str());
+        if (!error.empty()) error = " (" + error + ")";
+        std::fprintf(stderr, "obrana: %s%s\n", platform::NoDisplayReason().c_str(), error.c_str());
         return 1;
     }
     core.run.windowOpen = !options.headless;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "platform/core/data_folder.h"
@@ -54,7 +55,6 @@ namespace {
 using sdl::SdlAudio;
 using sdl::SdlInput;
 
-constexpr const char* kDisplayError = "Display mode cannot be changed (640x480 16bit)";
 constexpr const char* kTitle = "Obrana";
 
 bool IsEnterKey(SDL_Keycode key) {
@@ -210,8 +210,9 @@ bool SdlBackend::Open(const Options& options, const std::vector<KeyBinding>& key
                       std::string& error) {
     if (open_) return true;
     if (!OpenDisplay(options)) {
+        // The core says why (SDL's last error is often another call's).
+        error.clear();
         CloseDisplay();
-        error = kDisplayError;
         return false;
     }
     input_.Open(options);
@@ -367,8 +368,9 @@ void SdlBackend::Present(const uint16_t* screen565) {
 }
 
 // obrana-YYYYMMDD-HHMMSS.png in the pictures folder (a second shot within
-// the same second gets -2, -3, ...), and a line naming it on standard output;
-// written beside its name and renamed into place when whole.
+// the same second gets -2, -3, ...), and a line naming it by its absolute
+// path on standard error, with the program's other messages; written beside
+// its name and renamed into place when whole.
 void SdlBackend::TakeScreenshot() {
     if (!screen_) return;
     if (shotWriter_.joinable()) shotWriter_.join();
@@ -379,7 +381,12 @@ void SdlBackend::TakeScreenshot() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string stem = PicturesFolder() + "/obrana-" + stamp;
+    std::error_code failed;
+    std::string folder = PicturesFolder();
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, failed);
+    if (!failed) folder = absolute.lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string stem = folder + "/obrana-" + stamp;
     std::string path = stem + ".png";
     for (int n = 2; UnreadableReason(path).empty(); ++n) {
         path = stem + "-" + std::to_string(n) + ".png";
@@ -388,8 +395,7 @@ void SdlBackend::TakeScreenshot() {
         std::string error;
         const std::string temporary = TemporaryBeside(path);
         if (PutInPlace(temporary, path, WritePng(temporary, shot_, error), error)) {
-            std::printf("obrana: screenshot %s\n", path.c_str());
-            std::fflush(stdout);
+            std::fprintf(stderr, "obrana: screenshot %s\n", path.c_str());
         } else {
             std::fprintf(stderr, "obrana: screenshot %s: %s\n", path.c_str(), error.c_str());
         }
