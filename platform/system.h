@@ -8,6 +8,10 @@
 
 #include "platform/input.h"
 
+// What the game shows, for the platform's rules of the controls: in the menu
+// Enter and a controller's A confirm; a controller pulled out pauses play.
+enum class ShownScreen { Other, Menu, Play, Paused };
+
 // The handlers of the main window, called by the event loop on the one thread.
 struct GameHandlers {
     void (*formCreate)();                                 // once, before the first frame
@@ -20,6 +24,8 @@ struct GameHandlers {
     // Called after start-up (frame 0) and after every frame call, with the
     // frame number; the harness writes its state dump here. May be null.
     void (*afterFrame)(long frame);
+    // What the game shows now; asked before each frame. May be null (Other).
+    ShownScreen (*screen)();
 };
 
 // Options of the program, as parsed from the command line.

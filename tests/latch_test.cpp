@@ -56,9 +56,7 @@ TEST(KeyLatch, ATapBetweenTwoSamplesCountsOnceAndHeldKeysCountWhileHeld) {
     EXPECT_EQ(keys.Sample(), inPause);
     keys.ReleaseAll();
     EXPECT_EQ(keys.Sample(), 0u);
-    // A pad's button tapped as quickly; presses in the background are forgotten.
-    keys.Latch(inBomb);
-    EXPECT_EQ(keys.Sample(), inBomb);
+    // Presses in the background are forgotten.
     keys.Down(key::Space, false);
     keys.Up(key::Space);
     keys.ForgetPresses();

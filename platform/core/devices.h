@@ -17,6 +17,7 @@
 
 #include "platform/core/gamepad_mappings.h"
 #include "platform/core/keys.h"
+#include "platform/core/pads.h"
 #include "platform/core/raster.h"
 #include "platform/system.h"
 
@@ -36,7 +37,8 @@ struct DeviceEvent {
         KeyDown,       // a key went down (never a repeat): `key`, `alt` with Alt held
         KeyUp,         // and up again
         KeysReleased,  // the keyboard went elsewhere: every key is up
-        Pressed,       // `states` went on at a pad's button or stick
+        PadPressed,    // `buttons` (PadButton bits) went down on a controller
+        PadRemoved,    // a controller was pulled out
         TuneEnded,     // the tune played to its end
         FocusGained,
         FocusLost,
@@ -46,7 +48,7 @@ struct DeviceEvent {
     MouseButton button = MouseButton::Left;
     KeyId key = 0;
     bool alt = false;
-    unsigned states = 0;
+    unsigned buttons = 0;
 };
 
 // What a back-end that is driven by its host asks of one pass of the loop:
@@ -67,8 +69,9 @@ class Backend {
     virtual void Present(const uint16_t* screen565) = 0;
     // Appends the events that arrived since the last call.
     virtual void PollEvents(std::vector<DeviceEvent>& out) = 0;
-    // The states of the devices without keys (joystick, gamepad) now.
-    virtual unsigned SampleInput() = 0;
+    // Every controller plugged in (gamepad or joystick), as it is now, while
+    // the window has the keyboard; returns how many it filled in.
+    virtual int SamplePads(PadReading (&pads)[kMostPads]) = 0;
     // Sleeps until the given time of MonotonicMs(), or until an event arrives.
     virtual void WaitUntil(double ms) = 0;
     virtual double MonotonicMs() = 0;

@@ -27,8 +27,6 @@ class KeyLatch {
     void Up(KeyId key);
     // Every key counts as up (the keyboard went elsewhere).
     void ReleaseAll();
-    // States that went on at a device without keys (a gamepad's buttons).
-    void Latch(unsigned states) { latched_ |= states; }
     // Presses made while the window is in the background count for nothing.
     void ForgetPresses() { latched_ = 0; }
 

@@ -114,6 +114,7 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             core.run.focused = false;
             core.run.keys.ReleaseAll();
             core.run.keys.ForgetPresses();
+            core.run.padPresses = 0;
             break;
         case DeviceEvent::TuneEnded:
             if (core.run.music.TuneEnded() && h.musicNotify) h.musicNotify();
@@ -128,8 +129,15 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
         case DeviceEvent::KeysReleased:
             core.run.keys.ReleaseAll();
             break;
-        case DeviceEvent::Pressed:
-            core.run.keys.Latch(d.states);
+        case DeviceEvent::PadPressed:
+            // Latched as buttons: what they give depends on the screen at
+            // the next sample.
+            core.run.padPresses |= d.buttons;
+            if ((d.buttons & kPadBackButtons) && !scripted)
+                Deliver({.kind = ScriptEvent::Escape}, h);
+            break;
+        case DeviceEvent::PadRemoved:
+            core.run.padLost = true;
             break;
         case DeviceEvent::MouseMove: {
             ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
@@ -167,10 +175,27 @@ void PollBackend(const GameHandlers& h) {
 }
 
 // The input states of the frame from the devices: the keys held and pressed
-// since the last frame, and the pads.
-unsigned SampleDevices() {
+// since the last frame, and every controller's buttons pressed since then
+// and held now, by the rules of the screen shown. A controller pulled out
+// during play holds the pause state until the game has paused (it may have
+// to wait for the pause lock); on any other screen it asks for nothing.
+unsigned SampleDevices(const GameHandlers& h) {
     if (!core.run.focused) return 0;
-    return core.run.keys.Sample() | core.run.backend->SampleInput();
+    const ShownScreen screen = h.screen ? h.screen() : ShownScreen::Other;
+    const bool menu = screen == ShownScreen::Menu;
+    unsigned states = core.run.keys.Sample() | PadButtonStates(core.run.padPresses, menu);
+    core.run.padPresses = 0;
+    PadReading pads[kMostPads];
+    const int count = core.run.backend->SamplePads(pads);
+    const int deadZone = DeadZoneOfPercent(core.run.options.gamepadDeadZone);
+    for (int i = 0; i < count && i < kMostPads; ++i) states |= PadStates(pads[i], deadZone, menu);
+    if (core.run.padLost) {
+        if (screen == ShownScreen::Play)
+            states |= inPause;
+        else
+            core.run.padLost = false;
+    }
+    return states;
 }
 
 // The script's events for frame F, in file order, just before the F-th call.
@@ -195,7 +220,7 @@ void RunFrame(const GameHandlers& h) {
         core.frame.sampledInput = core.run.inputSource(f);
         HoldRecording(false);
     } else {
-        core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices();
+        core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices(h);
     }
     if (!core.run.options.recordFile.empty() && core.frame.sampledInput != core.record.states) {
         RecordLine(HoldLine(f, core.frame.sampledInput));

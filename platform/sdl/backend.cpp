@@ -126,7 +126,9 @@ class SdlBackend final : public Backend {
     void Close() override;
     void Present(const uint16_t* screen565) override;
     void PollEvents(std::vector<DeviceEvent>& out) override;
-    unsigned SampleInput() override { return focus_ ? input_.Sample() : 0; }
+    int SamplePads(PadReading (&pads)[kMostPads]) override {
+        return focus_ ? input_.Sample(pads) : 0;
+    }
     void WaitUntil(double ms) override;
     double MonotonicMs() override {
         const Uint64 elapsed = SDL_GetPerformanceCounter() - counterStart_;
