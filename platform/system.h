@@ -55,7 +55,8 @@ struct Options {
     };
     std::vector<Shot> screenshots;
     // From the settings file: the keys of each input state that replace the
-    // game's own (SDL scancodes; none: the game's), how far a stick must be
+    // game's own (their labels, keys.h's KeyLabel: SDL key codes; none: the
+    // game's), how far a stick must be
     // pushed (percent), and the file read (empty for none) and whether it
     // was missing (the window then writes it).
     std::array<std::vector<int>, kInputStateCount> boundKeys;

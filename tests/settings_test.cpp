@@ -83,7 +83,7 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
              e.musicVolume = 40;
              e.soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
              e.deadZone = 25;
-             e.fireKeys = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_SPACE, SDL_SCANCODE_KP_0};
+             e.fireKeys = {SDLK_LCTRL, SDLK_SPACE, SDLK_KP_0};
          },
          ""},
         {"the command line goes over the file",
@@ -112,6 +112,14 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
          {},
          same,
          ":3: fire = \"Escape\""},
+        {"keys by their labels: letters either case, a character, SDL's names",
+         "[controls]\nfire = Z, \xC4\x9B, return\n",
+         {},
+         [](Expected& e) {
+             e.fireKeys = {'z', 0x11B, SDLK_RETURN};
+         },
+         ""},
+        {"F12 cannot be bound", "[controls]\nfire = f12\n", {}, same, ":2: fire = \"f12\""},
         {"four keys are too many",
          "[controls]\nfire = A, B, C, D\n",
          {},
@@ -241,8 +249,7 @@ TEST_F(Settings, TheFirstStartsFileReadsBackAsTheDefaults) {
     std::ofstream(File()) << text;
     Options uncommented;
     EXPECT_EQ(Parse({}, uncommented), "");
-    EXPECT_EQ(uncommented.boundKeys[0],
-              (std::vector<int>{SDL_SCANCODE_K, SDL_SCANCODE_UP, SDL_SCANCODE_KP_8}));
+    EXPECT_EQ(uncommented.boundKeys[0], (std::vector<int>{SDLK_k, SDLK_UP, SDLK_KP_8}));
     EXPECT_EQ(uncommented.window, false);
     EXPECT_EQ(uncommented.gamepadDeadZone, 50);
 }

@@ -47,6 +47,7 @@ struct DeviceEvent {
     int x = 0, y = 0;
     MouseButton button = MouseButton::Left;
     KeyId key = 0;
+    KeyLabel label = 0;  // KeyDown: the key's label on the player's layout; 0: not known
     bool alt = false;
     unsigned buttons = 0;
 };

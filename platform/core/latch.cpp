@@ -24,23 +24,35 @@ void KeyLatch::Bind(unsigned state, int virtualKey) {
     }
 }
 
-void KeyLatch::Rebind(const std::array<std::vector<int>, kInputStateCount>& keysOfStates) {
+void KeyLatch::Rebind(const std::array<std::vector<int>, kInputStateCount>& labelsOfStates) {
     for (int state = 0; state < kInputStateCount; ++state) {
-        const std::vector<int>& keys = keysOfStates[state];
-        if (keys.empty()) continue;
+        const std::vector<int>& labels = labelsOfStates[state];
+        if (labels.empty()) continue;
         const unsigned bit = 1u << state;
         std::erase_if(bindings_, [&](const KeyBinding& b) { return b.state == bit; });
-        for (int key : keys) bindings_.push_back({key, bit});
+        std::erase_if(labelBindings_, [&](const KeyBinding& b) { return b.state == bit; });
+        for (int label : labels) labelBindings_.push_back({label, bit});
     }
 }
 
-void KeyLatch::Down(KeyId key, bool alt) {
+unsigned KeyLatch::StatesOf(KeyId key, KeyLabel label) const {
+    unsigned states = 0;
+    for (const KeyBinding& b : bindings_)
+        if (b.key == key) states |= b.state;
+    if (label != 0)
+        for (const KeyBinding& b : labelBindings_)
+            if (b.key == label) states |= b.state;
+    return states;
+}
+
+void KeyLatch::Down(KeyId key, bool alt, KeyLabel label) {
     if (key < 0 || key >= kKeyIdCount) return;
     held_[key] = true;
+    labels_[key] = label;
     if (IsEnter(key) && (alt || AltHeld())) enterHeldBack_ = true;
     if (IsEnter(key) && enterHeldBack_) return;
-    for (const KeyBinding& b : bindings_)
-        if (b.key == key) latched_ |= b.state;
+    if (IsEnter(key)) enterPressed_ = true;
+    latched_ |= StatesOf(key, label);
 }
 
 void KeyLatch::Up(KeyId key) {
@@ -51,23 +63,30 @@ void KeyLatch::ReleaseAll() {
     held_.fill(false);
 }
 
-unsigned KeyLatch::Sample() {
+unsigned KeyLatch::Sample(bool menu) {
     const bool enterDown = Held(key::Enter) || Held(key::KeypadEnter);
     if (enterHeldBack_ && !enterDown) enterHeldBack_ = false;
     const bool skipEnter = enterHeldBack_ || AltHeld();
     unsigned states = latched_;
-    for (const KeyBinding& b : bindings_) {
-        if (!Held(b.key) || (skipEnter && IsEnter(b.key))) continue;
-        states |= b.state;
+    bool enter = enterPressed_;
+    for (KeyId key = 0; key < kKeyIdCount; ++key) {
+        if (!held_[key] || (skipEnter && IsEnter(key))) continue;
+        states |= StatesOf(key, labels_[key]);
+        enter = enter || IsEnter(key);
     }
+    if (menu && enter) states |= inBomb;
     latched_ = 0;
+    enterPressed_ = false;
     return states;
 }
 
 void KeyLatch::Reset() {
     bindings_.clear();
+    labelBindings_.clear();
     held_.fill(false);
+    labels_.fill(0);
     enterHeldBack_ = false;
+    enterPressed_ = false;
     latched_ = 0;
 }
 

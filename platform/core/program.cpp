@@ -120,7 +120,7 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             if (core.run.music.TuneEnded() && h.musicNotify) h.musicNotify();
             break;
         case DeviceEvent::KeyDown:
-            core.run.keys.Down(d.key, d.alt);
+            core.run.keys.Down(d.key, d.alt, d.label);
             if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
             break;
         case DeviceEvent::KeyUp:
@@ -183,7 +183,7 @@ unsigned SampleDevices(const GameHandlers& h) {
     if (!core.run.focused) return 0;
     const ShownScreen screen = h.screen ? h.screen() : ShownScreen::Other;
     const bool menu = screen == ShownScreen::Menu;
-    unsigned states = core.run.keys.Sample() | PadButtonStates(core.run.padPresses, menu);
+    unsigned states = core.run.keys.Sample(menu) | PadButtonStates(core.run.padPresses, menu);
     core.run.padPresses = 0;
     PadReading pads[kMostPads];
     const int count = core.run.backend->SamplePads(pads);

@@ -497,6 +497,7 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
                 if (key == SDLK_F12) TakeScreenshot();
                 DeviceEvent e{DeviceEvent::KeyDown};
                 e.key = event.key.keysym.scancode;
+                e.label = key;
                 e.alt = alt;
                 out.push_back(e);
                 break;

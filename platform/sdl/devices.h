@@ -42,7 +42,8 @@ class SdlInput {
     // adds the gamepad mappings of gamecontrollerdb.txt beside the settings
     // file, and opens every device that is already plugged in.
     void Open(const Options& options);
-    // The keys bound to each input state, by SDL name, comma-separated.
+    // The keys bound to each input state, by the SDL names of their labels
+    // on the player's layout, comma-separated.
     static void KeyNames(const std::vector<KeyBinding>& keys,
                          std::string (&names)[kInputStateCount]);
     void Close();

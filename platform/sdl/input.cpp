@@ -2,7 +2,8 @@
 // as they are (the core's pads.h has their rules), and the names of the keys.
 //
 // The keys go to the core by their SDL scancodes, which name a key by its
-// place on the keyboard whatever the layout, and are the core's key ids.
+// place on the keyboard whatever the layout, and are the core's key ids,
+// with their SDL key codes, which are the core's key labels.
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,9 @@ static_assert(key::Semicolon == SDL_SCANCODE_SEMICOLON && key::Equals == SDL_SCA
               key::Apostrophe == SDL_SCANCODE_APOSTROPHE &&
               key::NonUsBackslash == SDL_SCANCODE_NONUSBACKSLASH &&
               kKeyIdCount == SDL_NUM_SCANCODES);
+// ... and its key labels by SDL's key codes.
+static_assert(kLabelOfPlace == SDLK_SCANCODE_MASK && SDLK_a == 'a' &&
+              SDLK_KP_8 == (kLabelOfPlace | (key::Keypad1 + 7)));
 
 namespace {
 
@@ -119,7 +123,9 @@ void SdlInput::KeyNames(const std::vector<KeyBinding>& keys,
         for (const KeyBinding& b : keys) {
             if (b.state != 1u << state) continue;
             if (!names[state].empty()) names[state] += ", ";
-            names[state] += SDL_GetScancodeName(static_cast<SDL_Scancode>(b.key));
+            // By its label on the player's layout, as the settings file reads it.
+            names[state] +=
+                SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(b.key)));
         }
     }
 }
