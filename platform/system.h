@@ -60,6 +60,10 @@ struct Options {
     // pushed (percent), and the file read (empty for none) and whether it
     // was missing (the window then writes it).
     std::array<std::vector<int>, kInputStateCount> boundKeys;
+    // For what is said of them: the line that set each state's keys (0:
+    // none) and the keys' names as that line writes them.
+    std::array<long, kInputStateCount> boundKeysLine{};
+    std::array<std::vector<std::string>, kInputStateCount> boundKeyNames;
     int gamepadDeadZone = 50;
     std::string settingsFile;
     bool settingsMissing = false;

@@ -139,4 +139,43 @@ TEST(KeyLatch, EnterConfirmsInTheMenuWhateverTheBindings) {
     EXPECT_EQ(keys.Sample(true), 0u) << "Alt+Enter switches full screen only";
 }
 
+// A key that gives two states is told, line by line in the file's order:
+// against the game's own keys of the states the file leaves alone, by their
+// labels on the player's layout (here a German one, where the key labelled Z
+// sits at the US Y), and against the keys of an earlier line.
+TEST(KeyLatch, AKeyOfTwoStatesIsToldWithItsLine) {
+    KeyLatch keys;
+    keys.Bind(inBomb, 0x0D);
+    keys.Bind(inPause, 'P');
+    keys.Bind(inFire, 0x20);
+    keys.Bind(inToggle, 'Y');  // a place: the German Z
+    Options o;
+    auto bind = [&](int state, long line, std::vector<int> labels, std::vector<std::string> names) {
+        o.boundKeys[state] = std::move(labels);
+        o.boundKeysLine[state] = line;
+        o.boundKeyNames[state] = std::move(names);
+    };
+    bind(0, 7, {'w', 'z'}, {"W", "Z"});                      // up, line 7
+    bind(4, 3, {platform::kLabelOfPlace | 40}, {"Return"});  // fire = Return, line 3
+    bind(1, 9, {'w'}, {"w"});                                // down, line 9
+    bind(2, 4, {' '}, {"Space"});                            // left on fire's old key
+    keys.Rebind(o.boundKeys);
+    const auto german = [](platform::KeyId key, void*) -> platform::KeyLabel {
+        if (key == key::A + 24) return 'z';
+        if (key == key::A + 25) return 'y';
+        if (key == key::Enter) return platform::kLabelOfPlace | 40;
+        return platform::UsLabelOfKey(key);
+    };
+    const std::vector<std::string> said =
+        platform::KeysOfTwoStates(keys, o, "s.ini", german, nullptr);
+    const std::vector<std::string> expected = {
+        "s.ini:3: fire is bound to Return, which is also the key of bomb (the game's own key); "
+        "the key gives both",
+        "s.ini:7: up is bound to Z, which is also the key of toggle (the game's own key); the "
+        "key gives both",
+        "s.ini:9: down is bound to w, which is also the key of up (line 7); the key gives both",
+    };
+    EXPECT_EQ(said, expected);
+}
+
 }  // namespace

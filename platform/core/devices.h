@@ -81,6 +81,8 @@ class Backend {
 
     // Where the pointer is on the screen; false when it is off the window.
     virtual bool PointerAt(int& x, int& y) = 0;
+    // The label of a key on the player's layout (keys.h), once Open.
+    virtual KeyLabel LabelOfKey(KeyId key) { return UsLabelOfKey(key); }
     // The pointer as the cross-hair, or hidden.
     virtual void ShowCrossHair(bool shown) = 0;
     // The window icon, BMP bytes (32-bit with alpha or 24-bit); called before Open.
@@ -123,7 +125,9 @@ Backend* CreateWindowBackend();
 // the desktop), read into the options before the command line goes over
 // them. A line that cannot be used keeps its setting's default and adds a
 // message naming `name` (what messages call the file) and the line to
-// `warnings`. False with a reason when the text is no settings file at all.
+// `warnings`, in the file's order. False when the text is no settings file
+// at all (binary, JSON, or no line a section or a setting), with a reason
+// that goes after the file's name ("is not a settings file: ...").
 // The page has none (its options come from its address) and takes nothing.
 bool ReadSettingsText(const std::string& name, std::string_view text, Options& options,
                       std::vector<std::string>& warnings, std::string& error);

@@ -92,6 +92,10 @@ constexpr KeyId Sleep = 282;
 using KeyLabel = int;
 constexpr KeyLabel kLabelOfPlace = 1 << 30;
 
+// The label a key has on a US keyboard (SDL's default key codes), for a
+// device that cannot tell the player's layout.
+KeyLabel UsLabelOfKey(KeyId key);
+
 // A key (a place, or a label) and the input state it gives.
 struct KeyBinding {
     KeyId key;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/formats/script_reader.h"
+
 namespace platform {
 namespace {
 
@@ -78,6 +80,48 @@ unsigned KeyLatch::Sample(bool menu) {
     latched_ = 0;
     enterPressed_ = false;
     return states;
+}
+
+std::vector<std::string> KeysOfTwoStates(const KeyLatch& keys, const Options& options,
+                                         const std::string& shown,
+                                         KeyLabel (*labelOf)(KeyId key, void* context),
+                                         void* context) {
+    // The states by the line that set their keys, in the file's order.
+    std::vector<int> states;
+    for (int state = 0; state < kInputStateCount; ++state)
+        if (!options.boundKeys[state].empty()) states.push_back(state);
+    std::sort(states.begin(), states.end(),
+              [&](int a, int b) { return options.boundKeysLine[a] < options.boundKeysLine[b]; });
+    std::vector<std::string> said;
+    for (size_t i = 0; i < states.size(); ++i) {
+        const int state = states[i];
+        const std::vector<int>& labels = options.boundKeys[state];
+        for (size_t k = 0; k < labels.size(); ++k) {
+            std::string also;
+            auto add = [&](int other, const std::string& where) {
+                if (!also.empty()) also += " and ";
+                also += std::string(kInputStateNames[other].name) + " (" + where + ")";
+            };
+            for (const KeyBinding& b : keys.Bindings())
+                if (labelOf(b.key, context) == labels[k])
+                    for (int other = 0; other < kInputStateCount; ++other)
+                        if (b.state == 1u << other) add(other, "the game's own key");
+            for (size_t j = 0; j < i; ++j) {
+                const int other = states[j];
+                const std::vector<int>& theirs = options.boundKeys[other];
+                if (std::find(theirs.begin(), theirs.end(), labels[k]) != theirs.end())
+                    add(other, "line " + std::to_string(options.boundKeysLine[other]));
+            }
+            if (also.empty()) continue;
+            const std::string name =
+                k < options.boundKeyNames[state].size() ? options.boundKeyNames[state][k] : "";
+            said.push_back(shown + ":" + std::to_string(options.boundKeysLine[state]) + ": " +
+                           kInputStateNames[state].name + " is bound to " +
+                           QuoteForMessage(name, 24) + ", which is also the key of " + also +
+                           "; the key gives both");
+        }
+    }
+    return said;
 }
 
 void KeyLatch::Reset() {

@@ -7,12 +7,26 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/core/keys.h"
 #include "platform/input.h"
+#include "platform/system.h"
 
 namespace platform {
+
+class KeyLatch;
+
+// What to say of the settings file's keys that give two states: one message
+// for each line that binds a key another state has too (the game's own key
+// of a state the file leaves alone, or one that an earlier line binds), in
+// the file's order, naming the file (`shown`), the line and the key.
+// `labelOf` gives the label of a place on the player's layout.
+std::vector<std::string> KeysOfTwoStates(const KeyLatch& keys, const Options& options,
+                                         const std::string& shown,
+                                         KeyLabel (*labelOf)(KeyId key, void* context),
+                                         void* context);
 
 class KeyLatch {
    public:

@@ -428,8 +428,6 @@ namespace {
 
 // The settings file's size at most: far more than any settings file needs.
 constexpr size_t kMostSettingsBytes = 1 << 20;
-// The lines that cannot be used told one by one, at most.
-constexpr size_t kMostSettingsWarnings = 20;
 
 // Reads the settings file into the options. The usual file may be missing
 // (the window then writes it), and one that cannot be used leaves the
@@ -448,17 +446,13 @@ int ReadSettings(const std::string& path, bool named, Options& o) {
     if (read == platform::InputRead::Read) {
         const std::string shown = platform::QuoteForMessage(path, path.size());
         if (platform::ReadSettingsText(shown, text, o, warnings, error)) {
-            // A file that is no settings file at all (the wrong file named)
-            // would say something of every line: the first few tell.
-            for (size_t i = 0; i < warnings.size() && i < kMostSettingsWarnings; ++i)
-                std::fprintf(stderr, "obrana: %s\n", warnings[i].c_str());
-            if (warnings.size() > kMostSettingsWarnings)
-                std::fprintf(stderr,
-                             "obrana: %s: %zu more lines cannot be used; they are left out\n",
-                             shown.c_str(), warnings.size() - kMostSettingsWarnings);
+            // Every line that cannot be used, in the file's order (a file
+            // that is no settings file at all is refused whole instead).
+            for (const std::string& warning : warnings)
+                std::fprintf(stderr, "obrana: %s\n", warning.c_str());
             return -1;
         }
-        error = "cannot read the settings file " + shown + ": " + error;
+        error = shown + " " + error;
     }
     if (!named) {
         std::fprintf(stderr, "obrana: %s; the settings are the defaults\n", error.c_str());
@@ -466,8 +460,10 @@ int ReadSettings(const std::string& path, bool named, Options& o) {
     }
     if (read == platform::InputRead::Missing)
         error +=
-            "; --config reads a file that is there (the first start in a window writes only "
-            "the usual settings file)";
+            "; --config reads a file that is there (the first start writes only the usual "
+            "settings file)";
+    else if (read == platform::InputRead::Read)
+        error += "; give --config a settings file, such as ~/.config/obrana/obrana.ini";
     return Stop(1, error);
 }
 
@@ -532,6 +528,13 @@ int ReadOptions(int argc, char** argv, Options& o) {
     const std::string settings = platform::SettingsFileFor(argc, argv, &named);
     if (const int status = RefuseSameFiles(words, named ? settings : ""); status >= 0)
         return status;
+    if (named) {
+        struct stat info {};
+        if (::stat(settings.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return Refuse("--config " + platform::QuoteForMessage(settings, settings.size()) +
+                          " is a folder; give it a settings file, such as " +
+                          "~/.config/obrana/obrana.ini");
+    }
     // Then the settings file: the command line goes over it.
     if (!settings.empty())
         if (const int status = ReadSettings(settings, named, o); status >= 0) return status;

@@ -399,6 +399,18 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         return 1;
     }
     core.run.windowOpen = !options.headless;
+    // After the settings file's own lines: its keys that give two states,
+    // by their labels on the layout the window has.
+    if (!options.settingsFile.empty()) {
+        const std::string shown =
+            platform::QuoteForMessage(options.settingsFile, options.settingsFile.size());
+        const auto labelOf = [](platform::KeyId key, void*) {
+            return core.run.backend->LabelOfKey(key);
+        };
+        for (const std::string& said :
+             platform::KeysOfTwoStates(core.run.keys, options, shown, labelOf, nullptr))
+            std::fprintf(stderr, "obrana: %s\n", said.c_str());
+    }
     if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
         error += "; give --record a file in a folder you can write to";
         std::fprintf(stderr, "obrana: %s\n", error.c_str());

@@ -126,6 +126,9 @@ class SdlBackend final : public Backend {
     void Close() override;
     void Present(const uint16_t* screen565) override;
     void PollEvents(std::vector<DeviceEvent>& out) override;
+    KeyLabel LabelOfKey(KeyId key) override {
+        return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(key));
+    }
     int SamplePads(PadReading (&pads)[kMostPads]) override {
         return focus_ ? input_.Sample(pads) : 0;
     }

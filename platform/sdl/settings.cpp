@@ -73,8 +73,10 @@ std::string Trimmed(const std::string& text) {
 // Up to three key names, read as the labels of the keys on the player's
 // layout (a "Z" is the key that types z, wherever it sits); false with the
 // reason when one cannot be bound.
-bool ReadKeys(std::string_view value, std::vector<int>& keys, std::string& why) {
+bool ReadKeys(std::string_view value, std::vector<int>& keys, std::vector<std::string>& names,
+              std::string& why) {
     keys.clear();
+    names.clear();
     std::string rest(value);
     while (true) {
         const size_t comma = rest.find(',');
@@ -91,6 +93,7 @@ bool ReadKeys(std::string_view value, std::vector<int>& keys, std::string& why) 
             return false;
         }
         keys.push_back(code);
+        names.push_back(name);
         if (keys.size() > kMostKeys) {
             why = "should name at most three keys";
             return false;
@@ -143,8 +146,10 @@ void Take(const Reading& r, const SettingsLine& line, Options& o) {
         for (int state = 0; state < kInputStateCount; ++state) {
             if (!is("controls", kInputStateNames[state].name)) continue;
             std::string why;
-            if (!ReadKeys(value, o.boundKeys[state], why)) {
+            o.boundKeysLine[state] = r.line;
+            if (!ReadKeys(value, o.boundKeys[state], o.boundKeyNames[state], why)) {
                 o.boundKeys[state].clear();
+                o.boundKeyNames[state].clear();
                 Complain(r, name, value, why, "the game's own keys are used");
             }
             return;
