@@ -8,6 +8,10 @@
 
 #include "platform/input.h"
 
+// What the game shows, for the platform's rules of the controls: in the menu
+// Enter and a controller's A confirm; a controller pulled out pauses play.
+enum class ShownScreen { Other, Menu, Play, Paused };
+
 // The handlers of the main window, called by the event loop on the one thread.
 struct GameHandlers {
     void (*formCreate)();                                 // once, before the first frame
@@ -20,6 +24,8 @@ struct GameHandlers {
     // Called after start-up (frame 0) and after every frame call, with the
     // frame number; the harness writes its state dump here. May be null.
     void (*afterFrame)(long frame);
+    // What the game shows now; asked before each frame. May be null (Other).
+    ShownScreen (*screen)();
 };
 
 // How the screen is widened to the window or display: whole-number steps,
@@ -56,10 +62,15 @@ struct Options {
     };
     std::vector<Shot> screenshots;
     // From the settings file: the keys of each input state that replace the
-    // game's own (SDL scancodes; none: the game's), how far a stick must be
+    // game's own (their labels, keys.h's KeyLabel: SDL key codes; none: the
+    // game's), how far a stick must be
     // pushed (percent), and the file read (empty for none) and whether it
     // was missing (the window then writes it).
     std::array<std::vector<int>, kInputStateCount> boundKeys;
+    // For what is said of them: the line that set each state's keys (0:
+    // none) and the keys' names as that line writes them.
+    std::array<long, kInputStateCount> boundKeysLine{};
+    std::array<std::vector<std::string>, kInputStateCount> boundKeyNames;
     int gamepadDeadZone = 50;
     std::string settingsFile;
     bool settingsMissing = false;

@@ -159,11 +159,14 @@ TEST(Desktop, FullScreenWithoutWindowManagerIsCentredAndF12WritesIt) {
         "wait $game\n";
     ASSERT_EQ(RunOnDisplay(session, "1400x1050"), 0) << ReadText(ScratchPath("stderr.txt"));
 
+    // Every message on standard error, the file by its absolute path.
+    EXPECT_EQ(ReadText(out), "");
     const std::string said = ReadText(ScratchPath("stderr.txt"));
     std::smatch named;
-    ASSERT_TRUE(std::regex_search(said, named,
-                                  std::regex("obrana: screenshot (" + RegexQuoted(pictures) +
-                                             "/obrana-[0-9]{8}-[0-9]{6}\\.png)\\n")))
+    ASSERT_TRUE(
+        std::regex_search(said, named,
+                          std::regex("(?:^|\\n)obrana: screenshot (" + RegexQuoted(pictures) +
+                                     "/obrana-[0-9]{8}-[0-9]{6}\\.png)\\n")))
         << said;
     Rgb shot, display;
     ASSERT_TRUE(ReadPng(named[1], shot)) << named[1];
@@ -507,4 +510,45 @@ TEST(Desktop, AWriteThatFailsInAWindowIsShownInTheBox) {
         EXPECT_EQ(ReadText(status), "143\n") << "the box did not wait: " << ReadText(errors);
         EXPECT_NE(ReadText(errors).find(c.said), std::string::npos) << ReadText(errors);
     }
+}
+
+// The settings file names keys by their labels on the player's layout: on a
+// German keyboard "fire = Z" is the key that types z, where a US keyboard
+// has Y, and "pause = Y" the one where it has Z. With the bomb moved to B,
+// Enter still confirms in the menu. The recording holds the game's input
+// states, so it replays the same on any layout.
+TEST(Desktop, TheSettingsKeysAreTheLabelsOfThePlayersLayout) {
+    if (!Have("xvfb-run") || !Have("xdotool") || !Have("setxkbmap"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and setxkbmap (Debian packages xvfb xdotool "
+                        "x11-xkb-utils)";
+    const int frames = 160;
+    const std::string dump = ScratchPath("layout.jsonl");
+    const std::string recording = ScratchPath("layout.txt");
+    const std::string settings = ScratchPath("layout.ini");
+    std::ofstream(settings) << "[controls]\nfire = Z\npause = Y\nbomb = B\n";
+    const std::string session =
+        "setxkbmap -layout de || exit 3\n" +
+        StartGame("--window --frames " + std::to_string(frames) + " --config " + settings +
+                      " --dump-state " + dump + " --record " + recording,
+                  ScratchPath("stdout.txt")) +
+        WaitForFrames(dump, 40) +  // the menu runs from frame 13 on
+        "xdotool key --delay 50 Return\n" + WaitForFrames(dump, 70) +
+        "xdotool keydown z; sleep 0.3; xdotool keyup z\n" + WaitForFrames(dump, 100) +
+        "xdotool keydown y; sleep 0.3; xdotool keyup y\n"
+        "wait $game\n";
+    ASSERT_EQ(RunOnDisplay(session), 0) << ReadText(ScratchPath("stderr.txt"));
+
+    const std::string script = ReadText(recording);
+    const size_t confirm = script.find(" hold bomb\n");
+    const size_t fire = script.find(" hold fire\n");
+    const size_t pause = script.find(" hold pause\n");
+    ASSERT_NE(confirm, std::string::npos) << "Enter confirms in the menu\n" << script;
+    ASSERT_NE(fire, std::string::npos) << "the key labelled Z fires\n" << script;
+    ASSERT_NE(pause, std::string::npos) << "the key labelled Y pauses\n" << script;
+    EXPECT_LT(confirm, fire) << script;
+    EXPECT_LT(fire, pause) << script;
+    ProgramRun replay = ExpectReplaysAsRecorded(script, StateDump(dump));
+    ASSERT_EQ(replay.frames.size(), static_cast<size_t>(frames + 1));
+    EXPECT_EQ(replay.frames[frames]["menuActive"].get<long long>(), 0);
+    EXPECT_EQ(replay.frames[frames]["paused"].get<long long>(), 1);
 }

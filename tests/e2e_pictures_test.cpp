@@ -216,7 +216,8 @@ TEST(Pictures, BrokenPicturesAreRefusedNamingTheFileAndWhatIsWrong) {
             continue;
         }
         EXPECT_EQ(run.errors.rfind("obrana: ", 0), 0u) << c.what << ": " << run.errors;
-        EXPECT_NE(run.errors.find("\"" + std::string(c.file) + "\""), std::string::npos)
+        // Named as the game's folders hold it.
+        EXPECT_NE(run.errors.find("\"" + relative + "\""), std::string::npos)
             << c.what << ": " << run.errors;
         for (const std::string& word : c.words)
             EXPECT_NE(run.errors.find(word), std::string::npos)

@@ -57,6 +57,14 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
     std::ofstream(nul, std::ios::binary) << std::string("[display]\nscale = 2\n\0\n", 22);
     const std::string large = ScratchPath("large.ini");
     std::ofstream(large) << "[display]\n" << std::string(2 << 20, '#') << "\n";
+    const std::string json = ScratchPath("settings.json");
+    std::ofstream(json) << "{\"display\": {\"scale\": 2}}\n";
+    const std::string picture = ScratchPath("settings.png");
+    std::ofstream(picture, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::string readme = ScratchPath("readme.txt");
+    std::ofstream(readme) << "Obrana\n\nDefend the gate.\n";
+    const std::string twice = ScratchPath("twice.ini");
+    std::ofstream(twice) << "[controls]\nfire = Return\n";
     const std::string keep = ScratchPath("keep.txt");
     const std::string kept = "5 hold fire\n";
     std::ofstream(keep) << kept;
@@ -213,11 +221,11 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
          0,
          {},
          "printf '[display]\\nscale = 2\\n' | "},
-        {"--config naming a folder",
+        {"--config naming a folder is a wrong option",
          "1 hold\n",
          "--config " + folder,
-         1,
-         {"settings file", folder, "a folder"}},
+         2,
+         {"--config " + folder + " is a folder; give it a settings file"}},
         {"--config naming a missing file",
          "1 hold\n",
          "--config " + folder + "no-folder/obrana.ini",
@@ -232,7 +240,28 @@ TEST(Refusals, EachEndsWithItsStatusAndNamesWhatWasWrong) {
          "1 hold\n",
          "--config " + nul,
          1,
-         {"nul.ini", "line 3 holds a NUL byte"}},
+         {"nul.ini is not a settings file: line 3 holds a NUL byte"}},
+        {"a key of two states is told, and the game runs",
+         "1 hold\n",
+         "--config " + twice,
+         0,
+         {"twice.ini:2: fire is bound to Return, which is also the key of bomb (the game's own "
+          "key)"}},
+        {"--config naming a picture",
+         "1 hold\n",
+         "--config " + picture,
+         1,
+         {"settings.png is not a settings file", "no text", "give --config a settings file"}},
+        {"--config naming JSON",
+         "1 hold\n",
+         "--config " + json,
+         1,
+         {"settings.json is not a settings file: it is JSON"}},
+        {"--config naming a text of no settings",
+         "1 hold\n",
+         "--config " + readme,
+         1,
+         {"readme.txt is not a settings file: none of its 2 lines is a [section]"}},
         {"the replay recorded over itself",
          std::nullopt,
          "--input " + keep + " --record " + keep,

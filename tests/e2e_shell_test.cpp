@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "run_program.h"
 
@@ -147,8 +148,41 @@ TEST(CommandLine, HelpVersionAndRefusals) {
           "--headless", "--frames", "--input", "--record", "--seed", "--dump-state", "--trace",
           "--screenshot", "--sound-volume", "--music-volume"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
-    EXPECT_NE(RunForOutput("--version", status).find("obrana "), std::string::npos);
+    // As GNU programs write it: within 79 columns, with the controls of the
+    // keyboard and the gamepad, the settings file and where problems go.
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    for (const char* told : {"gamepad", "settings file", "Report problems at https://"})
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    const std::string version = RunForOutput("--version", status);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(version.rfind("obrana ", 0), 0u) << version;
+    for (const char* line :
+         {"\nCopyright (C) ",
+          "\nLicense GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n",
+          "\nThis is free software: you are free to change and redistribute it.\n"
+          "There is NO WARRANTY, to the extent permitted by law.\n"})
+        EXPECT_NE(version.find(line), std::string::npos) << line;
+
+    // A value after '=' as in the next word, and "--" ending the options.
+    struct Accepted {
+        const char* args;
+        size_t lines;  // of the state dump
+    };
+    const std::string dump = ScratchPath("words.jsonl");
+    const Accepted accepted[] = {
+        {"--frames=4", 5},
+        {"--frames 6 --dump-from=3", 4},
+        {"--frames=3 --", 4},
+        {"--data=" OBRANA_TEST_DATA " --frames=2 --seed=9", 3},
+    };
+    for (const Accepted& a : accepted) {
+        std::remove(dump.c_str());
+        const std::string out =
+            RunForOutput(std::string("--headless --dump-state=") + dump + " " + a.args, status);
+        EXPECT_EQ(status, 0) << a.args << ": " << out;
+        EXPECT_EQ(StateDump(dump).size(), a.lines) << a.args;
+    }
 
     struct Refusal {
         const char* args;
@@ -167,6 +201,11 @@ TEST(CommandLine, HelpVersionAndRefusals) {
         {"--dump-from x", "--dump-from"},
         {"--sound-volume 101", "--sound-volume"},
         {"--music-volume -1", "--music-volume"},
+        {"--scale=0", "--scale"},
+        {"--frames=", "--frames"},
+        {"--headless=yes", "--headless takes no value"},
+        {"--bogus=1", "unknown option '--bogus'"},
+        {"-- --frames 3", "'--frames' after \"--\""},
     };
     for (const Refusal& r : refusals) {
         std::string out = RunForOutput(std::string("--headless ") + r.args, status);
@@ -184,7 +223,7 @@ TEST(Files, AMissingPictureNamesTheFileAndEndsWithStatusOne) {
     std::string out =
         RunForOutput(std::string("--headless --frames 3 --data ") + ScratchPath("nodata"), status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("back\\logo.bmp"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"back/logo.bmp\""), std::string::npos) << out;
 }
 
 // A missing picture and a missing tune end with the same message: the
@@ -200,8 +239,8 @@ TEST(Files, EveryMissingDataFileEndsWithTheSameMessage) {
         const char* name;
         const char* path;
     };
-    const Case cases[] = {{ScratchPath("nodata"), "back\\logo.bmp", "/back/logo.bmp"},
-                          {noTune.string(), "back\\hra.mid", "/back/hra.mid"}};
+    const Case cases[] = {{ScratchPath("nodata"), "back/logo.bmp", "/back/logo.bmp"},
+                          {noTune.string(), "back/hra.mid", "/back/hra.mid"}};
     for (const Case& c : cases) {
         int status;
         std::string out = RunForOutput("--headless --frames 3 --data " + c.data, status);
@@ -224,7 +263,7 @@ TEST(Files, ABrokenLevelPictureStopsTheLevelStartNamingIt) {
     std::ofstream(data / "back" / "vrata1.bmp") << "not a picture";
     ProgramRun run = RunBinary("20 hold bomb\n21 hold\n", 40, "--data " + data.string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("back\\vrata1.bmp"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("\"back/vrata1.bmp\""), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("not a readable BMP"), std::string::npos) << run.errors;
     ASSERT_EQ(run.frames.size(), 21u);  // the menu's frames, then the level start stops
 }

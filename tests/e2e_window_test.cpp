@@ -69,8 +69,10 @@ TEST(Window, NoDisplayEndsWithTheDisplayMessage) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find("Display mode cannot be changed (640x480 16bit)"), std::string::npos)
-        << text;
+    // The reason and what to do, and nothing about display modes.
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "obrana: no display could be opened (DISPLAY is not set; start the game in a "
+              "desktop session, or use --headless for a run without a window)");
 }
 
 // A fatal error with the window open: the message is on standard error
@@ -100,5 +102,5 @@ TEST(Window, AFatalErrorsBoxGivesWayToSigterm) {
     EXPECT_EQ(gameStatus, 128 + 15) << "the box did not wait, or SIGTERM did not end it";
     std::ifstream err(errors);
     std::string text((std::istreambuf_iterator<char>(err)), {});
-    EXPECT_EQ(text.rfind("obrana: Cannot read the game file \"back\\logo.bmp\"", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("obrana: Cannot read the game file \"back/logo.bmp\"", 0), 0u) << text;
 }

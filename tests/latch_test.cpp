@@ -56,9 +56,7 @@ TEST(KeyLatch, ATapBetweenTwoSamplesCountsOnceAndHeldKeysCountWhileHeld) {
     EXPECT_EQ(keys.Sample(), inPause);
     keys.ReleaseAll();
     EXPECT_EQ(keys.Sample(), 0u);
-    // A pad's button tapped as quickly; presses in the background are forgotten.
-    keys.Latch(inBomb);
-    EXPECT_EQ(keys.Sample(), inBomb);
+    // Presses in the background are forgotten.
     keys.Down(key::Space, false);
     keys.Up(key::Space);
     keys.ForgetPresses();
@@ -87,18 +85,97 @@ TEST(KeyLatch, EnterIsHeldBackFromAltEnterUntilLetGo) {
     }
 }
 
-TEST(KeyLatch, TheSettingsKeysReplaceTheGamesForTheirStates) {
+// The settings file's keys are labels: on a German or Czech keyboard the
+// key labelled Z sits where a US keyboard has Y. The game's own keys stay
+// places.
+TEST(KeyLatch, TheSettingsKeysReplaceTheGamesForTheirStatesByTheirLabels) {
     KeyLatch keys;
     keys.Bind(inFire, 0x20);
     keys.Bind(inUp, 0x26);
+    keys.Bind(inLeft, 'H');
     std::array<std::vector<int>, kInputStateCount> settings;
-    settings[4] = {key::A + 23};  // fire on X
+    settings[4] = {'z', platform::kLabelOfPlace | key::Keypad0};  // fire on Z and keypad 0
     keys.Rebind(settings);
-    keys.Down(key::Space, false);
-    keys.Down(key::Up, false);
+    keys.Down(key::Space, false, ' ');
+    keys.Down(key::Up, false, platform::kLabelOfPlace | key::Up);
+    EXPECT_EQ(keys.Sample(), inUp) << "Space fires no more";
+    keys.Down(key::A + 25, false, 'y');  // the US Z place, labelled Y
     EXPECT_EQ(keys.Sample(), inUp);
-    keys.Down(key::A + 23, false);
+    keys.Down(key::A + 24, false, 'z');  // the US Y place, labelled Z
     EXPECT_EQ(keys.Sample(), inUp | inFire);
+    keys.Up(key::A + 24);
+    keys.Up(key::Up);
+    EXPECT_EQ(keys.Sample(), 0u);
+    keys.Down(key::Keypad0, false, platform::kLabelOfPlace | key::Keypad0);
+    keys.Up(key::Keypad0);
+    EXPECT_EQ(keys.Sample(), inFire) << "a label tapped between two samples";
+    keys.Down(key::A + 7, false, 0x10D);  // the H place, labelled č
+    EXPECT_EQ(keys.Sample(), inLeft) << "the game's keys by their places";
+}
+
+// Enter confirms in the menu whatever the bomb is bound to; elsewhere it
+// gives only what it is bound to.
+TEST(KeyLatch, EnterConfirmsInTheMenuWhateverTheBindings) {
+    KeyLatch keys;
+    keys.Bind(inBomb, 0x0D);
+    keys.Bind(inFire, 0x20);
+    std::array<std::vector<int>, kInputStateCount> settings;
+    settings[5] = {'b'};                                   // bomb on B
+    settings[4] = {platform::kLabelOfPlace | key::Enter};  // fire on Return
+    keys.Rebind(settings);
+    keys.Down(key::Enter, false, platform::kLabelOfPlace | key::Enter);
+    EXPECT_EQ(keys.Sample(false), inFire);
+    EXPECT_EQ(keys.Sample(true), inFire | inBomb);
+    keys.Up(key::Enter);
+    keys.Down(key::KeypadEnter, false, platform::kLabelOfPlace | key::KeypadEnter);
+    keys.Up(key::KeypadEnter);
+    EXPECT_EQ(keys.Sample(true), inBomb) << "a tap of the keypad's Enter";
+    EXPECT_EQ(keys.Sample(true), 0u);
+    keys.Down(key::A + 1, false, 'b');
+    EXPECT_EQ(keys.Sample(true), inBomb) << "the bomb's own key confirms too";
+    keys.Up(key::A + 1);
+    keys.Down(key::LeftAlt, false);
+    keys.Down(key::Enter, true, platform::kLabelOfPlace | key::Enter);
+    EXPECT_EQ(keys.Sample(true), 0u) << "Alt+Enter switches full screen only";
+}
+
+// A key that gives two states is told, line by line in the file's order:
+// against the game's own keys of the states the file leaves alone, by their
+// labels on the player's layout (here a German one, where the key labelled Z
+// sits at the US Y), and against the keys of an earlier line.
+TEST(KeyLatch, AKeyOfTwoStatesIsToldWithItsLine) {
+    KeyLatch keys;
+    keys.Bind(inBomb, 0x0D);
+    keys.Bind(inPause, 'P');
+    keys.Bind(inFire, 0x20);
+    keys.Bind(inToggle, 'Y');  // a place: the German Z
+    Options o;
+    auto bind = [&](int state, long line, std::vector<int> labels, std::vector<std::string> names) {
+        o.boundKeys[state] = std::move(labels);
+        o.boundKeysLine[state] = line;
+        o.boundKeyNames[state] = std::move(names);
+    };
+    bind(0, 7, {'w', 'z'}, {"W", "Z"});                      // up, line 7
+    bind(4, 3, {platform::kLabelOfPlace | 40}, {"Return"});  // fire = Return, line 3
+    bind(1, 9, {'w'}, {"w"});                                // down, line 9
+    bind(2, 4, {' '}, {"Space"});                            // left on fire's old key
+    keys.Rebind(o.boundKeys);
+    const auto german = [](platform::KeyId key, void*) -> platform::KeyLabel {
+        if (key == key::A + 24) return 'z';
+        if (key == key::A + 25) return 'y';
+        if (key == key::Enter) return platform::kLabelOfPlace | 40;
+        return platform::UsLabelOfKey(key);
+    };
+    const std::vector<std::string> said =
+        platform::KeysOfTwoStates(keys, o, "s.ini", german, nullptr);
+    const std::vector<std::string> expected = {
+        "s.ini:3: fire is bound to Return, which is also the key of bomb (the game's own key); "
+        "the key gives both",
+        "s.ini:7: up is bound to Z, which is also the key of toggle (the game's own key); the "
+        "key gives both",
+        "s.ini:9: down is bound to w, which is also the key of up (line 7); the key gives both",
+    };
+    EXPECT_EQ(said, expected);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
              e.musicVolume = 40;
              e.soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
              e.deadZone = 25;
-             e.fireKeys = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_SPACE, SDL_SCANCODE_KP_0};
+             e.fireKeys = {SDLK_LCTRL, SDLK_SPACE, SDLK_KP_0};
          },
          ""},
         {"the command line goes over the file",
@@ -123,6 +123,14 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
          {},
          same,
          ":3: fire = \"Escape\""},
+        {"keys by their labels: letters either case, a character, SDL's names",
+         "[controls]\nfire = Z, \xC4\x9B, return\n",
+         {},
+         [](Expected& e) {
+             e.fireKeys = {'z', 0x11B, SDLK_RETURN};
+         },
+         ""},
+        {"F12 cannot be bound", "[controls]\nfire = f12\n", {}, same, ":2: fire = \"f12\""},
         {"four keys are too many",
          "[controls]\nfire = A, B, C, D\n",
          {},
@@ -181,20 +189,53 @@ TEST_F(Settings, FileAndCommandLineGiveTheOptions) {
          std::string("[display]\nscale = 2\n") + '\0' + "\n",
          {},
          same,
-         "obrana.ini: line 3 holds a NUL byte"},
-        {"the wrong file named: twenty lines told, then how many more",
+         "obrana.ini is not a settings file: line 3 holds a NUL byte, so it is no text (a "
+         "picture, a program or an archive); the settings are the defaults\n"},
+        {"JSON is no settings file",
+         "{\"display\": {\"scale\": 2}}\n",
+         {},
+         same,
+         "obrana.ini is not a settings file: it is JSON"},
+        {"nor a JSON array, though it starts with [",
+         "\n[\n  {\"scale\": 2}\n]\n",
+         {},
+         same,
+         "obrana.ini is not a settings file: it is JSON"},
+        {"a [section] is not JSON",
+         "[display]\nscale = 2\n",
+         {},
+         [](Expected& e) { e.scale = 2; },
+         ""},
+        {"a text without one section or setting is no settings file",
+         "Obrana\n\nDefend the gate\n",
+         {},
+         same,
+         "obrana.ini is not a settings file: none of its 2 lines is a [section] or a name = value "
+         "setting; the settings are the defaults\n"},
+        {"every bad line told, in the file's order",
          "[display]\n" +
              [] {
                  std::string lines;
-                 for (int i = 0; i < 30; ++i) lines += "word " + std::to_string(i) + "\n";
+                 for (int i = 0; i < 30; ++i)
+                     lines += i == 15 ? "scale = 99\n" : "word " + std::to_string(i) + "\n";
                  return lines;
              }() +
-             "scale = 5\n",
+             "[sound]\nmusic = loud\nscale = 5\n[display]\nscale = 5\n",
          {},
          [](Expected& e) { e.scale = 5; },
-         ":21: \"word 19\" is not a setting (a line is [section], name = value or a # comment); "
-         "it is left out\nobrana: " +
-             File() + ": 10 more lines cannot be used; they are left out\n"},
+         [this] {
+             std::string said;
+             for (int i = 0; i < 30; ++i)
+                 said += "obrana: " + File() + ":" + std::to_string(i + 2) +
+                         (i == 15 ? ": scale = \"99\" should be auto or a number from 1 to 16; "
+                                    "the default, auto, is used\n"
+                                  : ": \"word " + std::to_string(i) +
+                                        "\" is not a setting (a line is [section], name = value "
+                                        "or a # comment); it is left out\n");
+             return said + "obrana: " + File() +
+                    ":33: music = \"loud\" should be on or off; the default, on, is used\n" +
+                    "obrana: " + File() + ":34: [sound] scale: no such setting; it is left out\n";
+         }()},
         {"a headless run reads none", "[display]\nscale = 3\n", {"--headless"}, same, ""},
         {"--no-config reads none", "[display]\nscale = 3\n", {"--no-config"}, same, ""},
     };
@@ -253,8 +294,7 @@ TEST_F(Settings, TheFirstStartsFileReadsBackAsTheDefaults) {
     std::ofstream(File()) << text;
     Options uncommented;
     EXPECT_EQ(Parse({}, uncommented), "");
-    EXPECT_EQ(uncommented.boundKeys[0],
-              (std::vector<int>{SDL_SCANCODE_K, SDL_SCANCODE_UP, SDL_SCANCODE_KP_8}));
+    EXPECT_EQ(uncommented.boundKeys[0], (std::vector<int>{SDLK_k, SDLK_UP, SDLK_KP_8}));
     EXPECT_EQ(uncommented.window, false);
     EXPECT_EQ(uncommented.gamepadDeadZone, 50);
 }

@@ -51,6 +51,14 @@ void events::notify() {
     PlayMusic();
 }
 
+// What the screen shows, for the platform's rules of the controls (the end
+// screen runs as a level does).
+ShownScreen ScreenShown() {
+    if (game.introActive) return ShownScreen::Other;
+    if (game.menuActive) return ShownScreen::Menu;
+    return game.paused ? ShownScreen::Paused : ShownScreen::Play;
+}
+
 GameHandlers MainWindowHandlers() {
     GameHandlers handlers{};
     handlers.formCreate = FormCreate;
@@ -60,5 +68,6 @@ GameHandlers MainWindowHandlers() {
     handlers.mouseDown = events::down;
     handlers.mouseUp = events::up;
     handlers.musicNotify = events::notify;
+    handlers.screen = ScreenShown;
     return handlers;
 }

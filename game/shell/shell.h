@@ -9,6 +9,7 @@
 void FormCreate();          // the start-up sequence, once
 void FormKeyDown(int key);  // only Escape acts
 void ReturnToMenu();        // Escape, and the end of the game
+ShownScreen ScreenShown();  // the intro, the menu, play or the pause
 
 // The main window's handlers as the event loop calls them, the frame
 // procedure included; the program entry and the test players start from

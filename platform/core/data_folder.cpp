@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -72,7 +73,10 @@ std::string UnreadableReason(const std::string& path) {
 
 void DataFileFailed(const std::string& gameName, const std::string& path,
                     const std::string& reason) {
-    FatalError("Cannot read the game file \"" + gameName + "\" (tried " + path + "): " + reason +
+    // The game's names use Windows' backslashes; the player's system says /.
+    std::string shown = gameName;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    FatalError("Cannot read the game file \"" + shown + "\" (tried " + path + "): " + reason +
                ". Reinstall the game, or give the folder of its data with --data DIR.");
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/core/gamepad_mappings.h"
 #include "platform/core/keys.h"
+#include "platform/core/pads.h"
 #include "platform/core/raster.h"
 #include "platform/system.h"
 
@@ -36,7 +37,8 @@ struct DeviceEvent {
         KeyDown,       // a key went down (never a repeat): `key`, `alt` with Alt held
         KeyUp,         // and up again
         KeysReleased,  // the keyboard went elsewhere: every key is up
-        Pressed,       // `states` went on at a pad's button or stick
+        PadPressed,    // `buttons` (PadButton bits) went down on a controller
+        PadRemoved,    // a controller was pulled out
         TuneEnded,     // the tune played to its end
         FocusGained,
         FocusLost,
@@ -45,8 +47,9 @@ struct DeviceEvent {
     int x = 0, y = 0;
     MouseButton button = MouseButton::Left;
     KeyId key = 0;
+    KeyLabel label = 0;  // KeyDown: the key's label on the player's layout; 0: not known
     bool alt = false;
-    unsigned states = 0;
+    unsigned buttons = 0;
 };
 
 // What a back-end that is driven by its host asks of one pass of the loop:
@@ -58,8 +61,8 @@ class Backend {
    public:
     virtual ~Backend() = default;
     // Opens window and devices, with the keys the game reads (by id). Returns
-    // false with a message when the display cannot be had (the core prints
-    // it and ends with status 1).
+    // false when the display cannot be had, with a detail for the core's
+    // message or none (the core says why and ends with status 1).
     virtual bool Open(const Options& options, const std::vector<KeyBinding>& keys,
                       std::string& error) = 0;
     virtual void Close() = 0;
@@ -67,8 +70,9 @@ class Backend {
     virtual void Present(const uint16_t* screen565) = 0;
     // Appends the events that arrived since the last call.
     virtual void PollEvents(std::vector<DeviceEvent>& out) = 0;
-    // The states of the devices without keys (joystick, gamepad) now.
-    virtual unsigned SampleInput() = 0;
+    // Every controller plugged in (gamepad or joystick), as it is now, while
+    // the window has the keyboard; returns how many it filled in.
+    virtual int SamplePads(PadReading (&pads)[kMostPads]) = 0;
     // Sleeps until the given time of MonotonicMs(), or until an event arrives.
     virtual void WaitUntil(double ms) = 0;
     virtual double MonotonicMs() = 0;
@@ -77,6 +81,8 @@ class Backend {
 
     // Where the pointer is on the screen; false when it is off the window.
     virtual bool PointerAt(int& x, int& y) = 0;
+    // The label of a key on the player's layout (keys.h), once Open.
+    virtual KeyLabel LabelOfKey(KeyId key) { return UsLabelOfKey(key); }
     // The pointer as the cross-hair, or hidden.
     virtual void ShowCrossHair(bool shown) = 0;
     // The window icon, BMP bytes (32-bit with alpha or 24-bit); called before Open.
@@ -123,7 +129,9 @@ Backend* CreateWindowBackend();
 // the desktop), read into the options before the command line goes over
 // them. A line that cannot be used keeps its setting's default and adds a
 // message naming `name` (what messages call the file) and the line to
-// `warnings`. False with a reason when the text is no settings file at all.
+// `warnings`, in the file's order. False when the text is no settings file
+// at all (binary, JSON, or no line a section or a setting), with a reason
+// that goes after the file's name ("is not a settings file: ...").
 // The page has none (its options come from its address) and takes nothing.
 bool ReadSettingsText(const std::string& name, std::string_view text, Options& options,
                       std::vector<std::string>& warnings, std::string& error);

@@ -81,6 +81,26 @@ constexpr KeyPlace kKeyPlaces[] = {
 
 }  // namespace
 
+KeyLabel UsLabelOfKey(KeyId key) {
+    if (key >= key::A && key < key::A + 26) return 'a' + (key - key::A);
+    if (key >= key::Digit1 && key < key::Digit1 + 9) return '1' + (key - key::Digit1);
+    struct Typed {
+        KeyId key;
+        char typed;
+    };
+    static constexpr Typed kTyped[] = {
+        {key::Digit0, '0'},       {key::Enter, '\r'},     {key::Escape, '\x1B'},
+        {key::Backspace, '\b'},   {key::Tab, '\t'},       {key::Space, ' '},
+        {key::Minus, '-'},        {key::Equals, '='},     {key::LeftBracket, '['},
+        {key::RightBracket, ']'}, {key::Backslash, '\\'}, {key::Semicolon, ';'},
+        {key::Apostrophe, '\''},  {key::Grave, '`'},      {key::Comma, ','},
+        {key::Period, '.'},       {key::Slash, '/'},      {key::Delete, '\x7F'},
+    };
+    for (const Typed& t : kTyped)
+        if (t.key == key) return t.typed;
+    return kLabelOfPlace | key;
+}
+
 int KeysOfVirtualKey(int vk, KeyId out[2]) {
     auto run = [&](int first, KeyId firstKey) {
         out[0] = firstKey + (vk - first);

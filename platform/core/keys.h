@@ -1,7 +1,9 @@
 // Inside the platform: keys named by their place on the keyboard, whatever
-// the layout, so that H, J, K, L and P sit where the player expects them.
-// A key's id is its USB HID usage number on the keyboard page (SDL's
-// scancodes are the same numbers; the media keys have SDL's numbers).
+// the layout, so that the game's H, J, K, L and P sit where the player
+// expects them. A key's id is its USB HID usage number on the keyboard page
+// (SDL's scancodes are the same numbers; the media keys have SDL's numbers).
+// The player's own keys in the settings file are named by their labels
+// instead (KeyLabel), as the keyboard in front of the player shows them.
 #pragma once
 
 namespace platform {
@@ -83,7 +85,18 @@ constexpr KeyId AudioPlay = 261;
 constexpr KeyId Sleep = 282;
 }  // namespace key
 
-// A key and the input state it gives.
+// A key's label on the player's layout: the character the key types without
+// Shift (a Unicode code point, letters in lower case), or, for a key that
+// types none (the arrows, Return, the keypad), kLabelOfPlace plus its place.
+// SDL's key codes are these numbers. 0: not known.
+using KeyLabel = int;
+constexpr KeyLabel kLabelOfPlace = 1 << 30;
+
+// The label a key has on a US keyboard (SDL's default key codes), for a
+// device that cannot tell the player's layout.
+KeyLabel UsLabelOfKey(KeyId key);
+
+// A key (a place, or a label) and the input state it gives.
 struct KeyBinding {
     KeyId key;
     unsigned state;

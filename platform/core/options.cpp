@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/devices.h"
@@ -84,8 +85,8 @@ int ShowHelp(const char*, Options&);
 
 const OptionInfo kOptions[] = {
     {"--window", nullptr,
-     "play in a window (default: full screen; Alt+Enter or F11\n"
-     "switches while playing)",
+     "play in a window (default: full screen; Alt+Enter or F11 switches while "
+     "playing)",
      kDisplayPart,
      [](const char*, Options& o) {
          o.window = o.windowChosen = true;
@@ -126,9 +127,9 @@ const OptionInfo kOptions[] = {
          return -1;
      }},
     {"--soundfont", "FILE",
-     "General MIDI soundfont for the music (default: the first\n"
-     "readable of SDL_SOUNDFONTS, else of /usr/share/sounds/sf2/\n"
-     "TimGM6mb.sf2, default-GM.sf2, FluidR3_GM.sf2)",
+     "General MIDI soundfont for the music (default: the first readable of "
+     "SDL_SOUNDFONTS, else of /usr/share/sounds/sf2/ TimGM6mb.sf2, default-GM.sf2, "
+     "FluidR3_GM.sf2)",
      kDisplayPart,
      [](const char* v, Options& o) { return TakeFile("--soundfont", v, o.soundfont); }},
     {"--sound-volume", "N", "loudness of the sound effects, 0 to 100 percent (default 100)",
@@ -137,9 +138,9 @@ const OptionInfo kOptions[] = {
     {"--music-volume", "N", "loudness of the music, 0 to 100 percent (default 100)", kDisplayPart,
      [](const char* v, Options& o) { return TakePercent("--music-volume", v, o.musicVolume); }},
     {"--data", "DIR",
-     "folder with the game's pictures and music (default:\n"
-     "../share/obrana from the program's folder, then data beside\n"
-     "the program, then share/obrana of the prefix it was built for)",
+     "folder with the game's pictures and music (default: ../share/obrana from the "
+     "program's folder, then data beside the program, then share/obrana of the "
+     "prefix it was built for)",
      kDisplayPart, [](const char* v, Options& o) { return TakeFile("--data", v, o.dataDir); }},
     {"--level", "N", "start the first game at level N (1 to 12)", kDisplayPart,
      [](const char* v, Options& o) {
@@ -149,10 +150,10 @@ const OptionInfo kOptions[] = {
          return -1;
      }},
     {"--config", "FILE",
-     "read the settings from FILE, a file or a pipe that is there\n"
-     "(default: obrana/obrana.ini in $XDG_CONFIG_HOME, else in\n"
-     "~/.config; written with the defaults on the first start in a\n"
-     "window; headless runs read none unless given)",
+     "read the settings from FILE, a file or a pipe that is there (default: "
+     "obrana/obrana.ini in $XDG_CONFIG_HOME, else in ~/.config; written with the "
+     "defaults on the first start, full screen or in a window; headless runs read "
+     "none unless given)",
      kDisplayPart,
      [](const char* v, Options&) {
          // The file itself is found by SettingsFileFor before the command line.
@@ -175,18 +176,17 @@ const OptionInfo kOptions[] = {
          return -1;
      }},
     {"--input", "FILE",
-     "take all input from a replay script (a file or a pipe)\n"
-     "instead of the devices; a line is a frame number and one\n"
-     "event: hold STATES, key escape, mouse X Y, press BUTTON,\n"
-     "release BUTTON or seed N (BUTTON: left, right or middle),\n"
-     "or \"level N\": the first game starts at level N, or \"end F\":\n"
-     "the last frame played (a recording's last line); headless,\n"
-     "the replay ends after frame F, or without an end line after\n"
-     "the frame that follows its last event, unless --frames says",
+     "take all input from a replay script (a file or a pipe) instead of the devices; "
+     "a line is a frame number and one event: hold STATES, key escape, mouse X Y, "
+     "press BUTTON, release BUTTON or seed N (BUTTON: left, right or middle), or "
+     "\"level N\": the first game starts at level N, or \"end F\": the last frame "
+     "played (a recording's last line); headless, the replay ends after frame F, or "
+     "without an end line after the frame that follows its last event, unless "
+     "--frames says",
      kReplayPart, [](const char* v, Options& o) { return TakeFile("--input", v, o.inputFile); }},
     {"--record", "FILE",
-     "write the game played as a replay script, a whole line at a\n"
-     "time, ending with \"end F\" for the last frame played",
+     "write the game played as a replay script, a whole line at a time, ending with "
+     "\"end F\" for the last frame played",
      kReplayPart, [](const char* v, Options& o) { return TakeFile("--record", v, o.recordFile); }},
     {"--seed", "N", "the k-th level start seeds the random generator with N + k - 1", kReplayPart,
      [](const char* v, Options& o) {
@@ -238,42 +238,110 @@ const OptionInfo kOptions[] = {
     {"--help", nullptr, "show this help and exit", kLastPart, ShowHelp, true, "-h"},
     {"--version", nullptr, "show the version and exit", kLastPart,
      [](const char*, Options&) {
-         std::printf("obrana %s\n", OBRANA_VERSION);
+         std::printf(
+             "obrana %s\n"
+             "Copyright (C) 2026 The Obrana developers\n"
+             "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+             "This is free software: you are free to change and redistribute it.\n"
+             "There is NO WARRANTY, to the extent permitted by law.\n",
+             OBRANA_VERSION);
          return AnswerWritten("the version");
      },
      true},
 };
 
-// The help's column where an option's lines start.
+// The help's column where an option's lines start, and its width: it fits a
+// terminal of 80 columns with the cursor's column to spare.
 constexpr size_t kHelpColumn = 23;
+constexpr size_t kHelpWidth = 79;
 
 const char kHelpStart[] =
     "Usage: obrana [OPTION]...\n"
-    "Defend the fortress gate through twelve levels of alien waves, falling rocks\n"
+    "Defend the fortress gate through twelve levels of alien waves, falling rocks "
     "and two bosses.\n";
 
+// Each line a paragraph, broken to the help's width.
 const char kHelpEnd[] =
     "\n"
-    "Exit status: 0 when the game is quit or the frames are run, 1 when a file cannot\n"
-    "be read or written or no display can be had, 2 for a wrong option or replay\n"
-    "script line, 128 + N after signal N (SIGINT, SIGTERM or SIGHUP end the program\n"
-    "after the frame in progress, with the recording and the state dump complete).\n"
-    "Two of --input, --record, --dump-state, --screenshot and --config that name one\n"
-    "file (by links or other names too) are a wrong option.\n"
-    "The folder of every file to write is looked at first; a screenshot whose frame\n"
-    "is never played is named, with exit status 1. A write that fails (a full disk,\n"
-    "a pipe nobody reads) is named once: the recording and the state dump are cut\n"
-    "back to their last whole line, a screenshot is whole or absent.\n"
+    "An option's value comes in the next word or after '=' (--scale=2); a word "
+    "\"--\" ends the options.\n"
     "\n"
-    "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
-    "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
-    "the menu. Alt+Enter or F11 switches full screen, F12 saves a screenshot in the\n"
-    "pictures folder.\n";
+    "Exit status: 0 when the game is quit or the frames are run, 1 when a file cannot "
+    "be read or written or no display can be had, 2 for a wrong option or replay "
+    "script line, 128 + N after signal N (SIGINT, SIGTERM or SIGHUP end the program "
+    "after the frame in progress, with the recording and the state dump complete). "
+    "Two of --input, --record, --dump-state, --screenshot and --config that name one "
+    "file (by links or other names too) are a wrong option. The folder of every file "
+    "to write is looked at first; a screenshot whose frame is never played is named, "
+    "with exit status 1. A write that fails (a full disk, a pipe nobody reads) is "
+    "named once: the recording and the state dump are cut back to their last whole "
+    "line, a screenshot is whole or absent.\n"
+    "\n"
+    "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms "
+    "in the menu, P pauses, F1 switches between keyboard and mouse steering, Escape "
+    "returns to the menu. Alt+Enter or F11 switches full screen, F12 saves a "
+    "screenshot in the pictures folder. Every gamepad plugged in steers with its "
+    "stick or cross: A fires and confirms in the menu, B and the shoulder buttons "
+    "drop a bomb, Start and X pause, Y switches the steering, Back returns to the "
+    "menu; one pulled out during play pauses the game.\n"
+    "\n"
+    "Settings: the settings file (see --config) sets full screen or a window, the "
+    "scale, the sound and music and their loudness, the soundfont, the keys of each "
+    "control and the gamepad's dead zone; it is written with every setting at its "
+    "default on the first start. The command line goes over it. See man obrana.\n"
+    "\n"
+    "Report problems at https://github.com/obrana-game/obrana/issues\n";
+
+// Appends `text` broken at its spaces into lines of at most kHelpWidth
+// columns, the first going on from `column`, the others indented to `indent`.
+void AppendWrapped(std::string& out, const char* text, size_t column, size_t indent) {
+    std::string word;
+    bool lineStarted = false;
+    auto put = [&] {
+        if (word.empty()) return;
+        if (lineStarted && column + 1 + word.size() > kHelpWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineStarted = false;
+        }
+        if (lineStarted) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineStarted = true;
+        word.clear();
+    };
+    for (const char* c = text; *c; ++c) {
+        if (*c == ' ')
+            put();
+        else
+            word += *c;
+    }
+    put();
+    out += '\n';
+}
+
+// Appends each line of `text` as a paragraph of its own (an empty line stays
+// one).
+void AppendParagraphs(std::string& out, const char* text) {
+    for (const char* line = text; *line;) {
+        const char* end = std::strchr(line, '\n');
+        if (!end) end = line + std::strlen(line);
+        if (end == line)
+            out += '\n';
+        else
+            AppendWrapped(out, std::string(line, end).c_str(), 0, 0);
+        line = *end ? end + 1 : end;
+    }
+}
 
 // The help: each part under its heading, an option's name and value, then
-// its lines from the help column on.
+// its text from the help column on, broken to the help's width.
 int ShowHelp(const char*, Options&) {
-    std::string help = kHelpStart;
+    std::string help;
+    AppendParagraphs(help, kHelpStart);
     const char* part = nullptr;
     for (const OptionInfo& option : kOptions) {
         if (!part || std::strcmp(part, option.part) != 0) {
@@ -285,38 +353,63 @@ int ShowHelp(const char*, Options&) {
         if (option.value) head += std::string(" ") + option.value;
         head.resize(std::max(kHelpColumn, head.size() + 2), ' ');
         help += head;
-        for (const char* line = option.help; *line;) {
-            const char* end = std::strchr(line, '\n');
-            if (!end) end = line + std::strlen(line);
-            if (line != option.help) help += std::string(kHelpColumn, ' ');
-            help.append(line, end);
-            help += '\n';
-            line = *end ? end + 1 : end;
-        }
+        AppendWrapped(help, option.help, head.size(), kHelpColumn);
     }
-    help += kHelpEnd;
+    AppendParagraphs(help, kHelpEnd);
     std::fputs(help.c_str(), stdout);
     return AnswerWritten("the help");
 }
 
-const OptionInfo* FindOption(const char* arg) {
+const OptionInfo* FindOption(std::string_view arg) {
     for (const OptionInfo& option : kOptions)
-        if (std::strcmp(arg, option.name) == 0 ||
-            (option.shortName && std::strcmp(arg, option.shortName) == 0))
-            return &option;
+        if (arg == option.name || (option.shortName && arg == option.shortName)) return &option;
     return nullptr;
+}
+
+// One option of the command line and its value, as GNU programs read them:
+// "--scale 2" or "--scale=2"; a word "--" ends the options.
+struct Word {
+    const OptionInfo* option = nullptr;
+    const char* value = nullptr;  // null when the command line ends before it
+    std::string refusal;          // why the word cannot be read; empty when it can
+};
+
+// The option at argv[i], i moved past its value; false after the last option.
+bool NextWord(int argc, char** argv, int& i, Word& word) {
+    word = Word{};
+    if (i >= argc) return false;
+    const std::string_view arg = argv[i++];
+    if (arg == "--") {
+        if (i < argc)
+            word.refusal = "'" + platform::QuoteForMessage(argv[i]) +
+                           "' after \"--\": obrana takes no file names or other words, only "
+                           "options";
+        i = argc;
+        return !word.refusal.empty();
+    }
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string_view::npos;
+    word.option = FindOption(arg.substr(0, equals));
+    if (!word.option) {
+        word.refusal = "unknown option '" +
+                       platform::QuoteForMessage(std::string(arg.substr(0, equals))) + "'";
+    } else if (equals != std::string_view::npos) {
+        if (!word.option->value)
+            word.refusal = std::string(word.option->name) + " takes no value";
+        else
+            word.value = argv[i - 1] + equals + 1;
+    } else if (word.option->value && i < argc) {
+        word.value = argv[i++];
+    }
+    return true;
 }
 
 }  // namespace
 
 int ParseArguments(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const OptionInfo* option = FindOption(argv[i]);
-        if (!option) return Refuse("unknown option '" + platform::QuoteForMessage(argv[i]) + "'");
-        // The word after the option, or null when the line ends.
-        const char* value = nullptr;
-        if (option->value && i + 1 < argc) value = argv[++i];
-        const int status = option->take(value, o);
+    Word word;
+    for (int i = 1; NextWord(argc, argv, i, word);) {
+        if (!word.refusal.empty()) return Refuse(word.refusal);
+        const int status = word.option->take(word.value, o);
         if (status >= 0) return status;
     }
     if (o.dumpFrom && o.dumpStateFile.empty()) return Refuse("--dump-from needs --dump-state FILE");
@@ -329,12 +422,11 @@ int ParseArguments(int argc, char** argv, Options& o) {
 std::string platform::SettingsFileFor(int argc, char** argv, bool* named) {
     bool none = false;
     std::string file;
-    for (int i = 1; i < argc; ++i) {
-        const OptionInfo* option = FindOption(argv[i]);
-        if (!option) continue;
-        if (std::strcmp(option->name, "--config") == 0 && i + 1 < argc) file = argv[i + 1];
-        if (option->readsNoSettings) none = true;
-        if (option->value) ++i;
+    Word word;
+    for (int i = 1; NextWord(argc, argv, i, word);) {
+        if (!word.option) continue;
+        if (std::strcmp(word.option->name, "--config") == 0 && word.value) file = word.value;
+        if (word.option->readsNoSettings) none = true;
     }
     if (named) *named = !file.empty();
     // A file named on the command line is read even by a headless run.
@@ -348,8 +440,6 @@ namespace {
 
 // The settings file's size at most: far more than any settings file needs.
 constexpr size_t kMostSettingsBytes = 1 << 20;
-// The lines that cannot be used told one by one, at most.
-constexpr size_t kMostSettingsWarnings = 20;
 
 // Reads the settings file into the options. The usual file may be missing
 // (the window then writes it), and one that cannot be used leaves the
@@ -368,17 +458,13 @@ int ReadSettings(const std::string& path, bool named, Options& o) {
     if (read == platform::InputRead::Read) {
         const std::string shown = platform::QuoteForMessage(path, path.size());
         if (platform::ReadSettingsText(shown, text, o, warnings, error)) {
-            // A file that is no settings file at all (the wrong file named)
-            // would say something of every line: the first few tell.
-            for (size_t i = 0; i < warnings.size() && i < kMostSettingsWarnings; ++i)
-                std::fprintf(stderr, "obrana: %s\n", warnings[i].c_str());
-            if (warnings.size() > kMostSettingsWarnings)
-                std::fprintf(stderr,
-                             "obrana: %s: %zu more lines cannot be used; they are left out\n",
-                             shown.c_str(), warnings.size() - kMostSettingsWarnings);
+            // Every line that cannot be used, in the file's order (a file
+            // that is no settings file at all is refused whole instead).
+            for (const std::string& warning : warnings)
+                std::fprintf(stderr, "obrana: %s\n", warning.c_str());
             return -1;
         }
-        error = "cannot read the settings file " + shown + ": " + error;
+        error = shown + " " + error;
     }
     if (!named) {
         std::fprintf(stderr, "obrana: %s; the settings are the defaults\n", error.c_str());
@@ -386,8 +472,10 @@ int ReadSettings(const std::string& path, bool named, Options& o) {
     }
     if (read == platform::InputRead::Missing)
         error +=
-            "; --config reads a file that is there (the first start in a window writes only "
-            "the usual settings file)";
+            "; --config reads a file that is there (the first start writes only the usual "
+            "settings file)";
+    else if (read == platform::InputRead::Read)
+        error += "; give --config a settings file, such as ~/.config/obrana/obrana.ini";
     return Stop(1, error);
 }
 
@@ -452,6 +540,13 @@ int ReadOptions(int argc, char** argv, Options& o) {
     const std::string settings = platform::SettingsFileFor(argc, argv, &named);
     if (const int status = RefuseSameFiles(words, named ? settings : ""); status >= 0)
         return status;
+    if (named) {
+        struct stat info {};
+        if (::stat(settings.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return Refuse("--config " + platform::QuoteForMessage(settings, settings.size()) +
+                          " is a folder; give it a settings file, such as " +
+                          "~/.config/obrana/obrana.ini");
+    }
     // Then the settings file: the command line goes over it.
     if (!settings.empty())
         if (const int status = ReadSettings(settings, named, o); status >= 0) return status;

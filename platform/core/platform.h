@@ -63,6 +63,8 @@ struct Platform {
         double lastLook = 0;  // the loop's last look at the clock
 
         KeyLatch keys;
+        unsigned padPresses = 0;  // the controllers' buttons that went down since the last sample
+        bool padLost = false;     // a controller went during play: the game pauses
         MusicRequests music;
         std::string musicFileName;
         CrossHair crossHair;

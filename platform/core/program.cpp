@@ -128,12 +128,13 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             core.run.keys.ReleaseAll();
             core.run.keys.ForgetPresses();
             StandStill(true);
+            core.run.padPresses = 0;
             break;
         case DeviceEvent::TuneEnded:
             if (core.run.music.TuneEnded() && h.musicNotify) h.musicNotify();
             break;
         case DeviceEvent::KeyDown:
-            core.run.keys.Down(d.key, d.alt);
+            core.run.keys.Down(d.key, d.alt, d.label);
             if (d.key == key::F12 && core.run.windowOpen) TakeScreenshotKey();
             if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
             break;
@@ -143,8 +144,15 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
         case DeviceEvent::KeysReleased:
             core.run.keys.ReleaseAll();
             break;
-        case DeviceEvent::Pressed:
-            core.run.keys.Latch(d.states);
+        case DeviceEvent::PadPressed:
+            // Latched as buttons: what they give depends on the screen at
+            // the next sample.
+            core.run.padPresses |= d.buttons;
+            if ((d.buttons & kPadBackButtons) && !scripted)
+                Deliver({.kind = ScriptEvent::Escape}, h);
+            break;
+        case DeviceEvent::PadRemoved:
+            core.run.padLost = true;
             break;
         case DeviceEvent::MouseMove: {
             ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
@@ -183,10 +191,27 @@ void PollBackend(const GameHandlers& h) {
 }
 
 // The input states of the frame from the devices: the keys held and pressed
-// since the last frame, and the pads.
-unsigned SampleDevices() {
+// since the last frame, and every controller's buttons pressed since then
+// and held now, by the rules of the screen shown. A controller pulled out
+// during play holds the pause state until the game has paused (it may have
+// to wait for the pause lock); on any other screen it asks for nothing.
+unsigned SampleDevices(const GameHandlers& h) {
     if (!core.run.focused) return 0;
-    return core.run.keys.Sample() | core.run.backend->SampleInput();
+    const ShownScreen screen = h.screen ? h.screen() : ShownScreen::Other;
+    const bool menu = screen == ShownScreen::Menu;
+    unsigned states = core.run.keys.Sample(menu) | PadButtonStates(core.run.padPresses, menu);
+    core.run.padPresses = 0;
+    PadReading pads[kMostPads];
+    const int count = core.run.backend->SamplePads(pads);
+    const int deadZone = DeadZoneOfPercent(core.run.options.gamepadDeadZone);
+    for (int i = 0; i < count && i < kMostPads; ++i) states |= PadStates(pads[i], deadZone, menu);
+    if (core.run.padLost) {
+        if (screen == ShownScreen::Play)
+            states |= inPause;
+        else
+            core.run.padLost = false;
+    }
+    return states;
 }
 
 // The script's events for frame F, in file order, just before the F-th call.
@@ -211,7 +236,7 @@ void RunFrame(const GameHandlers& h) {
         core.frame.sampledInput = core.run.inputSource(f);
         HoldRecording(false);
     } else {
-        core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices();
+        core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices(h);
     }
     if (!core.run.options.recordFile.empty() && core.frame.sampledInput != core.record.states) {
         RecordLine(HoldLine(f, core.frame.sampledInput));
@@ -386,11 +411,23 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         return 1;
     }
     if (!core.run.backend->Open(options, core.run.keys.Bindings(), error)) {
-        std::fprintf(stderr, "obrana: %s: %s\n", platform::NoDisplayReason().c_str(),
-                     error.c_str());
+        if (!error.empty()) error = " (" + error + ")";
+        std::fprintf(stderr, "obrana: %s%s\n", platform::NoDisplayReason().c_str(), error.c_str());
         return 1;
     }
     core.run.windowOpen = !options.headless;
+    // After the settings file's own lines: its keys that give two states,
+    // by their labels on the layout the window has.
+    if (!options.settingsFile.empty()) {
+        const std::string shown =
+            platform::QuoteForMessage(options.settingsFile, options.settingsFile.size());
+        const auto labelOf = [](platform::KeyId key, void*) {
+            return core.run.backend->LabelOfKey(key);
+        };
+        for (const std::string& said :
+             platform::KeysOfTwoStates(core.run.keys, options, shown, labelOf, nullptr))
+            std::fprintf(stderr, "obrana: %s\n", said.c_str());
+    }
     if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
         error += "; give --record a file in a folder you can write to";
         std::fprintf(stderr, "obrana: %s\n", error.c_str());

@@ -7,9 +7,8 @@
 
 namespace platform {
 
-// Why the display could not be opened and what to do, for the words before
-// the game's "Display mode cannot be changed" ("no display could be opened
-// (DISPLAY is not set; ...)").
+// Why the display could not be opened and what to do ("no display could be
+// opened (DISPLAY is not set; ...)").
 std::string NoDisplayReason();
 
 // True when a person may be at the window to answer a message box: not on a

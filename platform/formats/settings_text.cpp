@@ -14,18 +14,41 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r\v\f") + 1 - first);
 }
 
+// True when the text starts as JSON does: an object, or an array whose first
+// line is no section ("[" alone, "[{", "[\"a\"", "[1", "[]"; "[display]" is a
+// section).
+bool LooksLikeJson(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string_view::npos) return false;
+    if (text[first] == '{') return true;
+    if (text[first] != '[') return false;
+    size_t next = first + 1;
+    while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r'))
+        ++next;
+    if (next == text.size() || text[next] == '\n') return true;
+    const char c = text[next];
+    return c == '{' || c == '[' || c == '"' || c == '-' || (c >= '0' && c <= '9') ||
+           (c == ']' && next == first + 1);
+}
+
 }  // namespace
 
 bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std::string& error) {
     lines.clear();
+    const std::string notSettings = "is not a settings file: ";
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
         const long number = 1 + std::count(text.begin(), text.begin() + nul, '\n');
-        error = "line " + std::to_string(number) +
-                " holds a NUL byte: it is no text, and no settings file";
+        error = notSettings + "line " + std::to_string(number) +
+                " holds a NUL byte, so it is no text (a picture, a program or an archive)";
         return false;
     }
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
+    if (LooksLikeJson(text)) {
+        error = notSettings + "it is JSON, and settings are [section] and name = value lines";
+        return false;
+    }
+    bool sectionSeen = false;
     std::string_view section;
     long number = 0;
     while (!text.empty()) {
@@ -43,6 +66,7 @@ bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std:
             if (line.back() == ']' && line.size() > 1 && !inside.empty() &&
                 inside.find_first_of("[]") == std::string_view::npos) {
                 section = inside;
+                sectionSeen = true;
                 continue;
             }
             got.setting = false;
@@ -54,6 +78,13 @@ bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std:
             got.setting = false;
         }
         lines.push_back(got);
+    }
+    const bool anySetting =
+        std::any_of(lines.begin(), lines.end(), [](const SettingsLine& l) { return l.setting; });
+    if (!lines.empty() && !anySetting && !sectionSeen) {
+        error = notSettings + "none of its " + std::to_string(lines.size()) +
+                " lines is a [section] or a name = value setting";
+        return false;
     }
     return true;
 }

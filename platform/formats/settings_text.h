@@ -27,8 +27,10 @@ struct SettingsLine {
 
 // The settings and the lines that are none, in file order; comments, blank
 // lines and section lines are left out. The views point into `text`. False
-// with a reason (naming the line) when the text holds a NUL byte: such a file
-// is no text, and no settings file.
+// when the text is no settings file at all, with a reason that follows the
+// file's name ("is not a settings file: ..."): it holds a NUL byte (it is no
+// text, but a picture, a program or an archive), it is JSON, or it has lines
+// and not one of them is a section or a setting.
 bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std::string& error);
 
 }  // namespace platform

@@ -17,7 +17,7 @@ class HeadlessBackend : public Backend {
     void Close() override {}
     void Present(const uint16_t*) override {}
     void PollEvents(std::vector<DeviceEvent>&) override {}
-    unsigned SampleInput() override { return 0; }
+    int SamplePads(PadReading (&)[kMostPads]) override { return 0; }
     void WaitUntil(double) override {}
     double MonotonicMs() override {
         using namespace std::chrono;

@@ -50,7 +50,6 @@ namespace {
 using sdl::SdlAudio;
 using sdl::SdlInput;
 
-constexpr const char* kDisplayError = "Display mode cannot be changed (640x480 16bit)";
 constexpr const char* kTitle = "Obrana";
 
 bool IsEnterKey(SDL_Keycode key) {
@@ -122,7 +121,12 @@ class SdlBackend final : public Backend {
     void Close() override;
     void Present(const uint16_t* screen565) override;
     void PollEvents(std::vector<DeviceEvent>& out) override;
-    unsigned SampleInput() override { return focus_ ? input_.Sample() : 0; }
+    KeyLabel LabelOfKey(KeyId key) override {
+        return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(key));
+    }
+    int SamplePads(PadReading (&pads)[kMostPads]) override {
+        return focus_ ? input_.Sample(pads) : 0;
+    }
     void WaitUntil(double ms) override;
     double MonotonicMs() override {
         const Uint64 elapsed = SDL_GetPerformanceCounter() - counterStart_;
@@ -208,8 +212,9 @@ bool SdlBackend::Open(const Options& options, const std::vector<KeyBinding>& key
                       std::string& error) {
     if (open_) return true;
     if (!OpenDisplay(options)) {
+        // The core says why (SDL's last error is often another call's).
+        error.clear();
         CloseDisplay();
-        error = kDisplayError;
         return false;
     }
     input_.Open(options);
@@ -514,6 +519,7 @@ void SdlBackend::PollEvents(std::vector<DeviceEvent>& out) {
                 if (key == SDLK_F11 || (IsEnterKey(key) && alt)) ToggleFullScreen();
                 DeviceEvent e{DeviceEvent::KeyDown};
                 e.key = event.key.keysym.scancode;
+                e.label = key;
                 e.alt = alt;
                 out.push_back(e);
                 break;

@@ -33,40 +33,43 @@ class QuietErrors {
     int saved_ = -1;
 };
 
-// The joystick and gamepad, turned into input-state bits; the keys go to
-// the core as they go down and up, by their scancodes (which are the core's
-// key ids).
+// The joysticks and gamepads, every one plugged in, read as they are; the
+// keys go to the core as they go down and up, by their scancodes (which are
+// the core's key ids).
 class SdlInput {
    public:
     // Starts the joystick and gamepad subsystem (not fatal when it fails),
     // adds the gamepad mappings of gamecontrollerdb.txt beside the settings
-    // file, and takes the first device that is already plugged in.
+    // file, and opens every device that is already plugged in.
     void Open(const Options& options);
-    // The keys bound to each input state, by SDL name, comma-separated.
+    // The keys bound to each input state, by the SDL names of their labels
+    // on the player's layout, comma-separated.
     static void KeyNames(const std::vector<KeyBinding>& keys,
                          std::string (&names)[kInputStateCount]);
     void Close();
 
-    // Follows devices being plugged in and pulled out, and appends the
-    // buttons that go down (the core latches them, so that a quick tap
-    // between two frames still reaches the game).
+    // Follows devices being plugged in (opened) and pulled out (PadRemoved),
+    // and appends the buttons that go down (the core latches them, so that a
+    // quick tap between two frames still reaches the game).
     void HandleEvent(const SDL_Event& event, std::vector<DeviceEvent>& out);
 
-    // The states of the device now.
-    unsigned Sample() const;
-    // How far from centre an axis must be to count, 0 to 32767 (the game's
-    // rule is half-way).
-    void SetDeadZone(int zone) { deadZone_ = zone; }
+    // Every device now; returns how many it filled in.
+    int Sample(PadReading (&pads)[kMostPads]) const;
 
    private:
+    // An open device: a gamepad SDL has a mapping for, or a joystick.
+    struct Device {
+        SDL_GameController* pad = nullptr;
+        SDL_Joystick* stick = nullptr;
+        SDL_JoystickID id = -1;
+    };
+    Device* Find(SDL_JoystickID id);
     void OpenDevice(int deviceIndex);
-    void CloseDevice();
+    // False when the device was not open.
+    bool CloseDevice(SDL_JoystickID id);
 
     bool subsystemOpen_ = false;
-    SDL_GameController* pad_ = nullptr;
-    SDL_Joystick* stick_ = nullptr;
-    SDL_JoystickID deviceId_ = -1;
-    int deadZone_ = 16384;
+    std::vector<Device> devices_;
 };
 
 // Sound effects and the background music: one audio device fed by the

@@ -1,7 +1,9 @@
-// Joystick and gamepad of the SDL back-end, and the names of the keys.
+// Joysticks and gamepads of the SDL back-end, every one plugged in, reported
+// as they are (the core's pads.h has their rules), and the names of the keys.
 //
 // The keys go to the core by their SDL scancodes, which name a key by its
-// place on the keyboard whatever the layout, and are the core's key ids.
+// place on the keyboard whatever the layout, and are the core's key ids,
+// with their SDL key codes, which are the core's key labels.
 
 #include <algorithm>
 #include <cstdio>
@@ -51,39 +53,57 @@ static_assert(key::Semicolon == SDL_SCANCODE_SEMICOLON && key::Equals == SDL_SCA
               key::Apostrophe == SDL_SCANCODE_APOSTROPHE &&
               key::NonUsBackslash == SDL_SCANCODE_NONUSBACKSLASH &&
               kKeyIdCount == SDL_NUM_SCANCODES);
+// ... and its key labels by SDL's key codes.
+static_assert(kLabelOfPlace == SDLK_SCANCODE_MASK && SDLK_a == 'a' &&
+              SDLK_KP_8 == (kLabelOfPlace | (key::Keypad1 + 7)));
 
 namespace {
 
-// The gamepad's buttons and the joystick's first four, with their states.
-struct PadButton {
+// The gamepad's buttons the core has rules for, and a joystick's first four
+// as the gamepad's A, B, X and Y.
+struct PadButtonOf {
     SDL_GameControllerButton button;
-    unsigned state;
+    unsigned pad;
 };
-constexpr PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, inUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, inDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, inLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, inRight},
-    {SDL_CONTROLLER_BUTTON_A, inFire},         {SDL_CONTROLLER_BUTTON_B, inBomb},
-    {SDL_CONTROLLER_BUTTON_X, inPause},        {SDL_CONTROLLER_BUTTON_Y, inToggle},
+constexpr PadButtonOf kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, padA},
+    {SDL_CONTROLLER_BUTTON_B, padB},
+    {SDL_CONTROLLER_BUTTON_X, padX},
+    {SDL_CONTROLLER_BUTTON_Y, padY},
+    {SDL_CONTROLLER_BUTTON_BACK, padBack},
+    {SDL_CONTROLLER_BUTTON_GUIDE, padGuide},
+    {SDL_CONTROLLER_BUTTON_START, padStart},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, padLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, padRightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, padUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, padDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, padLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, padRight},
 };
-constexpr unsigned kStickButtonStates[] = {inFire, inBomb, inPause, inToggle};
+constexpr unsigned kStickButtons[] = {padA, padB, padX, padY};
 
-unsigned HatStates(Uint8 hat) {
-    unsigned states = 0;
-    if (hat & SDL_HAT_UP) states |= inUp;
-    if (hat & SDL_HAT_DOWN) states |= inDown;
-    if (hat & SDL_HAT_LEFT) states |= inLeft;
-    if (hat & SDL_HAT_RIGHT) states |= inRight;
-    return states;
+unsigned PadButtonOfController(Uint8 button) {
+    for (const PadButtonOf& b : kPadButtons)
+        if (b.button == button) return b.pad;
+    return 0;
+}
+
+unsigned HatButtons(Uint8 hat) {
+    unsigned buttons = 0;
+    if (hat & SDL_HAT_UP) buttons |= padUp;
+    if (hat & SDL_HAT_DOWN) buttons |= padDown;
+    if (hat & SDL_HAT_LEFT) buttons |= padLeft;
+    if (hat & SDL_HAT_RIGHT) buttons |= padRight;
+    return buttons;
 }
 
 }  // namespace
 
 void SdlInput::Open(const Options& options) {
-    SetDeadZone(options.gamepadDeadZone * 32768 / 100);
-
     if (subsystemOpen_) return;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // keyboard only
     subsystemOpen_ = true;
+    devices_.reserve(kMostPads);
     // SDL has read SDL_GAMECONTROLLERCONFIG already; the player's own file
     // comes on top.
     const std::string said =
@@ -92,7 +112,8 @@ void SdlInput::Open(const Options& options) {
                                return SDL_GameControllerAddMapping(mapping.c_str()) >= 0;
                            });
     if (!said.empty()) std::fprintf(stderr, "%s\n", said.c_str());
-    if (SDL_NumJoysticks() > 0) OpenDevice(0);
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) OpenDevice(i);
 }
 
 void SdlInput::KeyNames(const std::vector<KeyBinding>& keys,
@@ -102,58 +123,73 @@ void SdlInput::KeyNames(const std::vector<KeyBinding>& keys,
         for (const KeyBinding& b : keys) {
             if (b.state != 1u << state) continue;
             if (!names[state].empty()) names[state] += ", ";
-            names[state] += SDL_GetScancodeName(static_cast<SDL_Scancode>(b.key));
+            // By its label on the player's layout, as the settings file reads it.
+            names[state] +=
+                SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(b.key)));
         }
     }
 }
 
 void SdlInput::Close() {
-    CloseDevice();
+    while (!devices_.empty()) CloseDevice(devices_.back().id);
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     subsystemOpen_ = false;
 }
 
-void SdlInput::OpenDevice(int deviceIndex) {
-    if (SDL_IsGameController(deviceIndex)) {
-        pad_ = SDL_GameControllerOpen(deviceIndex);
-        if (pad_) {
-            deviceId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
-            return;
-        }
-    }
-    stick_ = SDL_JoystickOpen(deviceIndex);
-    if (stick_) deviceId_ = SDL_JoystickInstanceID(stick_);
+SdlInput::Device* SdlInput::Find(SDL_JoystickID id) {
+    for (Device& d : devices_)
+        if (d.id == id) return &d;
+    return nullptr;
 }
 
-void SdlInput::CloseDevice() {
-    if (pad_) SDL_GameControllerClose(pad_);
-    if (stick_) SDL_JoystickClose(stick_);
-    pad_ = nullptr;
-    stick_ = nullptr;
-    deviceId_ = -1;
+void SdlInput::OpenDevice(int deviceIndex) {
+    if (Find(SDL_JoystickGetDeviceInstanceID(deviceIndex)) || devices_.size() >= kMostPads)
+        return;  // open already (SDL tells of a device as a joystick and as a gamepad)
+    Device d;
+    if (SDL_IsGameController(deviceIndex)) {
+        d.pad = SDL_GameControllerOpen(deviceIndex);
+        if (d.pad) d.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(d.pad));
+    }
+    if (!d.pad) {
+        d.stick = SDL_JoystickOpen(deviceIndex);
+        if (!d.stick) return;
+        d.id = SDL_JoystickInstanceID(d.stick);
+    }
+    devices_.push_back(d);
+}
+
+bool SdlInput::CloseDevice(SDL_JoystickID id) {
+    for (size_t i = 0; i < devices_.size(); ++i) {
+        if (devices_[i].id != id) continue;
+        if (devices_[i].pad) SDL_GameControllerClose(devices_[i].pad);
+        if (devices_[i].stick) SDL_JoystickClose(devices_[i].stick);
+        devices_.erase(devices_.begin() + static_cast<long>(i));
+        return true;
+    }
+    return false;
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event, std::vector<DeviceEvent>& out) {
     // A press counts in the next sampled frame even when it is let go before.
-    auto pressed = [&](unsigned states) {
-        if (states == 0) return;
-        DeviceEvent e{DeviceEvent::Pressed};
-        e.states = states;
+    auto pressed = [&](unsigned buttons) {
+        if (buttons == 0) return;
+        DeviceEvent e{DeviceEvent::PadPressed};
+        e.buttons = buttons;
         out.push_back(e);
     };
     switch (event.type) {
         case SDL_CONTROLLERBUTTONDOWN:
-            if (!pad_ || event.cbutton.which != deviceId_) return;
-            for (const PadButton& b : kPadButtons)
-                if (b.button == event.cbutton.button) pressed(b.state);
+            if (const Device* d = Find(event.cbutton.which); d && d->pad)
+                pressed(PadButtonOfController(event.cbutton.button));
             return;
         case SDL_JOYBUTTONDOWN:
-            if (!stick_ || event.jbutton.which != deviceId_) return;
-            if (event.jbutton.button < 4) pressed(kStickButtonStates[event.jbutton.button]);
+            if (const Device* d = Find(event.jbutton.which);
+                d && d->stick && event.jbutton.button < 4)
+                pressed(kStickButtons[event.jbutton.button]);
             return;
         case SDL_JOYHATMOTION:
-            if (stick_ && event.jhat.which == deviceId_ && event.jhat.hat == 0)
-                pressed(HatStates(event.jhat.value));
+            if (const Device* d = Find(event.jhat.which); d && d->stick && event.jhat.hat == 0)
+                pressed(HatButtons(event.jhat.value));
             return;
         default:
             break;
@@ -162,51 +198,42 @@ void SdlInput::HandleEvent(const SDL_Event& event, std::vector<DeviceEvent>& out
     switch (event.type) {
         case SDL_JOYDEVICEADDED:
         case SDL_CONTROLLERDEVICEADDED:
-            // Only the first device steers; a later one waits until it goes.
-            if (!pad_ && !stick_) OpenDevice(event.jdevice.which);
+            OpenDevice(event.jdevice.which);
             break;
         case SDL_JOYDEVICEREMOVED:
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            const SDL_JoystickID gone = event.jdevice.which;
-            if (gone != deviceId_) break;
-            CloseDevice();
-            const int count = SDL_NumJoysticks();
-            for (int i = 0; i < count && !pad_ && !stick_; ++i) {
-                if (SDL_JoystickGetDeviceInstanceID(i) != gone) OpenDevice(i);
-            }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // Told once, whichever of the two events comes first.
+            if (CloseDevice(event.jdevice.which)) out.push_back({DeviceEvent::PadRemoved});
             break;
-        }
         default:
             break;
     }
 }
 
-unsigned SdlInput::Sample() const {
-    unsigned states = 0;
-    auto axes = [&](int x, int y) {
-        if (x < -deadZone_) states |= inLeft;
-        if (x > deadZone_) states |= inRight;
-        if (y < -deadZone_) states |= inUp;
-        if (y > deadZone_) states |= inDown;
-    };
-    if (pad_) {
-        axes(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX),
-             SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
-        for (const auto& b : kPadButtons) {
-            if (SDL_GameControllerGetButton(pad_, b.button)) states |= b.state;
-        }
-    } else if (stick_) {
-        const int axisCount = SDL_JoystickNumAxes(stick_);
-        axes(axisCount > 0 ? SDL_JoystickGetAxis(stick_, 0) : 0,
-             axisCount > 1 ? SDL_JoystickGetAxis(stick_, 1) : 0);
-        // A hat (the little cross on many sticks) steers as well.
-        if (SDL_JoystickNumHats(stick_) > 0) states |= HatStates(SDL_JoystickGetHat(stick_, 0));
-        const int buttonCount = std::min(SDL_JoystickNumButtons(stick_), 4);
-        for (int i = 0; i < buttonCount; ++i) {
-            if (SDL_JoystickGetButton(stick_, i)) states |= kStickButtonStates[i];
+int SdlInput::Sample(PadReading (&pads)[kMostPads]) const {
+    int count = 0;
+    for (const Device& d : devices_) {
+        if (count == kMostPads) break;
+        PadReading& r = pads[count++];
+        r = PadReading{};
+        if (d.pad) {
+            r.x = SDL_GameControllerGetAxis(d.pad, SDL_CONTROLLER_AXIS_LEFTX);
+            r.y = SDL_GameControllerGetAxis(d.pad, SDL_CONTROLLER_AXIS_LEFTY);
+            for (const PadButtonOf& b : kPadButtons)
+                if (SDL_GameControllerGetButton(d.pad, b.button)) r.buttons |= b.pad;
+        } else {
+            const int axisCount = SDL_JoystickNumAxes(d.stick);
+            r.x = axisCount > 0 ? SDL_JoystickGetAxis(d.stick, 0) : 0;
+            r.y = axisCount > 1 ? SDL_JoystickGetAxis(d.stick, 1) : 0;
+            // A hat (the little cross on many sticks) steers as well.
+            if (SDL_JoystickNumHats(d.stick) > 0)
+                r.buttons |= HatButtons(SDL_JoystickGetHat(d.stick, 0));
+            const int buttonCount = std::min(SDL_JoystickNumButtons(d.stick), 4);
+            for (int i = 0; i < buttonCount; ++i)
+                if (SDL_JoystickGetButton(d.stick, i)) r.buttons |= kStickButtons[i];
         }
     }
-    return states;
+    return count;
 }
 
 }  // namespace platform::sdl

@@ -6,8 +6,10 @@
 //   [sound]     sound = on | off, sound_volume = 0 to 100,
 //               music = on | off, music_volume = 0 to 100, soundfont = FILE
 //   [controls]  up, down, left, right, fire, bomb, pause, toggle = up to
-//               three SDL key names, comma-separated (Escape, F11 and F12
-//               are the window's own and cannot be bound);
+//               three keys, comma-separated, each by its label on the
+//               player's layout as SDL names it (the character it types, or
+//               a name such as Space, Left or Keypad 8); Escape, F11 and
+//               F12 are the window's own and cannot be bound;
 //               gamepad_dead_zone = 0 to 100 (percent of an axis's travel)
 #include "platform/sdl/settings.h"
 
@@ -70,25 +72,30 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
 }
 
-// Up to three key names; false with the reason when one cannot be bound.
-bool ReadKeys(std::string_view value, std::vector<int>& keys, std::string& why) {
+// Up to three key names, read as the labels of the keys on the player's
+// layout (a "Z" is the key that types z, wherever it sits); false with the
+// reason when one cannot be bound.
+bool ReadKeys(std::string_view value, std::vector<int>& keys, std::vector<std::string>& names,
+              std::string& why) {
     keys.clear();
+    names.clear();
     std::string rest(value);
     while (true) {
         const size_t comma = rest.find(',');
         const std::string name = Trimmed(rest.substr(0, comma));
-        const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-        if (code == SDL_SCANCODE_UNKNOWN) {
+        const SDL_Keycode code = name.empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(name.c_str());
+        if (code == SDLK_UNKNOWN) {
             why = "names \"" + QuoteForMessage(name, kQuotedKeyName) +
                   "\", which is no key name SDL knows (such as Space, Left, K or Keypad 8)";
             return false;
         }
-        if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_F11 || code == SDL_SCANCODE_F12) {
+        if (code == SDLK_ESCAPE || code == SDLK_F11 || code == SDLK_F12) {
             why = "names " + QuoteForMessage(name, kQuotedKeyName) +
                   ", which stays the window's own key";
             return false;
         }
         keys.push_back(code);
+        names.push_back(name);
         if (keys.size() > kMostKeys) {
             why = "should name at most three keys";
             return false;
@@ -150,8 +157,10 @@ void Take(const Reading& r, const SettingsLine& line, Options& o) {
         for (int state = 0; state < kInputStateCount; ++state) {
             if (!is("controls", kInputStateNames[state].name)) continue;
             std::string why;
-            if (!ReadKeys(value, o.boundKeys[state], why)) {
+            o.boundKeysLine[state] = r.line;
+            if (!ReadKeys(value, o.boundKeys[state], o.boundKeyNames[state], why)) {
                 o.boundKeys[state].clear();
+                o.boundKeyNames[state].clear();
                 Complain(r, name, value, why, "the game's own keys are used");
             }
             return;
@@ -212,8 +221,10 @@ bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames
            "# soundfont =\n"
            "\n"
            "[controls]\n"
-           "# Up to three keys a state, by SDL key name, comma-separated. Escape, F11,\n"
-           "# F12 and Alt+Enter are the window's own.\n";
+           "# Up to three keys a state, comma-separated, named as their labels on your\n"
+           "# keyboard read (a letter, a digit, or an SDL key name such as Space, Left,\n"
+           "# Return or Keypad 8). Escape, F11, F12 and Alt+Enter are the window's own;\n"
+           "# Enter confirms in the menu whatever the bomb's keys are.\n";
     for (int state = 0; state < kInputStateCount; ++state)
         out << "# " << kInputStateNames[state].name << " = " << keyNames[state] << "\n";
     out << "# How far a stick must be pushed to count, percent of its travel.\n"

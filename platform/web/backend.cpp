@@ -62,18 +62,28 @@ class WebBackend final : public Backend {
     void PollEvents(std::vector<DeviceEvent>& out) override {
         out.insert(out.end(), events_.begin(), events_.end());
         events_.clear();
-        // The gamepad is read at every refresh: a button that went down since
-        // the last one counts in the next frame, as a key tapped does.
-        const unsigned pad = input_.Sample();
-        if (const unsigned pressed = pad & ~padBefore_; pressed != 0) {
-            DeviceEvent e{DeviceEvent::Pressed};
-            e.states = pressed;
+        // The gamepads are read at every refresh: a button that went down
+        // since the last one counts in the next frame, as a key tapped does,
+        // and a gamepad gone is told.
+        PadReading pads[kMostPads];
+        unsigned connected = 0;
+        const int count = input_.Sample(pads, connected);
+        unsigned held = 0;
+        for (int i = 0; i < count; ++i) held |= pads[i].buttons;
+        if (const unsigned pressed = held & ~padBefore_; pressed != 0) {
+            DeviceEvent e{DeviceEvent::PadPressed};
+            e.buttons = pressed;
             out.push_back(e);
         }
-        padBefore_ = pad;
+        if (connectedBefore_ & ~connected) out.push_back(DeviceEvent{DeviceEvent::PadRemoved});
+        padBefore_ = held;
+        connectedBefore_ = connected;
         audio_.Poll(out);
     }
-    unsigned SampleInput() override { return input_.Sample(); }
+    int SamplePads(PadReading (&pads)[kMostPads]) override {
+        unsigned connected = 0;
+        return input_.Sample(pads, connected);
+    }
     void WaitUntil(double) override {}
     double MonotonicMs() override { return emscripten_get_now(); }
     bool RunsFlatOut() const override { return false; }
@@ -130,7 +140,8 @@ class WebBackend final : public Backend {
     bool dirty_ = false;
     std::vector<uint32_t> rgba_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
     std::vector<DeviceEvent> events_;
-    unsigned padBefore_ = 0;  // the gamepad's states at the last poll
+    unsigned padBefore_ = 0;        // the gamepads' buttons held at the last poll
+    unsigned connectedBefore_ = 0;  // the browser's places that held a gamepad then
     bool pointerOn_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     WebInput input_;

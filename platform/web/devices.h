@@ -15,9 +15,10 @@
 
 namespace platform::web {
 
-// Keyboard (by physical key, KeyboardEvent.code) and the first gamepad. The
+// Keyboard (by physical key, KeyboardEvent.code) and every gamepad. The
 // keys go to the core as they go down and up, by their place on the
-// keyboard; the gamepad is read at each sample.
+// keyboard; the gamepads are read at each sample, as they are (the core's
+// pads.h has their rules).
 class WebInput {
    public:
     // The keys the game reads, so that the browser does nothing of its own
@@ -27,8 +28,9 @@ class WebInput {
     KeyId KeyOf(const char* code) const;
     // True when the game reads the key.
     bool Read(KeyId key) const;
-    // The states of the first gamepad.
-    unsigned Sample();
+    // Every gamepad connected, and which of the browser's places (one bit
+    // each) hold one; returns how many it filled in.
+    int Sample(PadReading (&pads)[kMostPads], unsigned& connected);
 
    private:
     std::vector<KeyId> read_;

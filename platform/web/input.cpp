@@ -1,9 +1,10 @@
-// Keyboard and gamepad of the browser back-end.
+// Keyboard and gamepads of the browser back-end.
 //
 // Keys are named by KeyboardEvent.code, which names a key by its place on the
 // keyboard, whatever the layout; they go to the core by that place (the
 // core's key table turns the game's virtual-key codes into places).
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -12,9 +13,6 @@
 namespace platform::web {
 
 namespace {
-
-// A stick counts once it is over half-way from centre to end.
-constexpr double kAxisHalfWay = 0.5;
 
 // The keys by KeyboardEvent.code, outside the runs of letters, digits, keypad
 // digits and function keys.
@@ -93,18 +91,28 @@ int NumberAfter(const char* code, const char* prefix) {
     return number;
 }
 
-// The standard gamepad's buttons (the W3C layout): A, B, X and Y, then the
-// cross.
-struct PadButton {
+// The standard gamepad's buttons (the W3C layout) the core has rules for.
+struct PadButtonOf {
     int button;
-    unsigned state;
+    unsigned pad;
 };
-constexpr PadButton kStandardButtons[] = {
-    {12, inUp},  {13, inDown}, {14, inLeft}, {15, inRight},
-    {0, inFire}, {1, inBomb},  {2, inPause}, {3, inToggle},
+constexpr PadButtonOf kStandardButtons[] = {
+    {0, padA},
+    {1, padB},
+    {2, padX},
+    {3, padY},
+    {4, padLeftShoulder},
+    {5, padRightShoulder},
+    {8, padBack},
+    {9, padStart},
+    {12, padUp},
+    {13, padDown},
+    {14, padLeft},
+    {15, padRight},
+    {16, padGuide},
 };
-// Any other device is a joystick: its first four buttons.
-constexpr unsigned kJoystickButtons[] = {inFire, inBomb, inPause, inToggle};
+// Any other device is a joystick: its first four buttons as A, B, X and Y.
+constexpr unsigned kJoystickButtons[] = {padA, padB, padX, padY};
 
 }  // namespace
 
@@ -133,29 +141,27 @@ bool WebInput::Read(KeyId key) const {
     return false;
 }
 
-unsigned WebInput::Sample() {
-    const int count = emscripten_get_num_gamepads();
-    for (int i = 0; i < count; ++i) {
+int WebInput::Sample(PadReading (&pads)[kMostPads], unsigned& connected) {
+    connected = 0;
+    int count = 0;
+    const int devices = emscripten_get_num_gamepads();
+    for (int i = 0; i < devices && count < kMostPads; ++i) {
         if (emscripten_get_gamepad_status(i, &pad_) != EMSCRIPTEN_RESULT_SUCCESS || !pad_.connected)
             continue;
-        // The first device steers; the others wait until it goes.
-        unsigned states = 0;
-        const double x = pad_.numAxes > 0 ? pad_.axis[0] : 0;
-        const double y = pad_.numAxes > 1 ? pad_.axis[1] : 0;
-        if (x < -kAxisHalfWay) states |= inLeft;
-        if (x > kAxisHalfWay) states |= inRight;
-        if (y < -kAxisHalfWay) states |= inUp;
-        if (y > kAxisHalfWay) states |= inDown;
+        if (i < 32) connected |= 1u << i;
+        PadReading& r = pads[count++];
+        r = PadReading{};
+        r.x = static_cast<int>(std::lround((pad_.numAxes > 0 ? pad_.axis[0] : 0) * 32767));
+        r.y = static_cast<int>(std::lround((pad_.numAxes > 1 ? pad_.axis[1] : 0) * 32767));
         if (std::strcmp(pad_.mapping, "standard") == 0) {
-            for (const PadButton& b : kStandardButtons)
-                if (b.button < pad_.numButtons && pad_.digitalButton[b.button]) states |= b.state;
+            for (const PadButtonOf& b : kStandardButtons)
+                if (b.button < pad_.numButtons && pad_.digitalButton[b.button]) r.buttons |= b.pad;
         } else {
             for (int b = 0; b < 4 && b < pad_.numButtons; ++b)
-                if (pad_.digitalButton[b]) states |= kJoystickButtons[b];
+                if (pad_.digitalButton[b]) r.buttons |= kJoystickButtons[b];
         }
-        return states;
     }
-    return 0;
+    return count;
 }
 
 }  // namespace platform::web
