@@ -1,7 +1,7 @@
 """A headless Chromium driven through its DevTools protocol, over a WebSocket
 client of our own (the standard library has none), and a local web server.
 Only what the page tests need: open a page, run script in it, read its
-console, click."""
+console, click, and the addresses its pages asked for."""
 import base64
 import http.server
 import json
@@ -124,13 +124,29 @@ class Server:
         self.httpd.server_close()
 
 
+# Chromium's own traffic off: no updates of its components, no sync, no
+# metrics or crash reports sent, no safe-browsing lists, no field trials, no
+# translation or suggestion services, no first-run pages or default apps. The
+# tests reach the local server only.
+QUIET = [
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--metrics-recording-only', '--disable-breakpad', '--disable-crash-reporter', '--no-pings',
+    '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--disable-default-apps',
+    '--disable-extensions', '--disable-component-extensions-with-background-pages', '--no-first-run',
+    '--no-default-browser-check', '--no-service-autorun', '--disable-field-trial-config',
+    '--safebrowsing-disable-auto-update', '--password-store=basic', '--use-mock-keychain',
+    '--disable-features=Translate,OptimizationHints,MediaRouter,DialMediaRouteProvider,AutofillServerCommunication,'
+    'CertificateTransparencyComponentUpdater,InterestFeedContentSuggestions,NetworkTimeServiceQuerying,'
+    'PrivacySandboxSettings4,SafeBrowsingBetterTelemetryAcrossReports',
+]
+
+
 class Browser:
     def __init__(self, chromium):
         self.profile = tempfile.mkdtemp(prefix='obrana-chromium-')
         self.process = subprocess.Popen(
-            [chromium, '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
-             '--no-default-browser-check', '--mute-audio', '--disable-dev-shm-usage', '--remote-debugging-port=0',
-             '--user-data-dir=' + self.profile, 'about:blank'],
+            [chromium, '--headless=new', '--no-sandbox', '--disable-gpu', '--mute-audio', '--disable-dev-shm-usage',
+             '--remote-debugging-port=0', '--user-data-dir=' + self.profile] + QUIET + ['about:blank'],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
         deadline = time.time() + 30
@@ -143,6 +159,15 @@ class Browser:
         self.ws = WebSocket('127.0.0.1', int(port), path)
         self.next_id = 0
         self.events = []
+        # Every address a page of the browser asked for (Network.requestWillBeSent).
+        self.requested = []
+
+    def _received(self, message):
+        method = message.get('method', '')
+        if method == 'Network.requestWillBeSent':
+            self.requested.append(message['params']['request']['url'])
+        elif not method.startswith('Network.'):
+            self.events.append(message)
 
     def call(self, method, session=None, **params):
         self.next_id += 1
@@ -156,7 +181,7 @@ class Browser:
                 if 'error' in reply:
                     raise RuntimeError('%s: %s' % (method, reply['error']))
                 return reply['result']
-            self.events.append(reply)
+            self._received(reply)
 
     def wait_event(self, accept, timeout):
         """The first event (new or kept) that accept() takes, within timeout seconds."""
@@ -170,7 +195,7 @@ class Browser:
                 return None
             self.ws.sock.settimeout(remaining)
             try:
-                self.events.append(json.loads(self.ws.receive()))
+                self._received(json.loads(self.ws.receive()))
             except socket.timeout:
                 return None
             finally:
@@ -196,6 +221,7 @@ class Page:
         self.session = browser.call('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
         self.call('Runtime.enable')
         self.call('Page.enable')
+        self.call('Network.enable')
         if init_script:
             self.call('Page.addScriptToEvaluateOnNewDocument', source=init_script)
 

@@ -19,6 +19,10 @@
   10 ms for each start beyond it;
 - recording: a game played on the page with keys and the mouse, saved with
   the page's button, replayed by the desktop to the page's own end state.
+- addresses: replays that cannot be had or read and wrong options each give
+  one message saying why and no game; an empty ?replay= is no replay;
+- requests: every address the browser's pages asked for is the local
+  server's (Chromium starts with its own traffic off).
 
 It prints the page's speed (first frame after load, main-thread time of a
 frame) and the compressed size of the page's folder. Exit status 0 when every
@@ -35,6 +39,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -602,6 +607,17 @@ def chosen_replay(run, checks):
         page.call('Page.close')
 
 
+def only_local(run, checks):
+    print('The browser asked for nothing but the local server')
+    def local(url):
+        parts = urllib.parse.urlsplit(url[len('blob:'):] if url.startswith('blob:') else url)
+        return parts.scheme == 'data' or url == 'about:blank' or (
+            parts.scheme in ('http', 'https', 'ws', 'wss') and parts.hostname == '127.0.0.1')
+    outside = sorted(set(u for u in run.browser.requested if not local(u)))
+    checks.check(run.browser.requested and not outside, 'every one of the pages\' %d requests went to 127.0.0.1 '
+                 '(others: %s)' % (len(run.browser.requested), outside[:5]))
+
+
 def folder_size(folder):
     raw = packed = 0
     for name in sorted(os.listdir(folder)):
@@ -641,6 +657,7 @@ def main():
         quick_taps(run, checks)
         failed_replays(run, checks)
         chosen_replay(run, checks)
+        only_local(run, checks)
     finally:
         run.close()
         if not checks.failures:
