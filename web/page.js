@@ -176,7 +176,9 @@
   const page = {
     flatOut: params.has('fast'),
     stats: stats,
-    present(pointer) {
+    // The screen's RGBA pixels at `pointer`; only its rows from `top` on
+    // changed (none when `rows` is 0).
+    present(pointer, top, rows) {
       const heap = Module.HEAPU8;
       if (!image || image.data.buffer !== heap.buffer || image.pointer !== pointer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, W * H * 4), W, H);

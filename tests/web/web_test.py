@@ -21,6 +21,7 @@
   the page's button, replayed by the desktop to the page's own end state.
 - addresses: replays that cannot be had or read and wrong options each give
   one message saying why and no game; an empty ?replay= is no replay;
+- SIMD: the module's vectors in WebAssembly SIMD;
 - requests: every address the browser's pages asked for is the local
   server's (Chromium starts with its own traffic off).
 
@@ -607,6 +608,18 @@ def chosen_replay(run, checks):
         page.call('Page.close')
 
 
+def simd(run, checks):
+    print("SIMD: the module's vector code in WebAssembly SIMD")
+    dis = shutil.which('wasm-dis')  # binaryen's, which Emscripten needs
+    if not dis:
+        print('  (not checked: wasm-dis is not installed)')
+        return
+    text = subprocess.run([dis, os.path.join(run.args.web, 'obrana.wasm')], check=True, capture_output=True,
+                          text=True).stdout
+    count = len(re.findall(r'\b(?:v128|i8x16|i16x8|i32x4|i64x2|f32x4|f64x2)\.', text))
+    checks.check(count > 0, 'the module has %d v128 instructions' % count)
+
+
 def only_local(run, checks):
     print('The browser asked for nothing but the local server')
     def local(url):
@@ -649,6 +662,7 @@ def main():
     run = Run(args, scratch)
     began = time.time()
     try:
+        simd(run, checks)
         pictures_and_music(run, checks)
         state_and_sound(run, checks)
         kept_replays(run, checks)
