@@ -19,18 +19,26 @@
   // A replay fetched from the address is given this long to arrive.
   const replaySeconds = 15;
 
-  // The options of the program, as on its command line.
+  // The options of the program, as on its command line. A value given goes
+  // to the program as it is, which refuses a wrong one (?level=abc as
+  // ?level=99) as the desktop does; an option left empty (?replay=) is not
+  // given.
   const args = ['--record', recording];
+  const given = (name) => {
+    const v = params.get(name);
+    return v === null || v === '' ? null : v;
+  };
   const number = (name) => {
     const v = params.get(name);
     return v !== null && /^\d+$/.test(v) ? v : null;
   };
-  const replay = params.get('replay');
+  const replay = given('replay');
+  const dumping = params.has('dump') || given('dump-from') !== null;
 
   for (const name of ['level', 'seed', 'frames', 'dump-from']) {
-    if (number(name) !== null) args.push('--' + name, number(name));
+    if (given(name) !== null) args.push('--' + name, given(name));
   }
-  if (params.has('dump') || number('dump-from') !== null) args.push('--dump-state', dumpPath);
+  if (dumping) args.push('--dump-state', dumpPath);
 
   // The state dump (?dump, for tests) goes to a device that keeps only the
   // line being written and the last whole one: the dump of a whole game's
@@ -65,6 +73,32 @@
 
   function say(text) {
     message.textContent = text;
+  }
+
+  // What a replay's text is not, said as the reason it is not played: a web
+  // page (a wrong address that the site answered with one) or a file that
+  // is not text. Null for text the program may read.
+  function notAReplay(text, type) {
+    if (/^text\/html\b/i.test(type || '') || /^\s*<(!doctype|html|head|body|\?xml)/i.test(text))
+      return 'is a web page, not a replay';
+    if (/[\u0000\uFFFD]/.test(text)) return 'is not a text file, so not a replay';
+    return null;
+  }
+
+  // The program's message about the replay's file names the replay as the
+  // address gave it, and its line.
+  function replayNamed(text) {
+    const at = 'obrana: ' + replayPath + ':';
+    if (replay === null || !text.startsWith(at)) return text;
+    const rest = text.slice(at.length);
+    const line = /^(\d+): /.exec(rest);
+    const why = line ? 'line ' + line[1] + ': ' + rest.slice(line[0].length) : rest.trim();
+    return 'obrana: the replay ' + replay + ' cannot be played (' + why + '); no game is started';
+  }
+
+  // The line that says which replay plays.
+  function showReplaying(name) {
+    document.getElementById('replaying').textContent = 'Playing the replay ' + name;
   }
 
   // Sharp pixels at the largest size that fits, the shape kept.
@@ -184,7 +218,7 @@
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, W * H * 4), W, H);
         image.pointer = pointer;
       }
-      context.putImageData(image, 0, 0);
+      if (rows > 0) context.putImageData(image, 0, 0, 0, top, W, rows);
       if (!stats.firstFrameMs) {
         stats.firstFrameMs = performance.now();
         console.log('obrana-first-frame ' + stats.firstFrameMs.toFixed(1));
@@ -210,7 +244,7 @@
     },
     ended() {
       say('The game has ended. Reload the page to play again.');
-      if (params.has('dump') || number('dump-from') !== null) console.log('obrana-state ' + dump.last());
+      if (dumping) console.log('obrana-state ' + dump.last());
       console.log('obrana-ended ' + JSON.stringify(stats));
     },
   };
@@ -368,12 +402,13 @@
     obranaAudio: audio,
     print: (text) => console.log(text),
     printErr: (text) => {
+      text = replayNamed(text);
       console.error(text);
       if (text.startsWith('obrana:')) say(text);
     },
     preRun: [
       () => {
-        if (params.has('dump') || number('dump-from') !== null) dump.open();
+        if (dumping) dump.open();
       },
       () => {
         if (replay === null) return;
@@ -382,15 +417,21 @@
         // The program waits for it; a replay that cannot be had says why and
         // the program never starts, so no game is played in its place.
         Module.addRunDependency('replay');
-        const play = (text) => {
-          Module.FS.writeFile(replayPath, text);
-          args.push('--input', replayPath);
-          Module.removeRunDependency('replay');
-        };
         const refuse = (why) => {
           const text = 'obrana: the replay ' + replay + ' ' + why + '; no game is started';
           console.error(text);
           say(text);
+        };
+        const play = (text, type) => {
+          const not = notAReplay(text, type);
+          if (not !== null) {
+            refuse(not);
+            return;
+          }
+          Module.FS.writeFile(replayPath, text);
+          args.push('--input', replayPath);
+          showReplaying(replay === 'dropped' ? 'chosen on this page' : replay);
+          Module.removeRunDependency('replay');
         };
         if (replay === 'dropped') {
           dropped.read().then(
@@ -415,8 +456,12 @@
         const abort = new AbortController();
         const timer = setTimeout(() => abort.abort(), timeout * 1000);
         fetch(url.href, { mode: 'same-origin', credentials: 'same-origin', signal: abort.signal })
-          .then((r) => (r.ok ? r.text() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
-          .then(play, (e) =>
+          .then((r) =>
+            r.ok
+              ? r.text().then((text) => [text, r.headers.get('Content-Type')])
+              : Promise.reject(new Error(r.status + ' ' + r.statusText)),
+          )
+          .then(([text, type]) => play(text, type), (e) =>
             refuse(
               abort.signal.aborted
                 ? 'did not arrive within ' + timeout + ' s'

@@ -393,6 +393,8 @@ def mix(run, checks):
     with open(os.path.join(run.scratch, 'fire.txt'), 'w') as f:
         f.write('16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n')
     page, _ = run.page('replay=/t/fire.txt&level=5&seed=1&frames=140', click=True)
+    playing = page.evaluate("document.getElementById('replaying').textContent")
+    checks.check(playing == 'Playing the replay /t/fire.txt', 'the page says which replay plays (%s)' % playing)
     mix_rules(checks, 'fire held', page.evaluate('window.obranaAudioLog'), sound_table(run.args.sounds),
               joins=False, fades=True)
     page.call('Page.close')
@@ -539,34 +541,52 @@ def quick_taps(run, checks):
 
 def failed_replays(run, checks):
     """Runs before chosen_replay: the browser's profile keeps no chosen file yet."""
-    print('Replay addresses that give no replay: the reason on the page, no game started')
+    print('Addresses that give no game: one message on the page saying why, no game started')
     other = cdp.Server({'/': run.scratch})
-    with open(os.path.join(run.scratch, 'far.txt'), 'w') as f:
-        f.write('level 2\n')
+    for name, data in (('far.txt', b'level 2\n'), ('spoiled.txt', b'level 2\n10 hold up\nfoo bar\n'),
+                       ('binary.txt', bytes(range(256)) * 4),
+                       ('page.html', b'<!DOCTYPE html>\n<html><body>Not here</body></html>\n'),
+                       ('page.txt', b'\n  <html><body>Not here</body></html>\n')):
+        with open(os.path.join(run.scratch, name), 'wb') as f:
+            f.write(data)
     cases = [
-        # what, the address's replay, the reason shown, the request the page makes
-        ('another site', other.url('/far.txt'), "is not on this page's site", None),
-        ('another site, relative to the scheme', '//localhost:%d/far.txt' % other.port, "is not on this page's site",
-         None),
-        ('a missing file', '/t/missing.txt', 'cannot be loaded (404', '/t/missing.txt'),
-        ('a server that never answers', '/hang/boss-6.txt&replay-timeout=2', 'did not arrive within 2 s',
-         '/hang/boss-6.txt'),
-        ('a chosen file that is not kept', 'dropped', 'is not kept on this page', None),
+        # what, the address's query, the reason shown, the replay the page asks for, whether the page
+        # itself refuses it (else the program does)
+        ('another site', 'replay=' + other.url('/far.txt'), "the replay %s is not on this page's site"
+         % other.url('/far.txt'), None, True),
+        ('another site, relative to the scheme', 'replay=//localhost:%d/far.txt' % other.port,
+         "is not on this page's site", None, True),
+        ('a missing file', 'replay=/t/missing.txt', 'the replay /t/missing.txt cannot be loaded (404',
+         '/t/missing.txt', True),
+        ('a server that never answers', 'replay=/hang/boss-6.txt&replay-timeout=2', 'did not arrive within 2 s',
+         '/hang/boss-6.txt', True),
+        ('a chosen file that is not kept', 'replay=dropped', 'is not kept on this page', None, True),
+        ('a spoiled replay', 'replay=/t/spoiled.txt', 'the replay /t/spoiled.txt cannot be played (line 3: a line '
+         'must start with a frame number', '/t/spoiled.txt', False),
+        ('a binary file', 'replay=/t/binary.txt', 'the replay /t/binary.txt is not a text file', '/t/binary.txt',
+         True),
+        ('a web page', 'replay=/t/page.html', 'the replay /t/page.html is a web page', '/t/page.html', True),
+        ('a web page served as text', 'replay=/t/page.txt', 'is a web page', '/t/page.txt', True),
+        ('a level that is not a number', 'level=abc', '--level needs a level from 1 to 12', None, False),
+        ('a level beyond the last', 'level=99', '--level needs a level from 1 to 12', None, False),
+        ('a seed that is not a number', 'seed=x1', '--seed', None, False),
     ]
     try:
-        for what, replay, reason, request in cases:
+        for what, query, reason, request, by_page in cases:
             page = cdp.Page(run.browser, PAGE_HOOKS)
             before = len(run.server.requests)
-            page.open(run.server.url('/index.html?replay=' + replay))
-            said = page.console_line('obrana: the replay', 30)
+            page.open(run.server.url('/index.html?' + query))
+            said = page.console_line('obrana:', 30)
             shown = page.evaluate("document.getElementById('message').textContent")
-            checks.check(said is not None and reason in said and shown.endswith(said),
+            checks.check(said is not None and reason in said and shown == 'obrana:' + ' ' + said,
                          '%s: the page says why (%s)' % (what, shown))
             # The program would have started by the next frames if the page let it.
             started = page.evaluate('''new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(
-                () => done(Boolean(Module.calledRun)))))''')
+                () => done([Boolean(Module.calledRun), Module.obranaPage.stats.frames]))))''')
             frame = page.console_line('obrana-first-frame', 0)
-            checks.check(not started and frame is None, '%s: no game is started' % what)
+            checks.check(started == [not by_page, 0] and frame is None and page.console_line('obrana:', 0) is None,
+                         '%s: no game is started, no second message (%s by %s)'
+                         % (what, 'refused', 'the page' if by_page else 'the program'))
             asked = [r[0] for r in run.server.requests[before:] if r[0].startswith(('/t/', '/hang/'))]
             checks.check(asked == ([request] if request else []) and not other.requests,
                          '%s: the page asks for %s (asked %s, the other site %s)'
@@ -574,6 +594,14 @@ def failed_replays(run, checks):
             page.call('Page.close')
     finally:
         other.close()
+    # An empty ?replay= is no replay: the game starts as without it.
+    page, lines = run.page('replay=&frames=30')
+    arguments = page.evaluate('Module.arguments')
+    shown = page.evaluate("[document.getElementById('message').textContent, "
+                          "document.getElementById('replaying').textContent]")
+    checks.check('--input' not in arguments and shown == ['The game has ended. Reload the page to play again.', ''],
+                 'an empty ?replay= is left out: the game plays without one (%s; %s)' % (' '.join(arguments), shown))
+    page.call('Page.close')
 
 
 def chosen_replay(run, checks):
