@@ -1,8 +1,9 @@
-// The page around the game: the program's options from the address
+// The page around the game: the loading screen and the program's download,
+// the program's options from the address
 // (?level=N, ?seed=N, ?replay=URL, ?replay-timeout=S, ?frames=N, ?fast, ?dump, ?dump-from=N), the canvas laid
 // out sharp and whole, full screen, the replay of the game played for
-// download, a dropped replay file, and the audio that starts at the first key
-// press or click.
+// download, a dropped replay file, the audio that starts at the first key
+// press or click, and the service worker that keeps the page for offline.
 'use strict';
 
 (function () {
@@ -72,8 +73,127 @@
   };
 
   function say(text) {
+    loading.done();
     message.textContent = text;
   }
+
+  // Once the game runs, the service worker (service-worker.js) keeps the
+  // page's files, so that the page plays offline after this visit.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').then(
+      () => console.log('obrana-offline registered'),
+      (e) => console.log('obrana-offline not kept (' + (e && e.message) + ')'),
+    );
+  }
+
+  // The loading screen (#loading in index.html, there from the first paint):
+  // the program's script, the program and its data fetched side by side from
+  // the start (the page preloads them), their progress on the bar; the
+  // program is compiled once it is in, while the data still comes. A file of
+  // the game's data folder left out of the package (the tune) is fetched from
+  // the page's folder once the first frame is shown.
+  const loading = {
+    parts: {}, // by file: [bytes in, bytes in all (0 while unknown)]
+    screen: document.getElementById('loading'),
+    bar: document.getElementById('progress'),
+    shown: null, // a promise kept at the first frame
+    showFrame: null,
+    later: {}, // the files fetched after the first frame, by path
+    start() {
+      this.shown = new Promise((resolve) => (this.showFrame = resolve));
+      const wasm = this.fetch('obrana.wasm');
+      wasm.catch((e) => this.failed(e));
+      Module.instantiateWasm = (imports, receive) => {
+        wasm
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((made) => receive(made.instance, made.module), (e) => this.failed(e));
+        return {};
+      };
+      // The data package's own download says how far it is.
+      Module.setStatus = (text) => {
+        const counts = /\((\d+)\/(\d+)\)/.exec(text);
+        if (!counts) return;
+        this.parts['obrana.data'] = [Math.min(Number(counts[1]), Number(counts[2])), Number(counts[2])];
+        this.progress();
+      };
+      // A file that cannot be had stops the loading with the reason.
+      const stop = (e) => {
+        if (!this.screen.hidden) this.failed(e.error || new Error(e.message));
+      };
+      window.addEventListener('error', stop);
+      this.shown.then(() => window.removeEventListener('error', stop));
+      const script = document.createElement('script');
+      script.src = 'obrana.js';
+      script.onerror = () => this.failed(new Error('obrana.js cannot be loaded'));
+      document.body.appendChild(script);
+    },
+    fetch(name) {
+      return new Promise((resolve, reject) => {
+        const request = new XMLHttpRequest();
+        request.open('GET', name);
+        request.responseType = 'arraybuffer';
+        // The browser counts the bytes as they came, compressed, against
+        // the compressed size, and may end with the uncompressed count alone.
+        request.onprogress = (e) => {
+          const known = this.parts[name] ? this.parts[name][1] : 0;
+          const total = e.lengthComputable ? e.total : known;
+          this.parts[name] = [Math.min(e.loaded, total), total];
+          this.progress();
+        };
+        request.onload = () => {
+          if (request.status !== 200) {
+            reject(new Error(name + ': ' + request.status + ' ' + request.statusText));
+            return;
+          }
+          const part = this.parts[name];
+          this.parts[name] = part && part[1] ? [part[1], part[1]] : [1, 1];
+          this.progress();
+          resolve(request.response);
+        };
+        request.onerror = () => reject(new Error(name + ' cannot be loaded'));
+        request.send();
+      });
+    },
+    progress() {
+      let have = 0, all = 0;
+      for (const name of ['obrana.wasm', 'obrana.data']) {
+        const part = this.parts[name];
+        if (!part || !part[1]) return; // the bar waits for both sizes
+        have += part[0];
+        all += part[1];
+      }
+      this.bar.value = have / all;
+    },
+    failed(e) {
+      say('obrana: the game cannot be loaded (' + (e && e.message) + '); reload the page to try again');
+    },
+    // The loading screen gives way: to the first frame, or to a message.
+    done() {
+      this.screen.hidden = true;
+    },
+    firstFrame() {
+      this.done();
+      this.showFrame();
+      keepForOffline();
+    },
+    // The bytes of a data file: from the package, or fetched from the page's
+    // folder after the first frame (and kept in the package's place).
+    dataFile(path) {
+      if (Module.FS.analyzePath(path).exists) return Promise.resolve(Module.FS.readFile(path));
+      if (!this.later[path]) {
+        this.later[path] = this.shown
+          .then(() => fetch(path.replace(/^\/+/, ''), { credentials: 'same-origin' }))
+          .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
+          .then((buffer) => {
+            const bytes = new Uint8Array(buffer);
+            Module.FS.writeFile(path, bytes);
+            return bytes;
+          });
+      }
+      return this.later[path];
+    },
+  };
 
   // What a replay's text is not, said as the reason it is not played: a web
   // page (a wrong address that the site answered with one) or a file that
@@ -220,6 +340,7 @@
       }
       if (rows > 0) context.putImageData(image, 0, 0, 0, top, W, rows);
       if (!stats.firstFrameMs) {
+        loading.firstFrame();
         stats.firstFrameMs = performance.now();
         console.log('obrana-first-frame ' + stats.firstFrameMs.toFixed(1));
       }
@@ -335,10 +456,18 @@
       this.musicPause();
       const m = this.music;
       m.gain = gain;
-      m.bytes = Module.FS.readFile(path);
+      m.path = path;
+      m.bytes = null;
       m.buffer = null;
       m.offset = 0;
-      this.decodeMusic();
+      loading.dataFile(path).then(
+        (bytes) => {
+          if (m.path !== path) return;
+          m.bytes = bytes;
+          this.decodeMusic();
+        },
+        (e) => say('obrana: the music is silent (' + path + ': ' + (e && e.message) + ')'),
+      );
       return 1;
     },
     decodeMusic() {
@@ -472,5 +601,6 @@
       },
     ],
   };
+  loading.start();
   stats.loadMs = performance.now();
 })();

@@ -79,13 +79,15 @@ class WebSocket:
 
 class Server:
     """Serves folders over HTTP on 127.0.0.1: mounts map a URL prefix to a folder.
-    Every request's path is kept in `requests`, with its Origin and Referer
-    headers; a request under the prefix `hang` is never answered (until the
-    server closes)."""
+    A file with FILE.gz beside it is sent as that, with Content-Encoding:
+    gzip, to a browser that takes gzip. Every request's path is kept in
+    `requests`, with its Origin and Referer headers; a request under the
+    prefix `hang` is never answered (until the server closes)."""
 
     def __init__(self, mounts, hang=None):
         mounts = sorted(mounts.items(), key=lambda m: -len(m[0]))
         self.requests = []
+        self.gzipped = []  # the paths sent as their .gz
         self.closing = threading.Event()
         server = self
 
@@ -97,6 +99,20 @@ class Server:
                 server.requests.append((self.path, self.headers.get('Origin'), self.headers.get('Referer')))
                 if hang and self.path.startswith(hang):
                     server.closing.wait()
+                    return
+                path = self.translate_path(self.path)
+                takes_gzip = 'gzip' in self.headers.get('Accept-Encoding', '')
+                if takes_gzip and os.path.isfile(path) and os.path.isfile(path + '.gz'):
+                    with open(path + '.gz', 'rb') as f:
+                        body = f.read()
+                    self.send_response(200)
+                    self.send_header('Content-Type', self.guess_type(path))
+                    self.send_header('Content-Encoding', 'gzip')
+                    self.send_header('Content-Length', str(len(body)))
+                    self.send_header('Vary', 'Accept-Encoding')
+                    self.end_headers()
+                    self.wfile.write(body)
+                    server.gzipped.append(self.path)
                     return
                 super().do_GET()
 

@@ -30,7 +30,6 @@ frame) and the compressed size of the page's folder. Exit status 0 when every
 check holds, 1 when one fails, 77 when a tool is missing."""
 import argparse
 import base64
-import gzip
 import hashlib
 import json
 import os
@@ -156,6 +155,7 @@ class Run:
         self.server = cdp.Server({'/': os.path.abspath(args.web), '/t/': scratch}, hang='/hang/')
         self.browser = cdp.Browser(args.chromium)
         self.speeds = []
+        self.slow_first_frame = None
 
     def close(self):
         self.browser.close()
@@ -660,12 +660,106 @@ def only_local(run, checks):
 
 
 def folder_size(folder):
-    raw = packed = 0
-    for name in sorted(os.listdir(folder)):
-        data = open(os.path.join(folder, name), 'rb').read()
-        raw += len(data)
-        packed += len(gzip.compress(data, 9))
-    return raw, packed
+    """The bytes of the page's files, and the bytes a browser that takes gzip
+    downloads (each file's .gz where it has one)."""
+    raw = served = 0
+    for root, _, names in os.walk(folder):
+        for name in names:
+            if name.endswith('.gz'):
+                continue
+            path = os.path.join(root, name)
+            raw += os.path.getsize(path)
+            served += os.path.getsize(path + '.gz' if os.path.exists(path + '.gz') else path)
+    return raw, served
+
+
+# The most the page may download, all its files compressed.
+MOST_BYTES = 2500000
+
+LOADING_STATE = '''(() => {
+    const screen = document.getElementById('loading'), bar = document.getElementById('progress');
+    const title = screen && screen.querySelector('h1');
+    return { loading: Boolean(screen && !screen.hidden && getComputedStyle(screen).display !== 'none'),
+             title: title ? title.textContent : '', bar: bar ? bar.value : -1,
+             frame: window.Module && Module.obranaPage ? Module.obranaPage.stats.firstFrameMs : 0 };
+})()'''
+
+
+def slow_network(run, checks):
+    print('Loading at 10 Mbit/s with 40 ms of latency: the title and the bar at once, then the game')
+    raw, served = folder_size(run.args.web)
+    checks.check(served <= MOST_BYTES, 'the page downloads %d bytes compressed, at most %d (%d uncompressed)'
+                 % (served, MOST_BYTES, raw))
+    # A site the browser has not seen: nothing of it kept.
+    server = cdp.Server({'/': os.path.abspath(run.args.web)})
+    try:
+        page = cdp.Page(run.browser, PAGE_HOOKS)
+        page.call('Emulation.setDeviceMetricsOverride', width=800, height=700, deviceScaleFactor=1, mobile=False)
+        page.call('Network.emulateNetworkConditions', offline=False, latency=40, downloadThroughput=1250000,
+                  uploadThroughput=1250000)
+        page.open(server.url('/index.html?frames=30'))
+        states, deadline = [], time.time() + 60
+        while time.time() < deadline:
+            state = page.evaluate(LOADING_STATE)
+            states.append(state)
+            if state['frame']:
+                break
+            time.sleep(0.03)
+        first = page.console_line('obrana-first-frame', 30)
+        ended = page.console_line('obrana-ended', 30)
+        before = [s for s in states if not s['frame'] and s['bar'] >= 0]
+        checks.check(before and all(s['loading'] and s['title'] == 'OBRANA' for s in before),
+                     'before the first frame the page shows the title and the bar (%d looks)' % len(before))
+        filling = sorted(set(round(s['bar'], 2) for s in before))
+        checks.check(any(0 < b < 1 for b in filling), 'the bar fills as the files arrive (%s)' % filling[:12])
+        checks.check(states and states[-1]['frame'] and not states[-1]['loading'],
+                     'the first frame takes the loading screen away')
+        checks.check({'/obrana.wasm', '/obrana.data'} <= set(server.gzipped),
+                     'the program and its data came gzipped (%s)' % server.gzipped)
+        checks.check(ended is not None, 'the game ran to its end')
+        print('  first frame at 10 Mbit/s and 40 ms: %s ms after the page began loading' % first)
+        run.slow_first_frame = first
+        page.call('Page.close')
+    finally:
+        server.close()
+
+
+def offline(run, checks):
+    print('Offline: the page once visited plays again with no network and no server')
+    server = cdp.Server({'/': os.path.abspath(run.args.web)})
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    try:
+        page.open(server.url('/index.html?frames=30'))
+        checks.check(page.console_line('obrana-first-frame', 30) is not None, 'the first visit plays')
+        kept = page.console_line('obrana-offline', 30)
+        # Ready once the worker is active, which is when it kept every file.
+        scope = page.evaluate('navigator.serviceWorker.ready.then((r) => r.scope)')
+        checks.check(kept == 'registered' and scope == server.url('/'),
+                     'a service worker keeps the page (%s, scope %s)' % (kept, scope))
+        manifest = page.evaluate("fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())")
+        icons = dict((i['sizes'], i['src']) for i in manifest.get('icons', []))
+        checks.check(manifest.get('name') == 'Obrana' and manifest.get('display') == 'fullscreen'
+                     and manifest.get('orientation') == 'landscape' and '256x256' in icons,
+                     'the manifest names the game, full screen and landscape, with icons (%s)' % sorted(icons))
+        for size, src in sorted(icons.items()):
+            width, height = page.evaluate("fetch('%s').then((r) => r.blob()).then(createImageBitmap)"
+                                          ".then((b) => [b.width, b.height])" % src)
+            checks.check('%dx%d' % (width, height) == size, 'the icon %s is %s' % (src, size))
+    finally:
+        server.close()
+    page.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
+    page.call('Page.reload')
+    first = page.console_line('obrana-first-frame', 30)
+    ended = page.console_line('obrana-ended', 30)
+    checks.check(first is not None and ended is not None, 'offline, the page plays again after a reload')
+    tune = page.evaluate('''new Promise((done) => { const t = Date.now();
+        (function look() { const m = Module.obranaAudio.music;
+          if (m.bytes || Date.now() - t > 10000) done(m.bytes ? m.bytes.length : 0); else setTimeout(look, 50); })(); })''')
+    checks.check(tune > 0, 'offline, the tune comes too (%d bytes)' % tune)
+    page.call('Page.close')
+
+
 
 
 def main():
@@ -692,6 +786,7 @@ def main():
     try:
         simd(run, checks)
         pictures_and_music(run, checks)
+        slow_network(run, checks)
         state_and_sound(run, checks)
         kept_replays(run, checks)
         mix(run, checks)
@@ -699,6 +794,7 @@ def main():
         quick_taps(run, checks)
         failed_replays(run, checks)
         chosen_replay(run, checks)
+        offline(run, checks)
         only_local(run, checks)
     finally:
         run.close()
@@ -712,11 +808,12 @@ def main():
     over = sum(s['framesOver2Ms'] for s in timed)
     flat = [s[1] for s in run.speeds if s[2]]
     flat_mean = sum(s['frameMsTotal'] for s in flat) / max(1, sum(s['frames'] for s in flat))
-    raw, packed = folder_size(args.web)
+    raw, served = folder_size(args.web)
     print('Speed: first frame at most %.0f ms after the page began loading; in time, a frame (shown) takes %.2f ms '
           'of main-thread time on average over %d frames, %.1f ms at most, %d over 2 ms; back to back %.2f ms'
           % (first, mean, frames, worst, over, flat_mean))
-    print('Size: %s holds %d bytes, %d compressed (gzip -9 file by file)' % (args.web, raw, packed))
+    print('Size: %s holds %d bytes, %d compressed as served (gzip -9 file by file); first frame at 10 Mbit/s '
+          'and 40 ms: %s ms' % (args.web, raw, served, run.slow_first_frame))
     print('web tests: %d checks failed in %.0f s' % (len(checks.failures), time.time() - began)
           if checks.failures else 'web tests: all passed in %.0f s' % (time.time() - began))
     return 1 if checks.failures else 0
