@@ -690,9 +690,13 @@ def slow_network(run, checks):
     raw, served = folder_size(run.args.web)
     checks.check(served <= MOST_BYTES, 'the page downloads %d bytes compressed, at most %d (%d uncompressed)'
                  % (served, MOST_BYTES, raw))
-    # A site the browser has not seen: nothing of it kept.
+    # A site the browser has not seen: nothing of it kept; first, a blank
+    # page, so that the time is the page's and not the browser's start.
     server = cdp.Server({'/': os.path.abspath(run.args.web)})
     try:
+        blank = cdp.Page(run.browser)
+        blank.evaluate('new Promise((done) => setTimeout(done, 300))')
+        blank.call('Page.close')
         page = cdp.Page(run.browser, PAGE_HOOKS)
         page.call('Emulation.setDeviceMetricsOverride', width=800, height=700, deviceScaleFactor=1, mobile=False)
         page.call('Network.emulateNetworkConditions', offline=False, latency=40, downloadThroughput=1250000,
@@ -785,8 +789,8 @@ def main():
     began = time.time()
     try:
         simd(run, checks)
-        pictures_and_music(run, checks)
         slow_network(run, checks)
+        pictures_and_music(run, checks)
         state_and_sound(run, checks)
         kept_replays(run, checks)
         mix(run, checks)
