@@ -88,13 +88,16 @@
   }
 
   // The loading screen (#loading in index.html, there from the first paint):
-  // the program's script, the program and its data fetched side by side from
-  // the start (the page preloads them), their progress on the bar; the
-  // program is compiled once it is in, while the data still comes. A file of
-  // the game's data folder left out of the package (the tune) is fetched from
-  // the page's folder once the first frame is shown.
+  // the program and its data fetched side by side from the start (the page
+  // preloads them), their progress on the bar against the sizes the build
+  // wrote (obrana-sizes.json); the program is compiled as soon as it is in,
+  // while the data still comes, and the program's script (preloaded too) runs
+  // once the data is in. A file of the game's data folder left out of the
+  // package (the tune) is fetched from the page's folder once the first frame
+  // is shown.
   const loading = {
-    parts: {}, // by file: [bytes in, bytes in all (0 while unknown)]
+    parts: {}, // by file: the bytes in
+    sizes: null, // by file: its bytes, once known
     screen: document.getElementById('loading'),
     bar: document.getElementById('progress'),
     shown: null, // a promise kept at the first frame
@@ -102,68 +105,72 @@
     later: {}, // the files fetched after the first frame, by path
     start() {
       this.shown = new Promise((resolve) => (this.showFrame = resolve));
-      const wasm = this.fetch('obrana.wasm');
-      wasm.catch((e) => this.failed(e));
+      fetch('obrana-sizes.json', { credentials: 'same-origin' })
+        .then((r) => (r.ok ? r.json() : null))
+        .then(
+          (sizes) => {
+            this.sizes = sizes;
+            this.progress();
+          },
+          () => {},
+        );
+      const program = this.fetch('obrana.wasm').then((bytes) => WebAssembly.compile(bytes));
       Module.instantiateWasm = (imports, receive) => {
-        wasm
-          .then((bytes) => WebAssembly.instantiate(bytes, imports))
-          .then((made) => receive(made.instance, made.module), (e) => this.failed(e));
+        program
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((e) => this.failed(e));
         return {};
       };
-      // The data package's own download says how far it is.
-      Module.setStatus = (text) => {
-        const counts = /\((\d+)\/(\d+)\)/.exec(text);
-        if (!counts) return;
-        this.parts['obrana.data'] = [Math.min(Number(counts[1]), Number(counts[2])), Number(counts[2])];
-        this.progress();
-      };
-      // A file that cannot be had stops the loading with the reason.
-      const stop = (e) => {
-        if (!this.screen.hidden) this.failed(e.error || new Error(e.message));
-      };
-      window.addEventListener('error', stop);
-      this.shown.then(() => window.removeEventListener('error', stop));
-      const script = document.createElement('script');
-      script.src = 'obrana.js';
-      script.onerror = () => this.failed(new Error('obrana.js cannot be loaded'));
-      document.body.appendChild(script);
+      Promise.all([program, this.fetch('obrana.data')]).then(
+        ([, data]) => {
+          let package_ = data;
+          Module.getPreloadedPackage = () => {
+            const given = package_;
+            package_ = null;
+            return given;
+          };
+          const script = document.createElement('script');
+          script.src = 'obrana.js';
+          script.onerror = () => this.failed(new Error('obrana.js cannot be loaded'));
+          document.body.appendChild(script);
+        },
+        (e) => this.failed(e),
+      );
     },
+    // A file's bytes (an ArrayBuffer), counted on the bar as they come.
     fetch(name) {
-      return new Promise((resolve, reject) => {
-        const request = new XMLHttpRequest();
-        request.open('GET', name);
-        request.responseType = 'arraybuffer';
-        // The browser counts the bytes as they came, compressed, against
-        // the compressed size, and may end with the uncompressed count alone.
-        request.onprogress = (e) => {
-          const known = this.parts[name] ? this.parts[name][1] : 0;
-          const total = e.lengthComputable ? e.total : known;
-          this.parts[name] = [Math.min(e.loaded, total), total];
-          this.progress();
-        };
-        request.onload = () => {
-          if (request.status !== 200) {
-            reject(new Error(name + ': ' + request.status + ' ' + request.statusText));
-            return;
-          }
-          const part = this.parts[name];
-          this.parts[name] = part && part[1] ? [part[1], part[1]] : [1, 1];
-          this.progress();
-          resolve(request.response);
-        };
-        request.onerror = () => reject(new Error(name + ' cannot be loaded'));
-        request.send();
+      return fetch(name, { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+        const reader = response.body.getReader();
+        const pieces = [];
+        this.parts[name] = 0;
+        const read = () =>
+          reader.read().then(({ done, value }) => {
+            if (!done) {
+              pieces.push(value);
+              this.parts[name] += value.length;
+              this.progress();
+              return read();
+            }
+            const bytes = new Uint8Array(this.parts[name]);
+            let at = 0;
+            for (const piece of pieces) {
+              bytes.set(piece, at);
+              at += piece.length;
+            }
+            return bytes.buffer;
+          });
+        return read();
       });
     },
     progress() {
+      if (!this.sizes) return;
       let have = 0, all = 0;
       for (const name of ['obrana.wasm', 'obrana.data']) {
-        const part = this.parts[name];
-        if (!part || !part[1]) return; // the bar waits for both sizes
-        have += part[0];
-        all += part[1];
+        have += this.parts[name] || 0;
+        all += this.sizes[name] || 0;
       }
-      this.bar.value = have / all;
+      if (all > 0) this.bar.value = Math.min(1, have / all);
     },
     failed(e) {
       say('obrana: the game cannot be loaded (' + (e && e.message) + '); reload the page to try again');

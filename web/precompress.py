@@ -1,19 +1,34 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes FILE.gz beside each file of the page's folder that gzip makes
-smaller (the program, its data, the scripts, the page), for a server that
+"""Writes the sizes of the page's files in obrana-sizes.json (the page's
+progress bar counts the bytes of the program and its data against them),
+and FILE.gz beside each file of the page's folder that gzip makes smaller (the program, its data, the scripts, the page), for a server that
 sends a file's .gz with Content-Encoding: gzip to a browser that takes it;
 removes a .gz whose file is gone or no longer gains from it. The bytes
 depend on the file only (no time or name in them).
 
     precompress.py FOLDER"""
 import gzip
+import json
 import os
 import sys
+
+SIZES = 'obrana-sizes.json'
 
 
 def main():
     folder = sys.argv[1]
+    sizes = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            if not name.endswith('.gz') and name != SIZES:
+                sizes[os.path.relpath(path, folder).replace(os.sep, '/')] = os.path.getsize(path)
+    text = json.dumps(sizes, indent=1, sort_keys=True) + '\n'
+    sizes_path = os.path.join(folder, SIZES)
+    if not os.path.exists(sizes_path) or open(sizes_path).read() != text:
+        with open(sizes_path, 'w') as f:
+            f.write(text)
     for root, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(root, name)

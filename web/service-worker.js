@@ -13,6 +13,7 @@ const FILES = [
   'obrana.js',
   'obrana.wasm',
   'obrana.data',
+  'obrana-sizes.json',
   'data/back/hra.ogg',
   'obrana.png',
   'obrana.webmanifest',

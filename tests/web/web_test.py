@@ -714,8 +714,10 @@ def slow_network(run, checks):
         before = [s for s in states if not s['frame'] and s['bar'] >= 0]
         checks.check(before and all(s['loading'] and s['title'] == 'OBRANA' for s in before),
                      'before the first frame the page shows the title and the bar (%d looks)' % len(before))
-        filling = sorted(set(round(s['bar'], 2) for s in before))
-        checks.check(any(0 < b < 1 for b in filling), 'the bar fills as the files arrive (%s)' % filling[:12])
+        bar = [round(s['bar'], 2) for s in before]
+        between = sorted(set(b for b in bar if 0 < b < 1))
+        checks.check(len(between) >= 3 and bar == sorted(bar),
+                     'the bar fills step by step as the files arrive (%s)' % between[:12])
         checks.check(states and states[-1]['frame'] and not states[-1]['loading'],
                      'the first frame takes the loading screen away')
         checks.check({'/obrana.wasm', '/obrana.data'} <= set(server.gzipped),
