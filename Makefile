@@ -150,9 +150,9 @@ deps-web:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
 
 # The browser build takes the data, the built-in assets and the tools of the
-# glyph table and the tune from the desktop build.
+# glyph table, the tune and the pictures from the desktop build.
 web: build deps-web
-	cmake --build $(BUILD) --target obrana-glyphs obrana-tune-wav -j $(JOBS)
+	cmake --build $(BUILD) --target obrana-glyphs obrana-tune-wav obrana-web-pictures -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_OBJ) -DOBRANA_HOST_BUILD=$(abspath $(BUILD)) \
 	  -DOBRANA_WEB_OUT=$(abspath $(BUILD_WEB))
 	$(WEB_ENV) cmake --build $(WEB_OBJ) -j $(JOBS)

@@ -1,7 +1,8 @@
 // The browser build's readers of pictures and sounds, which do without SDL,
 // against SDL's own on everything the game ships: every picture of the data
-// folder and every built-in picture decodes to the same RGB565 pixels, every
-// built-in sound to the same samples; broken bytes are refused with a reason.
+// folder and every built-in picture decodes to the same RGB565 pixels, also
+// in the 16-bit form the browser build ships them in, every built-in sound
+// to the same samples; broken bytes are refused with a reason.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 #include "game/assets/builtin.h"
 #include "platform/core/devices.h"
+#include "platform/formats/bmp565.h"
+#include "platform/formats/bmp_check.h"
 #include "platform/formats/portable.h"
 #include "platform/formats/wav_check.h"
 #include "platform/sdl/audio_mix.h"
@@ -58,6 +61,26 @@ TEST(WebFormats, EveryPictureDecodesToTheDesktopsPixels) {
         for (size_t i = 0; i < web.pixels.size(); ++i)
             differing += web.pixels[i] != desktop.pixels[i];
         EXPECT_EQ(differing, 0u);
+    }
+}
+
+TEST(WebFormats, EveryPictureIn16BitsDecodesToTheSamePixels) {
+    for (const auto& [name, bytes] : Pictures()) {
+        if (name == "icon") continue;  // the window icon keeps its alpha, in 32 bits
+        SCOPED_TRACE(name);
+        platform::Surface565 original, desktop, web;
+        std::string error;
+        ASSERT_TRUE(platform::DecodeBmp(bytes.data(), bytes.size(), original, error)) << error;
+        const std::vector<uint8_t> packed = platform::EncodeBmp565(original);
+        platform::BmpLayout layout;
+        ASSERT_TRUE(platform::CheckBmpHeader(packed.data(), packed.size(), layout, error)) << error;
+        ASSERT_TRUE(platform::DecodeBmp(packed.data(), packed.size(), desktop, error)) << error;
+        ASSERT_TRUE(platform::DecodeBmpPortable(packed.data(), packed.size(), web, error)) << error;
+        for (const platform::Surface565* decoded : {&desktop, &web}) {
+            ASSERT_EQ(decoded->width, original.width);
+            ASSERT_EQ(decoded->height, original.height);
+            EXPECT_TRUE(decoded->pixels == original.pixels);
+        }
     }
 }
 

@@ -1,8 +1,9 @@
-// The page around the game: the program's options from the address
+// The page around the game: the loading screen and the program's download,
+// the program's options from the address
 // (?level=N, ?seed=N, ?replay=URL, ?replay-timeout=S, ?frames=N, ?fast, ?dump, ?dump-from=N), the canvas laid
 // out sharp and whole, full screen, the replay of the game played for
-// download, a dropped replay file, and the audio that starts at the first key
-// press or click.
+// download, a dropped replay file, the audio that starts at the first key
+// press or click, and the service worker that keeps the page for offline.
 'use strict';
 
 (function () {
@@ -19,18 +20,26 @@
   // A replay fetched from the address is given this long to arrive.
   const replaySeconds = 15;
 
-  // The options of the program, as on its command line.
+  // The options of the program, as on its command line. A value given goes
+  // to the program as it is, which refuses a wrong one (?level=abc as
+  // ?level=99) as the desktop does; an option left empty (?replay=) is not
+  // given.
   const args = ['--record', recording];
+  const given = (name) => {
+    const v = params.get(name);
+    return v === null || v === '' ? null : v;
+  };
   const number = (name) => {
     const v = params.get(name);
     return v !== null && /^\d+$/.test(v) ? v : null;
   };
-  const replay = params.get('replay');
+  const replay = given('replay');
+  const dumping = params.has('dump') || given('dump-from') !== null;
 
   for (const name of ['level', 'seed', 'frames', 'dump-from']) {
-    if (number(name) !== null) args.push('--' + name, number(name));
+    if (given(name) !== null) args.push('--' + name, given(name));
   }
-  if (params.has('dump') || number('dump-from') !== null) args.push('--dump-state', dumpPath);
+  if (dumping) args.push('--dump-state', dumpPath);
 
   // The state dump (?dump, for tests) goes to a device that keeps only the
   // line being written and the last whole one: the dump of a whole game's
@@ -64,7 +73,159 @@
   };
 
   function say(text) {
+    loading.done();
     message.textContent = text;
+  }
+
+  // Once the game runs, the service worker (service-worker.js) keeps the
+  // page's files, so that the page plays offline after this visit.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').then(
+      () => console.log('obrana-offline registered'),
+      (e) => console.log('obrana-offline not kept (' + (e && e.message) + ')'),
+    );
+  }
+
+  // The loading screen (#loading in index.html, there from the first paint):
+  // the program and its data fetched side by side from the start (the page
+  // preloads them), their progress on the bar against the sizes the build
+  // wrote (obrana-sizes.json); the program is compiled as soon as it is in,
+  // while the data still comes, and the program's script (preloaded too) runs
+  // once the data is in. A file of the game's data folder left out of the
+  // package (the tune) is fetched from the page's folder once the first frame
+  // is shown.
+  const loading = {
+    parts: {}, // by file: the bytes in
+    sizes: null, // by file: its bytes, once known
+    screen: document.getElementById('loading'),
+    bar: document.getElementById('progress'),
+    shown: null, // a promise kept at the first frame
+    showFrame: null,
+    later: {}, // the files fetched after the first frame, by path
+    start() {
+      this.shown = new Promise((resolve) => (this.showFrame = resolve));
+      fetch('obrana-sizes.json', { credentials: 'same-origin' })
+        .then((r) => (r.ok ? r.json() : null))
+        .then(
+          (sizes) => {
+            this.sizes = sizes;
+            this.progress();
+          },
+          () => {},
+        );
+      const program = this.fetch('obrana.wasm').then((bytes) => WebAssembly.compile(bytes));
+      Module.instantiateWasm = (imports, receive) => {
+        program
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((e) => this.failed(e));
+        return {};
+      };
+      Promise.all([program, this.fetch('obrana.data')]).then(
+        ([, data]) => {
+          let package_ = data;
+          Module.getPreloadedPackage = () => {
+            const given = package_;
+            package_ = null;
+            return given;
+          };
+          const script = document.createElement('script');
+          script.src = 'obrana.js';
+          script.onerror = () => this.failed(new Error('obrana.js cannot be loaded'));
+          document.body.appendChild(script);
+        },
+        (e) => this.failed(e),
+      );
+    },
+    // A file's bytes (an ArrayBuffer), counted on the bar as they come.
+    fetch(name) {
+      return fetch(name, { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+        const reader = response.body.getReader();
+        const pieces = [];
+        this.parts[name] = 0;
+        const read = () =>
+          reader.read().then(({ done, value }) => {
+            if (!done) {
+              pieces.push(value);
+              this.parts[name] += value.length;
+              this.progress();
+              return read();
+            }
+            const bytes = new Uint8Array(this.parts[name]);
+            let at = 0;
+            for (const piece of pieces) {
+              bytes.set(piece, at);
+              at += piece.length;
+            }
+            return bytes.buffer;
+          });
+        return read();
+      });
+    },
+    progress() {
+      if (!this.sizes) return;
+      let have = 0, all = 0;
+      for (const name of ['obrana.wasm', 'obrana.data']) {
+        have += this.parts[name] || 0;
+        all += this.sizes[name] || 0;
+      }
+      if (all > 0) this.bar.value = Math.min(1, have / all);
+    },
+    failed(e) {
+      say('obrana: the game cannot be loaded (' + (e && e.message) + '); reload the page to try again');
+    },
+    // The loading screen gives way: to the first frame, or to a message.
+    done() {
+      this.screen.hidden = true;
+    },
+    firstFrame() {
+      this.done();
+      this.showFrame();
+      keepForOffline();
+    },
+    // The bytes of a data file: from the package, or fetched from the page's
+    // folder after the first frame (and kept in the package's place).
+    dataFile(path) {
+      if (Module.FS.analyzePath(path).exists) return Promise.resolve(Module.FS.readFile(path));
+      if (!this.later[path]) {
+        this.later[path] = this.shown
+          .then(() => fetch(path.replace(/^\/+/, ''), { credentials: 'same-origin' }))
+          .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
+          .then((buffer) => {
+            const bytes = new Uint8Array(buffer);
+            Module.FS.writeFile(path, bytes);
+            return bytes;
+          });
+      }
+      return this.later[path];
+    },
+  };
+
+  // What a replay's text is not, said as the reason it is not played: a web
+  // page (a wrong address that the site answered with one) or a file that
+  // is not text. Null for text the program may read.
+  function notAReplay(text, type) {
+    if (/^text\/html\b/i.test(type || '') || /^\s*<(!doctype|html|head|body|\?xml)/i.test(text))
+      return 'is a web page, not a replay';
+    if (/[\u0000\uFFFD]/.test(text)) return 'is not a text file, so not a replay';
+    return null;
+  }
+
+  // The program's message about the replay's file names the replay as the
+  // address gave it, and its line.
+  function replayNamed(text) {
+    const at = 'obrana: ' + replayPath + ':';
+    if (replay === null || !text.startsWith(at)) return text;
+    const rest = text.slice(at.length);
+    const line = /^(\d+): /.exec(rest);
+    const why = line ? 'line ' + line[1] + ': ' + rest.slice(line[0].length) : rest.trim();
+    return 'obrana: the replay ' + replay + ' cannot be played (' + why + '); no game is started';
+  }
+
+  // The line that says which replay plays.
+  function showReplaying(name) {
+    document.getElementById('replaying').textContent = 'Playing the replay ' + name;
   }
 
   // Sharp pixels at the largest size that fits, the shape kept.
@@ -176,14 +337,17 @@
   const page = {
     flatOut: params.has('fast'),
     stats: stats,
-    present(pointer) {
+    // The screen's RGBA pixels at `pointer`; only its rows from `top` on
+    // changed (none when `rows` is 0).
+    present(pointer, top, rows) {
       const heap = Module.HEAPU8;
       if (!image || image.data.buffer !== heap.buffer || image.pointer !== pointer) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, W * H * 4), W, H);
         image.pointer = pointer;
       }
-      context.putImageData(image, 0, 0);
+      if (rows > 0) context.putImageData(image, 0, 0, 0, top, W, rows);
       if (!stats.firstFrameMs) {
+        loading.firstFrame();
         stats.firstFrameMs = performance.now();
         console.log('obrana-first-frame ' + stats.firstFrameMs.toFixed(1));
       }
@@ -208,7 +372,7 @@
     },
     ended() {
       say('The game has ended. Reload the page to play again.');
-      if (params.has('dump') || number('dump-from') !== null) console.log('obrana-state ' + dump.last());
+      if (dumping) console.log('obrana-state ' + dump.last());
       console.log('obrana-ended ' + JSON.stringify(stats));
     },
   };
@@ -299,10 +463,18 @@
       this.musicPause();
       const m = this.music;
       m.gain = gain;
-      m.bytes = Module.FS.readFile(path);
+      m.path = path;
+      m.bytes = null;
       m.buffer = null;
       m.offset = 0;
-      this.decodeMusic();
+      loading.dataFile(path).then(
+        (bytes) => {
+          if (m.path !== path) return;
+          m.bytes = bytes;
+          this.decodeMusic();
+        },
+        (e) => say('obrana: the music is silent (' + path + ': ' + (e && e.message) + ')'),
+      );
       return 1;
     },
     decodeMusic() {
@@ -366,12 +538,13 @@
     obranaAudio: audio,
     print: (text) => console.log(text),
     printErr: (text) => {
+      text = replayNamed(text);
       console.error(text);
       if (text.startsWith('obrana:')) say(text);
     },
     preRun: [
       () => {
-        if (params.has('dump') || number('dump-from') !== null) dump.open();
+        if (dumping) dump.open();
       },
       () => {
         if (replay === null) return;
@@ -380,15 +553,21 @@
         // The program waits for it; a replay that cannot be had says why and
         // the program never starts, so no game is played in its place.
         Module.addRunDependency('replay');
-        const play = (text) => {
-          Module.FS.writeFile(replayPath, text);
-          args.push('--input', replayPath);
-          Module.removeRunDependency('replay');
-        };
         const refuse = (why) => {
           const text = 'obrana: the replay ' + replay + ' ' + why + '; no game is started';
           console.error(text);
           say(text);
+        };
+        const play = (text, type) => {
+          const not = notAReplay(text, type);
+          if (not !== null) {
+            refuse(not);
+            return;
+          }
+          Module.FS.writeFile(replayPath, text);
+          args.push('--input', replayPath);
+          showReplaying(replay === 'dropped' ? 'chosen on this page' : replay);
+          Module.removeRunDependency('replay');
         };
         if (replay === 'dropped') {
           dropped.read().then(
@@ -413,8 +592,12 @@
         const abort = new AbortController();
         const timer = setTimeout(() => abort.abort(), timeout * 1000);
         fetch(url.href, { mode: 'same-origin', credentials: 'same-origin', signal: abort.signal })
-          .then((r) => (r.ok ? r.text() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
-          .then(play, (e) =>
+          .then((r) =>
+            r.ok
+              ? r.text().then((text) => [text, r.headers.get('Content-Type')])
+              : Promise.reject(new Error(r.status + ' ' + r.statusText)),
+          )
+          .then(([text, type]) => play(text, type), (e) =>
             refuse(
               abort.signal.aborted
                 ? 'did not arrive within ' + timeout + ' s'
@@ -425,5 +608,6 @@
       },
     ],
   };
+  loading.start();
   stats.loadMs = performance.now();
 })();

@@ -37,6 +37,34 @@ bool RowsAreThere(const unsigned char* bytes, size_t size) {
     return offset + row * rows <= size;
 }
 
+// A 16-bit picture with the 5-6-5 colour masks holds the RGB565 pixels
+// themselves (the browser build's pictures): its rows are copied as they
+// are. False for any other picture.
+bool Copy565(const unsigned char* bytes, size_t size, Surface565& out) {
+    if (size < 66 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    const uint32_t info = LittleEndian(bytes + 14, 4);
+    if (info < 40 || LittleEndian(bytes + 28, 2) != 16 || LittleEndian(bytes + 30, 4) != 3 ||
+        LittleEndian(bytes + 54, 4) != 0xF800 || LittleEndian(bytes + 58, 4) != 0x07E0 ||
+        LittleEndian(bytes + 62, 4) != 0x001F)
+        return false;
+    const uint64_t offset = LittleEndian(bytes + 10, 4);
+    const int32_t width = static_cast<int32_t>(LittleEndian(bytes + 18, 4));
+    const int32_t height = static_cast<int32_t>(LittleEndian(bytes + 22, 4));
+    if (width <= 0 || height == 0 || width > (1 << 16) || height > (1 << 16) || height < -(1 << 16))
+        return false;
+    const int rows = height < 0 ? -height : height;
+    const uint64_t row = (static_cast<uint64_t>(width) * 2 + 3) / 4 * 4;
+    if (offset + row * rows > size) return false;
+    out.Resize(width, rows);
+    for (int y = 0; y < rows; ++y) {
+        const unsigned char* from = bytes + offset + row * (height < 0 ? y : rows - 1 - y);
+        uint16_t* to = out.pixels.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            to[x] = static_cast<uint16_t>(from[2 * x] | from[2 * x + 1] << 8);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodeBmpPortable(const unsigned char* bytes, size_t size, Surface565& out,
@@ -45,6 +73,7 @@ bool DecodeBmpPortable(const unsigned char* bytes, size_t size, Surface565& out,
         error = "not a readable BMP picture (the file ends before its last row)";
         return false;
     }
+    if (Copy565(bytes, size, out)) return true;
     int width = 0, height = 0, channels = 0;
     unsigned char* rgb = size <= INT_MAX ? stbi_load_from_memory(bytes, static_cast<int>(size),
                                                                  &width, &height, &channels, 3)

@@ -8,7 +8,8 @@
 // (louder), and fades out the oldest copy beyond the sound's share over the
 // same 10 ms; the page only starts, levels and fades the voices it is told
 // to. The tune is the game's MIDI file rendered at build time into an Ogg
-// Vorbis file beside it, which loops without a gap. PlayMusic plays on from
+// Vorbis file beside it, which loops without a gap; the page fetches it
+// once the game runs. PlayMusic plays on from
 // where StopMusic left the tune, and a tune whose request ended (the core
 // keeps the requests) stops unless the game asks for it again at once (the
 // game's notify always does).
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/data_folder.h"
 #include "platform/core/voices.h"
 #include "platform/formats/portable.h"
 #include "platform/web/devices.h"
@@ -110,12 +110,11 @@ bool WebAudio::OpenMusic(const std::string& path, std::string& error) {
     stopped_ = false;
     idleCheck_ = false;
     if (noMusic_) return true;
+    // The page fetches the rendering once the game runs (it is not in the
+    // data package) and says so if it cannot be had.
     const std::string rendering = path.substr(0, path.size() - 4) + ".ogg";
-    const std::string missing = UnreadableReason(rendering);
-    if (!missing.empty() || !web_music_open(rendering.c_str(), musicVolume_))
-        std::fprintf(stderr,
-                     "obrana: the music is silent (%s: %s); build the page again with make web\n",
-                     rendering.c_str(), missing.empty() ? "not a tune" : missing.c_str());
+    if (!web_music_open(rendering.c_str(), musicVolume_))
+        std::fprintf(stderr, "obrana: the music is silent (%s: not a tune)\n", rendering.c_str());
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The browser back-end: the game on a page's canvas.
 //
 // The 640 x 480 screen goes to a canvas of that size, which the page scales
-// with sharp pixels and its shape kept. The browser calls the loop back at
+// with sharp pixels and its shape kept; of each new picture only the band of
+// rows that changed is converted and drawn. The browser calls the loop back at
 // every display refresh; a frame runs when the game's timer interval has
 // passed, one at most per refresh, and the time lost to a slow or hidden page
 // is dropped rather than caught up (the core's pacer). Nothing runs while the
@@ -20,7 +21,8 @@
 #include "platform/web/devices.h"
 
 // The page's side, in page.js.
-EM_JS(void, web_present, (const uint8_t* rgba), { Module.obranaPage.present(rgba); });
+EM_JS(void, web_present, (const uint8_t* rgba, int top, int rows),
+      { Module.obranaPage.present(rgba, top, rows); });
 EM_JS(int, web_logical_x, (double clientX, double clientY),
       { return Module.obranaPage.logical(clientX, clientY)[0]; });
 EM_JS(int, web_logical_y, (double clientX, double clientY),
@@ -139,6 +141,9 @@ class WebBackend final : public Backend {
     const uint16_t* shown_ = nullptr;
     bool dirty_ = false;
     std::vector<uint32_t> rgba_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+    // The picture the canvas shows, to find the rows a new one changes.
+    std::vector<uint16_t> onCanvas_ = std::vector<uint16_t>(kScreenWidth * kScreenHeight);
+    bool canvasBlank_ = true;  // nothing shown yet: the first picture goes whole
     std::vector<DeviceEvent> events_;
     unsigned padBefore_ = 0;        // the gamepads' buttons held at the last poll
     unsigned connectedBefore_ = 0;  // the browser's places that held a gamepad then
@@ -275,6 +280,22 @@ void WebBackend::OnRefresh() {
 void WebBackend::ShowPicture() {
     if (!dirty_ || !shown_) return;
     dirty_ = false;
+    // Only the band of rows that differ from the canvas's picture is
+    // converted and handed to the canvas.
+    constexpr size_t kRow = kScreenWidth * sizeof(uint16_t);
+    int top = 0, bottom = kScreenHeight;
+    if (!canvasBlank_) {
+        const uint16_t* was = onCanvas_.data();
+        while (top < bottom &&
+               std::memcmp(shown_ + top * kScreenWidth, was + top * kScreenWidth, kRow) == 0)
+            ++top;
+        while (bottom > top && std::memcmp(shown_ + (bottom - 1) * kScreenWidth,
+                                           was + (bottom - 1) * kScreenWidth, kRow) == 0)
+            --bottom;
+    }
+    canvasBlank_ = false;
+    const int first = top * kScreenWidth, end = bottom * kScreenWidth;
+    std::memcpy(onCanvas_.data() + first, shown_ + first, (end - first) * sizeof(uint16_t));
     // RGBA bytes in memory order, one 32-bit store a pixel (WebAssembly is
     // little-endian): the channels as From565 widens them, alpha opaque.
     static const std::vector<uint32_t> kRgba = [] {
@@ -287,8 +308,8 @@ void WebBackend::ShowPicture() {
     }();
     uint32_t* out = rgba_.data();
     const uint32_t* table = kRgba.data();
-    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) out[i] = table[shown_[i]];
-    web_present(reinterpret_cast<const uint8_t*>(out));
+    for (int i = first; i < end; ++i) out[i] = table[shown_[i]];
+    web_present(reinterpret_cast<const uint8_t*>(out), top, bottom - top);
 }
 
 }  // namespace

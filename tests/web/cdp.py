@@ -1,7 +1,7 @@
 """A headless Chromium driven through its DevTools protocol, over a WebSocket
 client of our own (the standard library has none), and a local web server.
 Only what the page tests need: open a page, run script in it, read its
-console, click."""
+console, click, and the addresses its pages asked for."""
 import base64
 import http.server
 import json
@@ -79,13 +79,15 @@ class WebSocket:
 
 class Server:
     """Serves folders over HTTP on 127.0.0.1: mounts map a URL prefix to a folder.
-    Every request's path is kept in `requests`, with its Origin and Referer
-    headers; a request under the prefix `hang` is never answered (until the
-    server closes)."""
+    A file with FILE.gz beside it is sent as that, with Content-Encoding:
+    gzip, to a browser that takes gzip. Every request's path is kept in
+    `requests`, with its Origin and Referer headers; a request under the
+    prefix `hang` is never answered (until the server closes)."""
 
     def __init__(self, mounts, hang=None):
         mounts = sorted(mounts.items(), key=lambda m: -len(m[0]))
         self.requests = []
+        self.gzipped = []  # the paths sent as their .gz
         self.closing = threading.Event()
         server = self
 
@@ -97,6 +99,20 @@ class Server:
                 server.requests.append((self.path, self.headers.get('Origin'), self.headers.get('Referer')))
                 if hang and self.path.startswith(hang):
                     server.closing.wait()
+                    return
+                path = self.translate_path(self.path)
+                takes_gzip = 'gzip' in self.headers.get('Accept-Encoding', '')
+                if takes_gzip and os.path.isfile(path) and os.path.isfile(path + '.gz'):
+                    with open(path + '.gz', 'rb') as f:
+                        body = f.read()
+                    self.send_response(200)
+                    self.send_header('Content-Type', self.guess_type(path))
+                    self.send_header('Content-Encoding', 'gzip')
+                    self.send_header('Content-Length', str(len(body)))
+                    self.send_header('Vary', 'Accept-Encoding')
+                    self.end_headers()
+                    self.wfile.write(body)
+                    server.gzipped.append(self.path)
                     return
                 super().do_GET()
 
@@ -124,13 +140,29 @@ class Server:
         self.httpd.server_close()
 
 
+# Chromium's own traffic off: no updates of its components, no sync, no
+# metrics or crash reports sent, no safe-browsing lists, no field trials, no
+# translation or suggestion services, no first-run pages or default apps. The
+# tests reach the local server only.
+QUIET = [
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--metrics-recording-only', '--disable-breakpad', '--disable-crash-reporter', '--no-pings',
+    '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--disable-default-apps',
+    '--disable-extensions', '--disable-component-extensions-with-background-pages', '--no-first-run',
+    '--no-default-browser-check', '--no-service-autorun', '--disable-field-trial-config',
+    '--safebrowsing-disable-auto-update', '--password-store=basic', '--use-mock-keychain',
+    '--disable-features=Translate,OptimizationHints,MediaRouter,DialMediaRouteProvider,AutofillServerCommunication,'
+    'CertificateTransparencyComponentUpdater,InterestFeedContentSuggestions,NetworkTimeServiceQuerying,'
+    'PrivacySandboxSettings4,SafeBrowsingBetterTelemetryAcrossReports',
+]
+
+
 class Browser:
     def __init__(self, chromium):
         self.profile = tempfile.mkdtemp(prefix='obrana-chromium-')
         self.process = subprocess.Popen(
-            [chromium, '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
-             '--no-default-browser-check', '--mute-audio', '--disable-dev-shm-usage', '--remote-debugging-port=0',
-             '--user-data-dir=' + self.profile, 'about:blank'],
+            [chromium, '--headless=new', '--no-sandbox', '--disable-gpu', '--mute-audio', '--disable-dev-shm-usage',
+             '--remote-debugging-port=0', '--user-data-dir=' + self.profile] + QUIET + ['about:blank'],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
         deadline = time.time() + 30
@@ -143,6 +175,15 @@ class Browser:
         self.ws = WebSocket('127.0.0.1', int(port), path)
         self.next_id = 0
         self.events = []
+        # Every address a page of the browser asked for (Network.requestWillBeSent).
+        self.requested = []
+
+    def _received(self, message):
+        method = message.get('method', '')
+        if method == 'Network.requestWillBeSent':
+            self.requested.append(message['params']['request']['url'])
+        elif not method.startswith('Network.'):
+            self.events.append(message)
 
     def call(self, method, session=None, **params):
         self.next_id += 1
@@ -156,7 +197,7 @@ class Browser:
                 if 'error' in reply:
                     raise RuntimeError('%s: %s' % (method, reply['error']))
                 return reply['result']
-            self.events.append(reply)
+            self._received(reply)
 
     def wait_event(self, accept, timeout):
         """The first event (new or kept) that accept() takes, within timeout seconds."""
@@ -170,7 +211,7 @@ class Browser:
                 return None
             self.ws.sock.settimeout(remaining)
             try:
-                self.events.append(json.loads(self.ws.receive()))
+                self._received(json.loads(self.ws.receive()))
             except socket.timeout:
                 return None
             finally:
@@ -196,6 +237,7 @@ class Page:
         self.session = browser.call('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
         self.call('Runtime.enable')
         self.call('Page.enable')
+        self.call('Network.enable')
         if init_script:
             self.call('Page.addScriptToEvaluateOnNewDocument', source=init_script)
 

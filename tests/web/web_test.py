@@ -19,13 +19,17 @@
   10 ms for each start beyond it;
 - recording: a game played on the page with keys and the mouse, saved with
   the page's button, replayed by the desktop to the page's own end state.
+- addresses: replays that cannot be had or read and wrong options each give
+  one message saying why and no game; an empty ?replay= is no replay;
+- SIMD: the module's vectors in WebAssembly SIMD;
+- requests: every address the browser's pages asked for is the local
+  server's (Chromium starts with its own traffic off).
 
 It prints the page's speed (first frame after load, main-thread time of a
 frame) and the compressed size of the page's folder. Exit status 0 when every
 check holds, 1 when one fails, 77 when a tool is missing."""
 import argparse
 import base64
-import gzip
 import hashlib
 import json
 import os
@@ -35,6 +39,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -150,6 +155,7 @@ class Run:
         self.server = cdp.Server({'/': os.path.abspath(args.web), '/t/': scratch}, hang='/hang/')
         self.browser = cdp.Browser(args.chromium)
         self.speeds = []
+        self.slow_first_frame = None
 
     def close(self):
         self.browser.close()
@@ -387,6 +393,8 @@ def mix(run, checks):
     with open(os.path.join(run.scratch, 'fire.txt'), 'w') as f:
         f.write('16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n')
     page, _ = run.page('replay=/t/fire.txt&level=5&seed=1&frames=140', click=True)
+    playing = page.evaluate("document.getElementById('replaying').textContent")
+    checks.check(playing == 'Playing the replay /t/fire.txt', 'the page says which replay plays (%s)' % playing)
     mix_rules(checks, 'fire held', page.evaluate('window.obranaAudioLog'), sound_table(run.args.sounds),
               joins=False, fades=True)
     page.call('Page.close')
@@ -533,34 +541,52 @@ def quick_taps(run, checks):
 
 def failed_replays(run, checks):
     """Runs before chosen_replay: the browser's profile keeps no chosen file yet."""
-    print('Replay addresses that give no replay: the reason on the page, no game started')
+    print('Addresses that give no game: one message on the page saying why, no game started')
     other = cdp.Server({'/': run.scratch})
-    with open(os.path.join(run.scratch, 'far.txt'), 'w') as f:
-        f.write('level 2\n')
+    for name, data in (('far.txt', b'level 2\n'), ('spoiled.txt', b'level 2\n10 hold up\nfoo bar\n'),
+                       ('binary.txt', bytes(range(256)) * 4),
+                       ('page.html', b'<!DOCTYPE html>\n<html><body>Not here</body></html>\n'),
+                       ('page.txt', b'\n  <html><body>Not here</body></html>\n')):
+        with open(os.path.join(run.scratch, name), 'wb') as f:
+            f.write(data)
     cases = [
-        # what, the address's replay, the reason shown, the request the page makes
-        ('another site', other.url('/far.txt'), "is not on this page's site", None),
-        ('another site, relative to the scheme', '//localhost:%d/far.txt' % other.port, "is not on this page's site",
-         None),
-        ('a missing file', '/t/missing.txt', 'cannot be loaded (404', '/t/missing.txt'),
-        ('a server that never answers', '/hang/boss-6.txt&replay-timeout=2', 'did not arrive within 2 s',
-         '/hang/boss-6.txt'),
-        ('a chosen file that is not kept', 'dropped', 'is not kept on this page', None),
+        # what, the address's query, the reason shown, the replay the page asks for, whether the page
+        # itself refuses it (else the program does)
+        ('another site', 'replay=' + other.url('/far.txt'), "the replay %s is not on this page's site"
+         % other.url('/far.txt'), None, True),
+        ('another site, relative to the scheme', 'replay=//localhost:%d/far.txt' % other.port,
+         "is not on this page's site", None, True),
+        ('a missing file', 'replay=/t/missing.txt', 'the replay /t/missing.txt cannot be loaded (404',
+         '/t/missing.txt', True),
+        ('a server that never answers', 'replay=/hang/boss-6.txt&replay-timeout=2', 'did not arrive within 2 s',
+         '/hang/boss-6.txt', True),
+        ('a chosen file that is not kept', 'replay=dropped', 'is not kept on this page', None, True),
+        ('a spoiled replay', 'replay=/t/spoiled.txt', 'the replay /t/spoiled.txt cannot be played (line 3: a line '
+         'must start with a frame number', '/t/spoiled.txt', False),
+        ('a binary file', 'replay=/t/binary.txt', 'the replay /t/binary.txt is not a text file', '/t/binary.txt',
+         True),
+        ('a web page', 'replay=/t/page.html', 'the replay /t/page.html is a web page', '/t/page.html', True),
+        ('a web page served as text', 'replay=/t/page.txt', 'is a web page', '/t/page.txt', True),
+        ('a level that is not a number', 'level=abc', '--level needs a level from 1 to 12', None, False),
+        ('a level beyond the last', 'level=99', '--level needs a level from 1 to 12', None, False),
+        ('a seed that is not a number', 'seed=x1', '--seed', None, False),
     ]
     try:
-        for what, replay, reason, request in cases:
+        for what, query, reason, request, by_page in cases:
             page = cdp.Page(run.browser, PAGE_HOOKS)
             before = len(run.server.requests)
-            page.open(run.server.url('/index.html?replay=' + replay))
-            said = page.console_line('obrana: the replay', 30)
+            page.open(run.server.url('/index.html?' + query))
+            said = page.console_line('obrana:', 30)
             shown = page.evaluate("document.getElementById('message').textContent")
-            checks.check(said is not None and reason in said and shown.endswith(said),
+            checks.check(said is not None and reason in said and shown == 'obrana:' + ' ' + said,
                          '%s: the page says why (%s)' % (what, shown))
             # The program would have started by the next frames if the page let it.
             started = page.evaluate('''new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(
-                () => done(Boolean(Module.calledRun)))))''')
+                () => done([Boolean(Module.calledRun), Module.obranaPage.stats.frames]))))''')
             frame = page.console_line('obrana-first-frame', 0)
-            checks.check(not started and frame is None, '%s: no game is started' % what)
+            checks.check(started == [not by_page, 0] and frame is None and page.console_line('obrana:', 0) is None,
+                         '%s: no game is started, no second message (%s by %s)'
+                         % (what, 'refused', 'the page' if by_page else 'the program'))
             asked = [r[0] for r in run.server.requests[before:] if r[0].startswith(('/t/', '/hang/'))]
             checks.check(asked == ([request] if request else []) and not other.requests,
                          '%s: the page asks for %s (asked %s, the other site %s)'
@@ -568,6 +594,14 @@ def failed_replays(run, checks):
             page.call('Page.close')
     finally:
         other.close()
+    # An empty ?replay= is no replay: the game starts as without it.
+    page, lines = run.page('replay=&frames=30')
+    arguments = page.evaluate('Module.arguments')
+    shown = page.evaluate("[document.getElementById('message').textContent, "
+                          "document.getElementById('replaying').textContent]")
+    checks.check('--input' not in arguments and shown == ['The game has ended. Reload the page to play again.', ''],
+                 'an empty ?replay= is left out: the game plays without one (%s; %s)' % (' '.join(arguments), shown))
+    page.call('Page.close')
 
 
 def chosen_replay(run, checks):
@@ -602,13 +636,136 @@ def chosen_replay(run, checks):
         page.call('Page.close')
 
 
+def simd(run, checks):
+    print("SIMD: the module's vector code in WebAssembly SIMD")
+    dis = shutil.which('wasm-dis')  # binaryen's, which Emscripten needs
+    if not dis:
+        print('  (not checked: wasm-dis is not installed)')
+        return
+    text = subprocess.run([dis, os.path.join(run.args.web, 'obrana.wasm')], check=True, capture_output=True,
+                          text=True).stdout
+    count = len(re.findall(r'\b(?:v128|i8x16|i16x8|i32x4|i64x2|f32x4|f64x2)\.', text))
+    checks.check(count > 0, 'the module has %d v128 instructions' % count)
+
+
+def only_local(run, checks):
+    print('The browser asked for nothing but the local server')
+    def local(url):
+        parts = urllib.parse.urlsplit(url[len('blob:'):] if url.startswith('blob:') else url)
+        return parts.scheme == 'data' or url == 'about:blank' or (
+            parts.scheme in ('http', 'https', 'ws', 'wss') and parts.hostname == '127.0.0.1')
+    outside = sorted(set(u for u in run.browser.requested if not local(u)))
+    checks.check(run.browser.requested and not outside, 'every one of the pages\' %d requests went to 127.0.0.1 '
+                 '(others: %s)' % (len(run.browser.requested), outside[:5]))
+
+
 def folder_size(folder):
-    raw = packed = 0
-    for name in sorted(os.listdir(folder)):
-        data = open(os.path.join(folder, name), 'rb').read()
-        raw += len(data)
-        packed += len(gzip.compress(data, 9))
-    return raw, packed
+    """The bytes of the page's files, and the bytes a browser that takes gzip
+    downloads (each file's .gz where it has one)."""
+    raw = served = 0
+    for root, _, names in os.walk(folder):
+        for name in names:
+            if name.endswith('.gz'):
+                continue
+            path = os.path.join(root, name)
+            raw += os.path.getsize(path)
+            served += os.path.getsize(path + '.gz' if os.path.exists(path + '.gz') else path)
+    return raw, served
+
+
+# The most the page may download, all its files compressed.
+MOST_BYTES = 2500000
+
+LOADING_STATE = '''(() => {
+    const screen = document.getElementById('loading'), bar = document.getElementById('progress');
+    const title = screen && screen.querySelector('h1');
+    return { loading: Boolean(screen && !screen.hidden && getComputedStyle(screen).display !== 'none'),
+             title: title ? title.textContent : '', bar: bar ? bar.value : -1,
+             frame: window.Module && Module.obranaPage ? Module.obranaPage.stats.firstFrameMs : 0 };
+})()'''
+
+
+def slow_network(run, checks):
+    print('Loading at 10 Mbit/s with 40 ms of latency: the title and the bar at once, then the game')
+    raw, served = folder_size(run.args.web)
+    checks.check(served <= MOST_BYTES, 'the page downloads %d bytes compressed, at most %d (%d uncompressed)'
+                 % (served, MOST_BYTES, raw))
+    # A site the browser has not seen: nothing of it kept; first, a blank
+    # page, so that the time is the page's and not the browser's start.
+    server = cdp.Server({'/': os.path.abspath(run.args.web)})
+    try:
+        blank = cdp.Page(run.browser)
+        blank.evaluate('new Promise((done) => setTimeout(done, 300))')
+        blank.call('Page.close')
+        page = cdp.Page(run.browser, PAGE_HOOKS)
+        page.call('Emulation.setDeviceMetricsOverride', width=800, height=700, deviceScaleFactor=1, mobile=False)
+        page.call('Network.emulateNetworkConditions', offline=False, latency=40, downloadThroughput=1250000,
+                  uploadThroughput=1250000)
+        page.open(server.url('/index.html?frames=30'))
+        states, deadline = [], time.time() + 60
+        while time.time() < deadline:
+            state = page.evaluate(LOADING_STATE)
+            states.append(state)
+            if state['frame']:
+                break
+            time.sleep(0.03)
+        first = page.console_line('obrana-first-frame', 30)
+        ended = page.console_line('obrana-ended', 30)
+        before = [s for s in states if not s['frame'] and s['bar'] >= 0]
+        checks.check(before and all(s['loading'] and s['title'] == 'OBRANA' for s in before),
+                     'before the first frame the page shows the title and the bar (%d looks)' % len(before))
+        bar = [round(s['bar'], 2) for s in before]
+        between = sorted(set(b for b in bar if 0 < b < 1))
+        checks.check(len(between) >= 3 and bar == sorted(bar),
+                     'the bar fills step by step as the files arrive (%s)' % between[:12])
+        checks.check(states and states[-1]['frame'] and not states[-1]['loading'],
+                     'the first frame takes the loading screen away')
+        checks.check({'/obrana.wasm', '/obrana.data'} <= set(server.gzipped),
+                     'the program and its data came gzipped (%s)' % server.gzipped)
+        checks.check(ended is not None, 'the game ran to its end')
+        print('  first frame at 10 Mbit/s and 40 ms: %s ms after the page began loading' % first)
+        run.slow_first_frame = first
+        page.call('Page.close')
+    finally:
+        server.close()
+
+
+def offline(run, checks):
+    print('Offline: the page once visited plays again with no network and no server')
+    server = cdp.Server({'/': os.path.abspath(run.args.web)})
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    try:
+        page.open(server.url('/index.html?frames=30'))
+        checks.check(page.console_line('obrana-first-frame', 30) is not None, 'the first visit plays')
+        kept = page.console_line('obrana-offline', 30)
+        # Ready once the worker is active, which is when it kept every file.
+        scope = page.evaluate('navigator.serviceWorker.ready.then((r) => r.scope)')
+        checks.check(kept == 'registered' and scope == server.url('/'),
+                     'a service worker keeps the page (%s, scope %s)' % (kept, scope))
+        manifest = page.evaluate("fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())")
+        icons = dict((i['sizes'], i['src']) for i in manifest.get('icons', []))
+        checks.check(manifest.get('name') == 'Obrana' and manifest.get('display') == 'fullscreen'
+                     and manifest.get('orientation') == 'landscape' and '256x256' in icons,
+                     'the manifest names the game, full screen and landscape, with icons (%s)' % sorted(icons))
+        for size, src in sorted(icons.items()):
+            width, height = page.evaluate("fetch('%s').then((r) => r.blob()).then(createImageBitmap)"
+                                          ".then((b) => [b.width, b.height])" % src)
+            checks.check('%dx%d' % (width, height) == size, 'the icon %s is %s' % (src, size))
+    finally:
+        server.close()
+    page.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
+    page.call('Page.reload')
+    first = page.console_line('obrana-first-frame', 30)
+    ended = page.console_line('obrana-ended', 30)
+    checks.check(first is not None and ended is not None, 'offline, the page plays again after a reload')
+    tune = page.evaluate('''new Promise((done) => { const t = Date.now();
+        (function look() { const m = Module.obranaAudio.music;
+          if (m.bytes || Date.now() - t > 10000) done(m.bytes ? m.bytes.length : 0); else setTimeout(look, 50); })(); })''')
+    checks.check(tune > 0, 'offline, the tune comes too (%d bytes)' % tune)
+    page.call('Page.close')
+
+
 
 
 def main():
@@ -633,6 +790,8 @@ def main():
     run = Run(args, scratch)
     began = time.time()
     try:
+        simd(run, checks)
+        slow_network(run, checks)
         pictures_and_music(run, checks)
         state_and_sound(run, checks)
         kept_replays(run, checks)
@@ -641,6 +800,8 @@ def main():
         quick_taps(run, checks)
         failed_replays(run, checks)
         chosen_replay(run, checks)
+        offline(run, checks)
+        only_local(run, checks)
     finally:
         run.close()
         if not checks.failures:
@@ -653,11 +814,12 @@ def main():
     over = sum(s['framesOver2Ms'] for s in timed)
     flat = [s[1] for s in run.speeds if s[2]]
     flat_mean = sum(s['frameMsTotal'] for s in flat) / max(1, sum(s['frames'] for s in flat))
-    raw, packed = folder_size(args.web)
+    raw, served = folder_size(args.web)
     print('Speed: first frame at most %.0f ms after the page began loading; in time, a frame (shown) takes %.2f ms '
           'of main-thread time on average over %d frames, %.1f ms at most, %d over 2 ms; back to back %.2f ms'
           % (first, mean, frames, worst, over, flat_mean))
-    print('Size: %s holds %d bytes, %d compressed (gzip -9 file by file)' % (args.web, raw, packed))
+    print('Size: %s holds %d bytes, %d compressed as served (gzip -9 file by file); first frame at 10 Mbit/s '
+          'and 40 ms: %s ms' % (args.web, raw, served, run.slow_first_frame))
     print('web tests: %d checks failed in %.0f s' % (len(checks.failures), time.time() - began)
           if checks.failures else 'web tests: all passed in %.0f s' % (time.time() - began))
     return 1 if checks.failures else 0
