@@ -17,10 +17,12 @@ pthread_t mainThread;
 void OnStopSignal(int signal) {
     // The main thread is the one that waits on the run's files: a signal
     // that another thread took is handed on, so that the wait gives way.
+#ifndef __EMSCRIPTEN__
     if (!pthread_equal(pthread_self(), mainThread)) {
         pthread_kill(mainThread, signal);
         return;
     }
+#endif
     if (stopSignal != 0) {  // asked twice: no more waiting for the frame
         std::signal(signal, SIG_DFL);
         std::raise(signal);
