@@ -316,20 +316,75 @@ TEST(AudioMix, TheBrowsersTuneIsTheMixsOwnLoopedRound) {
     EXPECT_FALSE(std::equal(page.begin(), page.begin() + platform::kMixRate, out.begin()));
 }
 
-TEST(AudioMix, AStoppedTunePlaysOnFromWhereItStopped) {
-    auto stopped = MakeMix(false, true);
-    auto straight = MakeMix(false, true);
+// A return to the menu stops the tune, and the game's notify asks for it
+// again at the next look at the devices, after the audio thread may have
+// rendered a block or more: the tune goes on as if never stopped.
+TEST(AudioMix, AStopAnsweredSoonAfterIsNotHeard) {
     const size_t part = platform::kMixRate * 3;
-    std::vector<int16_t> a(part * 2 * 2), b(part * 2 * 2), pause(platform::kMixRate * 2);
+    std::vector<int16_t> straight(part * 3 * 2);
+    MakeMix(false, true)->Render(straight.data(), part * 3);
+    for (size_t block : {size_t{0}, size_t{1024}, size_t{4096}}) {
+        SCOPED_TRACE("answered after " + std::to_string(block) + " frames");
+        auto stopped = MakeMix(false, true);
+        std::vector<int16_t> out(straight.size());
+        stopped->Render(out.data(), part);
+        stopped->StopTune();
+        stopped->Render(out.data() + part * 2, block);
+        stopped->PlayTune();
+        stopped->Render(out.data() + (part + block) * 2, part * 2 - block);
+        EXPECT_EQ(out, straight);
+    }
+}
+
+// The largest step from one sample to the next in out[from, to) beyond what
+// the tune itself does there (a cut at full level is as large as the
+// sample; a fade over 5 ms moves each sample by under 1% of it more).
+int LargestStepBeyond(const std::vector<int16_t>& out, const std::vector<int16_t>& tune,
+                      size_t from, size_t to) {
+    int worst = 0;
+    for (size_t i = std::max<size_t>(from, 2); i < to; ++i) {
+        const int step = std::abs(out[i] - out[i - 2]);
+        const int own = std::abs(tune[i] - tune[i - 2]) + std::abs(tune[i]) / 100 + 2;
+        worst = std::max(worst, step - own);
+    }
+    return worst;
+}
+
+// A stop nobody answers: the tune plays on for a quarter second, fades out
+// without a step and falls silent; the next request fades it in again from
+// where it faded out.
+TEST(AudioMix, AnUnansweredStopFadesOutAndPlaysOnFromWhereItFaded) {
+    auto stopped = MakeMix(false, true);
+    const size_t part = platform::kMixRate * 3, quarter = platform::kMixRate / 4;
+    std::vector<int16_t> straight(part * 4 * 2);
+    MakeMix(false, true)->Render(straight.data(), part * 4);
+    std::vector<int16_t> a(part * 2), pause(platform::kMixRate * 2), b(part * 2);
     stopped->Render(a.data(), part);
     stopped->StopTune();
     stopped->Render(pause.data(), pause.size() / 2);
     EXPECT_EQ(ClippedSamples(pause), 0);
-    EXPECT_EQ(Rms(pause, 0, pause.size()), 0.0);
+    EXPECT_TRUE(
+        std::equal(pause.begin(), pause.begin() + quarter * 2, straight.begin() + part * 2));
+    const size_t fadeEnd = (quarter + platform::kMixRate / 100) * 2;  // the fade is over by 10 ms
+    EXPECT_GT(Rms(pause, quarter * 2, quarter * 2 + 100), 0.0);
+    const std::vector<int16_t> tuneThen(straight.begin() + part * 2,
+                                        straight.begin() + part * 2 + pause.size());
+    EXPECT_LE(LargestStepBeyond(pause, tuneThen, quarter * 2, fadeEnd), 0);
+    EXPECT_EQ(Rms(pause, fadeEnd, pause.size()), 0.0);
+
     stopped->PlayTune();
-    stopped->Render(a.data() + part * 2, part);
-    straight->Render(b.data(), part * 2);
-    EXPECT_EQ(a, b);
+    stopped->Render(b.data(), part);
+    // From 10 ms on it is the tune itself, from a place just after the stop's
+    // quarter second (within the fade).
+    const size_t settled = platform::kMixRate / 100 * 2;
+    size_t place = 0;
+    for (size_t at = part + quarter; at <= part + quarter + platform::kMixRate / 100; ++at)
+        if (std::equal(b.begin() + settled, b.end(), straight.begin() + at * 2 + settled))
+            place = at;
+    ASSERT_NE(place, 0u) << "the tune did not play on from where it faded out";
+    const std::vector<int16_t> tuneNow(straight.begin() + place * 2,
+                                       straight.begin() + place * 2 + b.size());
+    EXPECT_LE(LargestStepBeyond(b, tuneNow, 0, settled), 0);
 }
 
 TEST(AudioMix, CopiesOfOneSoundBeyondItsShareFadeOutOldestFirst) {
@@ -395,6 +450,54 @@ TEST(AudioMix, TheProgramsOwnOutputThroughTheDeviceNeverClips) {
     ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 5) << "at least 5 s of sound";
     EXPECT_EQ(ClippedSamples(pcm), 0);
     EXPECT_GT(20 * std::log10(Rms(pcm, 0, pcm.size()) / 32768), -40.0);
+}
+
+// The real program's output through SDL's disk driver, for the script.
+std::vector<int16_t> ProgramOutput(const std::string& name, const std::string& script,
+                                   const std::string& options) {
+    const std::string input = ScratchPath(name + ".txt");
+    const std::string output = ScratchPath(name + ".raw");
+    std::ofstream(input) << script;
+    std::remove(output.c_str());
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + output + " " +
+        OBRANA_EXE + " --window --data " + OBRANA_TEST_DATA + " --input " + input + " " + options;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<unsigned char> bytes = ReadBytes(output);
+    std::vector<int16_t> pcm(bytes.size() / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    return pcm;
+}
+
+// The longest run of frames that are exactly zero on both channels within
+// [from, to) (stereo samples).
+size_t LongestDigitalSilence(const std::vector<int16_t>& pcm, size_t from, size_t to) {
+    size_t longest = 0, run = 0;
+    for (size_t i = from; i + 1 < to; i += 2) {
+        run = pcm[i] == 0 && pcm[i + 1] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Four returns to the menu (Escape in a level, the same return as the end
+// screen's) in the real program: the music, once it has begun, never drops
+// out, neither into digital silence nor into a 10 ms quieter than -50 dBFS.
+TEST(AudioMix, TheReturnsToTheMenuKeepTheMusicGoing) {
+    std::string script;
+    for (int start : {16, 51, 86, 121})
+        script += std::to_string(start) + " hold up\n" + std::to_string(start + 1) + " hold\n" +
+                  std::to_string(start + 3) + " hold bomb\n" + std::to_string(start + 4) +
+                  " hold\n" + std::to_string(start + 24) + " key escape\n";
+    const std::vector<int16_t> pcm = ProgramOutput("returns", script, "--frames 160");
+    ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 4) << "at least 4 s of sound";
+    const size_t begun = static_cast<size_t>(
+        std::find_if(pcm.begin(), pcm.end(), [](int16_t s) { return s != 0; }) - pcm.begin());
+    ASSERT_LT(begun + platform::kMixRate, pcm.size());
+    const size_t from = begun / 2 * 2 + platform::kMixRate / 10 * 2;
+    EXPECT_LT(LongestDigitalSilence(pcm, from, pcm.size()), size_t(platform::kMixRate / 1000))
+        << "frames of digital silence";
+    EXPECT_EQ(LongestSilenceMs(pcm, from, pcm.size()), 0.0);
 }
 
 }  // namespace
