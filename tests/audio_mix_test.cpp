@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "game/assets/builtin.h"
+#include "loudness.h"
 #include "platform/formats/tune_check.h"
 #include "platform/sdl/tune_render.h"
 #include "run_program.h"
@@ -272,6 +273,33 @@ TEST(AudioMix, TheTuneLoopsWithoutAHoleWhileEachEndIsAnnounced) {
     std::vector<int16_t> first(again.size());
     MakeMix(false, true)->Render(first.data(), first.size() / 2);
     EXPECT_EQ(again, first);
+}
+
+// The tune has a shape: the middle (bars 17 to 32) rests under the opening,
+// the return (bars 33 to 48) rises above it, and its loudness range
+// (EBU Tech 3342) shows it.
+TEST(AudioMix, TheTuneRestsInItsMiddleAndRisesIntoItsReturn) {
+    const std::vector<float>& body = Tune().body;
+    std::vector<int16_t> pcm(body.size());
+    for (size_t i = 0; i < body.size(); ++i)
+        pcm[i] = static_cast<int16_t>(
+            std::lrint(std::clamp(body[i] * platform::kTuneGain, -1.0f, 1.0f) * 32767.0f));
+    const std::vector<double> steps =
+        KWeightedSteps(pcm.data(), pcm.size() / 2, platform::kMixRate);
+    const size_t third = steps.size() / 3;  // 16 bars
+    ASSERT_EQ(steps.size(), 900u) << "90 s in steps of 100 ms";
+    double part[3];
+    for (int k = 0; k < 3; ++k)
+        part[k] = IntegratedLoudness(
+            std::vector<double>(steps.begin() + k * third, steps.begin() + (k + 1) * third));
+    const double range = LoudnessRange(steps);
+    std::printf(
+        "the tune: opening %.1f LUFS, middle %.1f LUFS, return %.1f LUFS, loudness range "
+        "%.1f LU\n",
+        part[0], part[1], part[2], range);
+    EXPECT_LT(part[1], part[0] - 1.0);
+    EXPECT_GT(part[2], part[0] + 1.0);
+    EXPECT_GT(range, 2.5);
 }
 
 // The browser's tune (obrana-tune-wav, then Ogg Vorbis) is what the mix
