@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -157,11 +158,14 @@ std::vector<std::vector<int>> StretchOf(const std::vector<std::vector<int>>& sta
             starts.begin() + static_cast<long>(end)};
 }
 
+// From the menu into the level, then fire held.
+const char* const kFireHeld = "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n";
+
 TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
     const std::string level12 = ReplayScript("boss-12.txt");
     const WorstCase cases[] = {
-        {"fire held on level 5 (machine gun and both missile launchers)",
-         "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5 --seed 1", 1200},
+        {"fire held on level 5 (machine gun and both missile launchers)", kFireHeld, 1200,
+         "--level 5 --seed 1", 1200},
         // In the level-12 replay, four bombs burst over the third wave
         // (frames 2539 to 2940, 10 to 19 sounds a frame) ...
         {"level 12, bombs over a full wave", level12, 5970, "", 2960},
@@ -209,27 +213,45 @@ TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
             EXPECT_GT(cut, -1.0) << "the limiter's mean cut, dB";
             EXPECT_LT(double(deep) / double(gains.size()), 0.02) << "share cut by more than 3 dB";
         }
-        // The loudest second of effects: the music may sit under it, but is
-        // not drowned (within 12 dB of it).
-        const size_t second = platform::kMixRate * 2;  // stereo samples
-        double loudest = 0, musicThen = 0;
-        for (size_t at = 0; at + second <= mixed.size(); at += second) {
-            const double e = 4 * Rms(effectsQuarter, at, at + second);
-            if (e > loudest) {
-                loudest = e;
-                musicThen = Rms(musicAlone, at, at + second);
+        // Loudness (BS.1770) over the stretch after its lead-in: the effects
+        // (four times their quarter), the music, and the loudest 3 s of
+        // effects against the music then.
+        const size_t lead = kLeadFrames * kFrameSamples;
+        const size_t frames = mixed.size() / 2 - lead;
+        const double four = 20 * std::log10(4.0);
+        const std::vector<double> effectSteps =
+            KWeightedSteps(effectsQuarter.data() + lead * 2, frames, platform::kMixRate);
+        const std::vector<double> musicSteps =
+            KWeightedSteps(musicAlone.data() + lead * 2, frames, platform::kMixRate);
+        const double effectsLu = IntegratedLoudness(effectSteps) + four;
+        const double musicLu = IntegratedLoudness(musicSteps);
+        const double mixedLu =
+            IntegratedLoudness(KWeightedSteps(mixed.data() + lead * 2, frames, platform::kMixRate));
+        double loudest = -200, musicThen = -200;
+        for (size_t at = 0; at + 30 <= effectSteps.size(); ++at) {
+            const std::vector<double> e(effectSteps.begin() + at, effectSteps.begin() + at + 30);
+            const std::vector<double> m(musicSteps.begin() + at, musicSteps.begin() + at + 30);
+            const double lu = IntegratedLoudness(e) + four;
+            if (lu > loudest) {
+                loudest = lu;
+                musicThen = IntegratedLoudness(m);
             }
         }
-        ASSERT_GT(loudest, 0);
-        const double musicUnder = 20 * std::log10(musicThen / loudest);
         if (!c.script.empty()) {
-            EXPECT_GT(musicUnder, -12.0) << "music under the effects, dB";
+            // Heard through the loudest moments of the fight.
+            EXPECT_LT(loudest - musicThen, 12.0) << "music under the loudest 3 s of effects, LU";
+        }
+        if (c.script == kFireHeld) {
+            // Under the effects with fire held, and not far under.
+            EXPECT_GE(effectsLu - musicLu, 4.0) << "music under the effects, LU";
+            EXPECT_LE(effectsLu - musicLu, 6.0) << "music under the effects, LU";
         }
         std::printf(
-            "%s: loudest effects second %.1f dBFS, music %.1f dB under it, limiter's "
-            "mean cut %.2f dB, cut over 3 dB %.1f%% of the time\n",
-            c.name, 20 * std::log10(loudest / 32768), -musicUnder, -cut,
-            100.0 * double(deep) / double(gains.size()));
+            "%s: effects %.1f LUFS, music %.1f LUFS (%.1f LU under), both %.1f LUFS; loudest 3 s "
+            "of effects %.1f LUFS, music %.1f LU under it; limiter's mean cut %.2f dB, cut over "
+            "3 dB %.1f%% of the time\n",
+            c.name, effectsLu, musicLu, effectsLu - musicLu, mixedLu, loudest, loudest - musicThen,
+            -cut, 100.0 * double(deep) / double(gains.size()));
     }
 }
 
@@ -459,27 +481,6 @@ TEST(AudioMix, ThePlayersVolumesScaleTheEffectsAndTheMusicApart) {
     }
 }
 
-// The real program in a window with fire held on level 5, its audio written
-// by SDL's disk driver: what leaves the device never clips, and it is the
-// game's sound, not silence.
-TEST(AudioMix, TheProgramsOwnOutputThroughTheDeviceNeverClips) {
-    const std::string input = ScratchPath("fire.txt");
-    const std::string output = ScratchPath("audio.raw");
-    std::ofstream(input) << "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n";
-    std::remove(output.c_str());
-    const std::string command =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + output + " " +
-        OBRANA_EXE + " --window --data " + OBRANA_TEST_DATA + " --level 5 --seed 1 --input " +
-        input + " --frames 220";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::vector<unsigned char> bytes = ReadBytes(output);
-    std::vector<int16_t> pcm(bytes.size() / 2);
-    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
-    ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 5) << "at least 5 s of sound";
-    EXPECT_EQ(ClippedSamples(pcm), 0);
-    EXPECT_GT(20 * std::log10(Rms(pcm, 0, pcm.size()) / 32768), -40.0);
-}
-
 // The real program's output through SDL's disk driver, for the script.
 std::vector<int16_t> ProgramOutput(const std::string& name, const std::string& script,
                                    const std::string& options) {
@@ -495,6 +496,41 @@ std::vector<int16_t> ProgramOutput(const std::string& name, const std::string& s
     std::vector<int16_t> pcm(bytes.size() / 2);
     std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
     return pcm;
+}
+
+// The real program in a window with fire held on level 5, its audio written
+// by SDL's disk driver three times over: the effects alone, the music alone
+// and both. What leaves the device never clips, and with fire held the
+// music sits 4 to 6 LU under the effects (BS.1770, from the first shot on).
+TEST(AudioMix, TheProgramsOwnOutputThroughTheDeviceNeverClips) {
+    const std::string options = "--level 5 --seed 1 --frames 150";
+    auto effects = std::async(std::launch::async, ProgramOutput, "effects", kFireHeld,
+                              options + " --music-volume 0");
+    auto music = std::async(std::launch::async, ProgramOutput, "music", kFireHeld,
+                            options + " --sound-volume 0");
+    const std::vector<int16_t> pcm = ProgramOutput("both", kFireHeld, options);
+    const std::vector<int16_t> effectsAlone = effects.get(), musicAlone = music.get();
+    ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 5) << "at least 5 s of sound";
+    EXPECT_EQ(ClippedSamples(pcm), 0);
+    // From the first shot (about 1.5 s in) to half a second before the end.
+    const auto loudness = [](const std::vector<int16_t>& out) {
+        const size_t from = platform::kMixRate * 3 / 2,
+                     to = out.size() / 2 - platform::kMixRate / 2;
+        return IntegratedLoudness(
+            KWeightedSteps(out.data() + from * 2, to > from ? to - from : 0, platform::kMixRate));
+    };
+    const double effectsLu = loudness(effectsAlone), musicLu = loudness(musicAlone),
+                 bothLu = loudness(pcm);
+    std::printf(
+        "through the device: effects %.1f LUFS, music %.1f LUFS (%.1f LU under), both "
+        "%.1f LUFS\n",
+        effectsLu, musicLu, effectsLu - musicLu, bothLu);
+    EXPECT_GE(effectsLu - musicLu, 4.0);
+    EXPECT_LE(effectsLu - musicLu, 6.0);
+    // Both together: louder than the effects, not louder than the two summed.
+    EXPECT_GT(bothLu, effectsLu);
+    EXPECT_LT(bothLu,
+              10 * std::log10(std::pow(10, effectsLu / 10) + std::pow(10, musicLu / 10)) + 0.5);
 }
 
 // The longest run of frames that are exactly zero on both channels within

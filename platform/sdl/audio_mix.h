@@ -30,9 +30,9 @@ struct SoundBalance {
 };
 
 // The tune renders with peaks about full scale (RMS -13.5 dBFS with
-// TimGM6mb); at this level it sits under the effects and stays heard
-// through them.
-constexpr float kTuneGain = 0.5f;
+// TimGM6mb); at this level it sits 4 to 6 LU under the effects with fire
+// held (BS.1770 loudness) and stays heard through a boss fight.
+constexpr float kTuneGain = 0.25f;
 
 // Decodes WAV bytes into interleaved stereo floats at kMixRate (through SDL,
 // wav.cpp).
