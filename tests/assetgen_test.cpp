@@ -18,6 +18,7 @@
 #include "game/assets/builtin.h"
 #include "game/assets/data_files.h"
 #include "game/assets/slots.h"
+#include "platform/core/voices.h"
 #include "platform/formats/midi_walk.h"
 #include "tools/assetgen/catalogue.h"
 
@@ -237,7 +238,8 @@ TEST(BuiltinAssets, ExplosionGrowsThenBreaksUpWithoutHoles) {
     }
 }
 
-TEST(BuiltinAssets, SoundsArePcm16At22050WithTheirChannelsAndLengths) {
+// At the rate the game mixes at, so that the mix plays them as they are.
+TEST(BuiltinAssets, SoundsArePcm16AtTheMixRateWithTheirChannelsAndLengths) {
     struct Want {
         int channels, ms;
     };
@@ -252,13 +254,13 @@ TEST(BuiltinAssets, SoundsArePcm16At22050WithTheirChannelsAndLengths) {
         EXPECT_EQ(le16(p + 20), 1);  // PCM
         int channels = le16(p + 22);
         EXPECT_EQ(channels, want[s].channels);
-        EXPECT_EQ(le32(p + 24), 22050u);
+        EXPECT_EQ(le32(p + 24), uint32_t(platform::kVoiceRate));
         EXPECT_EQ(le16(p + 34), 16);
         EXPECT_EQ(std::memcmp(p + 36, "data", 4), 0);
         uint32_t bytes = le32(p + 40);
         ASSERT_EQ(bytes + 44, kBuiltinSounds[s].size);
         uint32_t frames = bytes / 2 / uint32_t(channels);
-        EXPECT_EQ(std::lround(frames * 1000.0 / 22050.0), want[s].ms);
+        EXPECT_EQ(std::lround(frames * 1000.0 / platform::kVoiceRate), want[s].ms);
         // Loud but never clipped, silent at both ends.
         int peak = 0;
         const int16_t* smp = reinterpret_cast<const int16_t*>(p + 44);
@@ -271,6 +273,42 @@ TEST(BuiltinAssets, SoundsArePcm16At22050WithTheirChannelsAndLengths) {
             EXPECT_LT(std::abs(int(smp[n - size_t(channels) + size_t(c)])), 200);
         }
     }
+}
+
+// The level of a built-in sound, in dB under full scale, over the 50 ms
+// from `ms` (all its channels).
+double LevelAt(int slot, int ms) {
+    const uint8_t* p = kBuiltinSounds[slot].data;
+    const int channels = le16(p + 22);
+    const size_t frames = le32(p + 40) / 2 / size_t(channels);
+    const int16_t* smp = reinterpret_cast<const int16_t*>(p + 44);
+    const size_t from = size_t(ms) * platform::kVoiceRate / 1000;
+    const size_t to = std::min(frames, from + platform::kVoiceRate / 20);
+    double sum = 0;
+    for (size_t i = from * channels; i < to * channels; ++i) sum += double(smp[i]) * smp[i];
+    return 10 * std::log10(sum / double(std::max<size_t>((to - from) * channels, 1)) / 32768.0 /
+                               32768.0 +
+                           1e-12);
+}
+
+// The explosion is loudest in its first 150 ms and has died away by 40 dB
+// a second in, so that the blasts of a fight do not pile up into one roar;
+// the missile launch is loudest at its start and has fallen by 0.6 s, where
+// the next launch may cut it.
+TEST(BuiltinAssets, TheExplosionDiesAwayAndTheLaunchIsLoudestAtItsStart) {
+    double blast = -200, launch = -200;
+    int loudestLaunch = 0;
+    for (int ms = 0; ms < 150; ms += 50) blast = std::max(blast, LevelAt(vybuch, ms));
+    for (int ms = 0; ms < 1050; ms += 50)
+        if (LevelAt(vos, ms) > launch) {
+            launch = LevelAt(vos, ms);
+            loudestLaunch = ms;
+        }
+    for (int ms = 150; ms < 2000; ms += 50) EXPECT_LT(LevelAt(vybuch, ms), blast) << ms << " ms";
+    EXPECT_LT(LevelAt(vybuch, 1000), blast - 40);
+    EXPECT_GT(LevelAt(vybuch, 300), blast - 20) << "still a blast after 300 ms";
+    EXPECT_LT(loudestLaunch, 300);
+    EXPECT_LT(LevelAt(vos, 600), launch - 12);
 }
 
 TEST(DataFolder, EveryFileLoadsWithItsSizeAndShowsUnderTheColourKey) {

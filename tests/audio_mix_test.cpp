@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "game/assets/builtin.h"
+#include "loudness.h"
 #include "platform/formats/tune_check.h"
 #include "platform/sdl/tune_render.h"
 #include "run_program.h"
@@ -156,11 +158,14 @@ std::vector<std::vector<int>> StretchOf(const std::vector<std::vector<int>>& sta
             starts.begin() + static_cast<long>(end)};
 }
 
+// From the menu into the level, then fire held.
+const char* const kFireHeld = "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n";
+
 TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
     const std::string level12 = ReplayScript("boss-12.txt");
     const WorstCase cases[] = {
-        {"fire held on level 5 (machine gun and both missile launchers)",
-         "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n", 1200, "--level 5 --seed 1", 1200},
+        {"fire held on level 5 (machine gun and both missile launchers)", kFireHeld, 1200,
+         "--level 5 --seed 1", 1200},
         // In the level-12 replay, four bombs burst over the third wave
         // (frames 2539 to 2940, 10 to 19 sounds a frame) ...
         {"level 12, bombs over a full wave", level12, 5970, "", 2960},
@@ -208,27 +213,45 @@ TEST(AudioMix, WorstCaseMixesNeverClipAndTheMusicStaysHeard) {
             EXPECT_GT(cut, -1.0) << "the limiter's mean cut, dB";
             EXPECT_LT(double(deep) / double(gains.size()), 0.02) << "share cut by more than 3 dB";
         }
-        // The loudest second of effects: the music may sit under it, but is
-        // not drowned (within 12 dB of it).
-        const size_t second = platform::kMixRate * 2;  // stereo samples
-        double loudest = 0, musicThen = 0;
-        for (size_t at = 0; at + second <= mixed.size(); at += second) {
-            const double e = 4 * Rms(effectsQuarter, at, at + second);
-            if (e > loudest) {
-                loudest = e;
-                musicThen = Rms(musicAlone, at, at + second);
+        // Loudness (BS.1770) over the stretch after its lead-in: the effects
+        // (four times their quarter), the music, and the loudest 3 s of
+        // effects against the music then.
+        const size_t lead = kLeadFrames * kFrameSamples;
+        const size_t frames = mixed.size() / 2 - lead;
+        const double four = 20 * std::log10(4.0);
+        const std::vector<double> effectSteps =
+            KWeightedSteps(effectsQuarter.data() + lead * 2, frames, platform::kMixRate);
+        const std::vector<double> musicSteps =
+            KWeightedSteps(musicAlone.data() + lead * 2, frames, platform::kMixRate);
+        const double effectsLu = IntegratedLoudness(effectSteps) + four;
+        const double musicLu = IntegratedLoudness(musicSteps);
+        const double mixedLu =
+            IntegratedLoudness(KWeightedSteps(mixed.data() + lead * 2, frames, platform::kMixRate));
+        double loudest = -200, musicThen = -200;
+        for (size_t at = 0; at + 30 <= effectSteps.size(); ++at) {
+            const std::vector<double> e(effectSteps.begin() + at, effectSteps.begin() + at + 30);
+            const std::vector<double> m(musicSteps.begin() + at, musicSteps.begin() + at + 30);
+            const double lu = IntegratedLoudness(e) + four;
+            if (lu > loudest) {
+                loudest = lu;
+                musicThen = IntegratedLoudness(m);
             }
         }
-        ASSERT_GT(loudest, 0);
-        const double musicUnder = 20 * std::log10(musicThen / loudest);
         if (!c.script.empty()) {
-            EXPECT_GT(musicUnder, -12.0) << "music under the effects, dB";
+            // Heard through the loudest moments of the fight.
+            EXPECT_LT(loudest - musicThen, 12.0) << "music under the loudest 3 s of effects, LU";
+        }
+        if (c.script == kFireHeld) {
+            // Under the effects with fire held, and not far under.
+            EXPECT_GE(effectsLu - musicLu, 4.0) << "music under the effects, LU";
+            EXPECT_LE(effectsLu - musicLu, 6.0) << "music under the effects, LU";
         }
         std::printf(
-            "%s: loudest effects second %.1f dBFS, music %.1f dB under it, limiter's "
-            "mean cut %.2f dB, cut over 3 dB %.1f%% of the time\n",
-            c.name, 20 * std::log10(loudest / 32768), -musicUnder, -cut,
-            100.0 * double(deep) / double(gains.size()));
+            "%s: effects %.1f LUFS, music %.1f LUFS (%.1f LU under), both %.1f LUFS; loudest 3 s "
+            "of effects %.1f LUFS, music %.1f LU under it; limiter's mean cut %.2f dB, cut over "
+            "3 dB %.1f%% of the time\n",
+            c.name, effectsLu, musicLu, effectsLu - musicLu, mixedLu, loudest, loudest - musicThen,
+            -cut, 100.0 * double(deep) / double(gains.size()));
     }
 }
 
@@ -274,6 +297,33 @@ TEST(AudioMix, TheTuneLoopsWithoutAHoleWhileEachEndIsAnnounced) {
     EXPECT_EQ(again, first);
 }
 
+// The tune has a shape: the middle (bars 17 to 32) rests under the opening,
+// the return (bars 33 to 48) rises above it, and its loudness range
+// (EBU Tech 3342) shows it.
+TEST(AudioMix, TheTuneRestsInItsMiddleAndRisesIntoItsReturn) {
+    const std::vector<float>& body = Tune().body;
+    std::vector<int16_t> pcm(body.size());
+    for (size_t i = 0; i < body.size(); ++i)
+        pcm[i] = static_cast<int16_t>(
+            std::lrint(std::clamp(body[i] * platform::kTuneGain, -1.0f, 1.0f) * 32767.0f));
+    const std::vector<double> steps =
+        KWeightedSteps(pcm.data(), pcm.size() / 2, platform::kMixRate);
+    const size_t third = steps.size() / 3;  // 16 bars
+    ASSERT_EQ(steps.size(), 900u) << "90 s in steps of 100 ms";
+    double part[3];
+    for (int k = 0; k < 3; ++k)
+        part[k] = IntegratedLoudness(
+            std::vector<double>(steps.begin() + k * third, steps.begin() + (k + 1) * third));
+    const double range = LoudnessRange(steps);
+    std::printf(
+        "the tune: opening %.1f LUFS, middle %.1f LUFS, return %.1f LUFS, loudness range "
+        "%.1f LU\n",
+        part[0], part[1], part[2], range);
+    EXPECT_LT(part[1], part[0] - 1.0);
+    EXPECT_GT(part[2], part[0] + 1.0);
+    EXPECT_GT(range, 2.5);
+}
+
 // The browser's tune (obrana-tune-wav, then Ogg Vorbis) is what the mix
 // plays from the tune's second round on, sample for sample: the body with
 // the tail laid over its start, at the tune's level, as long as the tune.
@@ -316,20 +366,75 @@ TEST(AudioMix, TheBrowsersTuneIsTheMixsOwnLoopedRound) {
     EXPECT_FALSE(std::equal(page.begin(), page.begin() + platform::kMixRate, out.begin()));
 }
 
-TEST(AudioMix, AStoppedTunePlaysOnFromWhereItStopped) {
-    auto stopped = MakeMix(false, true);
-    auto straight = MakeMix(false, true);
+// A return to the menu stops the tune, and the game's notify asks for it
+// again at the next look at the devices, after the audio thread may have
+// rendered a block or more: the tune goes on as if never stopped.
+TEST(AudioMix, AStopAnsweredSoonAfterIsNotHeard) {
     const size_t part = platform::kMixRate * 3;
-    std::vector<int16_t> a(part * 2 * 2), b(part * 2 * 2), pause(platform::kMixRate * 2);
+    std::vector<int16_t> straight(part * 3 * 2);
+    MakeMix(false, true)->Render(straight.data(), part * 3);
+    for (size_t block : {size_t{0}, size_t{1024}, size_t{4096}}) {
+        SCOPED_TRACE("answered after " + std::to_string(block) + " frames");
+        auto stopped = MakeMix(false, true);
+        std::vector<int16_t> out(straight.size());
+        stopped->Render(out.data(), part);
+        stopped->StopTune();
+        stopped->Render(out.data() + part * 2, block);
+        stopped->PlayTune();
+        stopped->Render(out.data() + (part + block) * 2, part * 2 - block);
+        EXPECT_EQ(out, straight);
+    }
+}
+
+// The largest step from one sample to the next in out[from, to) beyond what
+// the tune itself does there (a cut at full level is as large as the
+// sample; a fade over 5 ms moves each sample by under 1% of it more).
+int LargestStepBeyond(const std::vector<int16_t>& out, const std::vector<int16_t>& tune,
+                      size_t from, size_t to) {
+    int worst = 0;
+    for (size_t i = std::max<size_t>(from, 2); i < to; ++i) {
+        const int step = std::abs(out[i] - out[i - 2]);
+        const int own = std::abs(tune[i] - tune[i - 2]) + std::abs(tune[i]) / 100 + 2;
+        worst = std::max(worst, step - own);
+    }
+    return worst;
+}
+
+// A stop nobody answers: the tune plays on for a quarter second, fades out
+// without a step and falls silent; the next request fades it in again from
+// where it faded out.
+TEST(AudioMix, AnUnansweredStopFadesOutAndPlaysOnFromWhereItFaded) {
+    auto stopped = MakeMix(false, true);
+    const size_t part = platform::kMixRate * 3, quarter = platform::kMixRate / 4;
+    std::vector<int16_t> straight(part * 4 * 2);
+    MakeMix(false, true)->Render(straight.data(), part * 4);
+    std::vector<int16_t> a(part * 2), pause(platform::kMixRate * 2), b(part * 2);
     stopped->Render(a.data(), part);
     stopped->StopTune();
     stopped->Render(pause.data(), pause.size() / 2);
     EXPECT_EQ(ClippedSamples(pause), 0);
-    EXPECT_EQ(Rms(pause, 0, pause.size()), 0.0);
+    EXPECT_TRUE(
+        std::equal(pause.begin(), pause.begin() + quarter * 2, straight.begin() + part * 2));
+    const size_t fadeEnd = (quarter + platform::kMixRate / 100) * 2;  // the fade is over by 10 ms
+    EXPECT_GT(Rms(pause, quarter * 2, quarter * 2 + 100), 0.0);
+    const std::vector<int16_t> tuneThen(straight.begin() + part * 2,
+                                        straight.begin() + part * 2 + pause.size());
+    EXPECT_LE(LargestStepBeyond(pause, tuneThen, quarter * 2, fadeEnd), 0);
+    EXPECT_EQ(Rms(pause, fadeEnd, pause.size()), 0.0);
+
     stopped->PlayTune();
-    stopped->Render(a.data() + part * 2, part);
-    straight->Render(b.data(), part * 2);
-    EXPECT_EQ(a, b);
+    stopped->Render(b.data(), part);
+    // From 10 ms on it is the tune itself, from a place just after the stop's
+    // quarter second (within the fade).
+    const size_t settled = platform::kMixRate / 100 * 2;
+    size_t place = 0;
+    for (size_t at = part + quarter; at <= part + quarter + platform::kMixRate / 100; ++at)
+        if (std::equal(b.begin() + settled, b.end(), straight.begin() + at * 2 + settled))
+            place = at;
+    ASSERT_NE(place, 0u) << "the tune did not play on from where it faded out";
+    const std::vector<int16_t> tuneNow(straight.begin() + place * 2,
+                                       straight.begin() + place * 2 + b.size());
+    EXPECT_LE(LargestStepBeyond(b, tuneNow, 0, settled), 0);
 }
 
 TEST(AudioMix, CopiesOfOneSoundBeyondItsShareFadeOutOldestFirst) {
@@ -376,25 +481,87 @@ TEST(AudioMix, ThePlayersVolumesScaleTheEffectsAndTheMusicApart) {
     }
 }
 
-// The real program in a window with fire held on level 5, its audio written
-// by SDL's disk driver: what leaves the device never clips, and it is the
-// game's sound, not silence.
-TEST(AudioMix, TheProgramsOwnOutputThroughTheDeviceNeverClips) {
-    const std::string input = ScratchPath("fire.txt");
-    const std::string output = ScratchPath("audio.raw");
-    std::ofstream(input) << "16 hold up\n17 hold\n19 hold bomb\n21 hold fire\n";
+// The real program's output through SDL's disk driver, for the script.
+std::vector<int16_t> ProgramOutput(const std::string& name, const std::string& script,
+                                   const std::string& options) {
+    const std::string input = ScratchPath(name + ".txt");
+    const std::string output = ScratchPath(name + ".raw");
+    std::ofstream(input) << script;
     std::remove(output.c_str());
     const std::string command =
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + output + " " +
-        OBRANA_EXE + " --window --data " + OBRANA_TEST_DATA + " --level 5 --seed 1 --input " +
-        input + " --frames 220";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        OBRANA_EXE + " --window --data " + OBRANA_TEST_DATA + " --input " + input + " " + options;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     const std::vector<unsigned char> bytes = ReadBytes(output);
     std::vector<int16_t> pcm(bytes.size() / 2);
     std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    return pcm;
+}
+
+// The real program in a window with fire held on level 5, its audio written
+// by SDL's disk driver three times over: the effects alone, the music alone
+// and both. What leaves the device never clips, and with fire held the
+// music sits 4 to 6 LU under the effects (BS.1770, from the first shot on).
+TEST(AudioMix, TheProgramsOwnOutputThroughTheDeviceNeverClips) {
+    const std::string options = "--level 5 --seed 1 --frames 150";
+    auto effects = std::async(std::launch::async, ProgramOutput, "effects", kFireHeld,
+                              options + " --music-volume 0");
+    auto music = std::async(std::launch::async, ProgramOutput, "music", kFireHeld,
+                            options + " --sound-volume 0");
+    const std::vector<int16_t> pcm = ProgramOutput("both", kFireHeld, options);
+    const std::vector<int16_t> effectsAlone = effects.get(), musicAlone = music.get();
     ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 5) << "at least 5 s of sound";
     EXPECT_EQ(ClippedSamples(pcm), 0);
-    EXPECT_GT(20 * std::log10(Rms(pcm, 0, pcm.size()) / 32768), -40.0);
+    // From the first shot (about 1.5 s in) to half a second before the end.
+    const auto loudness = [](const std::vector<int16_t>& out) {
+        const size_t from = platform::kMixRate * 3 / 2,
+                     to = out.size() / 2 - platform::kMixRate / 2;
+        return IntegratedLoudness(
+            KWeightedSteps(out.data() + from * 2, to > from ? to - from : 0, platform::kMixRate));
+    };
+    const double effectsLu = loudness(effectsAlone), musicLu = loudness(musicAlone),
+                 bothLu = loudness(pcm);
+    std::printf(
+        "through the device: effects %.1f LUFS, music %.1f LUFS (%.1f LU under), both "
+        "%.1f LUFS\n",
+        effectsLu, musicLu, effectsLu - musicLu, bothLu);
+    EXPECT_GE(effectsLu - musicLu, 4.0);
+    EXPECT_LE(effectsLu - musicLu, 6.0);
+    // Both together: louder than the effects, not louder than the two summed.
+    EXPECT_GT(bothLu, effectsLu);
+    EXPECT_LT(bothLu,
+              10 * std::log10(std::pow(10, effectsLu / 10) + std::pow(10, musicLu / 10)) + 0.5);
+}
+
+// The longest run of frames that are exactly zero on both channels within
+// [from, to) (stereo samples).
+size_t LongestDigitalSilence(const std::vector<int16_t>& pcm, size_t from, size_t to) {
+    size_t longest = 0, run = 0;
+    for (size_t i = from; i + 1 < to; i += 2) {
+        run = pcm[i] == 0 && pcm[i + 1] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Four returns to the menu (Escape in a level, the same return as the end
+// screen's) in the real program: the music, once it has begun, never drops
+// out, neither into digital silence nor into a 10 ms quieter than -50 dBFS.
+TEST(AudioMix, TheReturnsToTheMenuKeepTheMusicGoing) {
+    std::string script;
+    for (int start : {16, 51, 86, 121})
+        script += std::to_string(start) + " hold up\n" + std::to_string(start + 1) + " hold\n" +
+                  std::to_string(start + 3) + " hold bomb\n" + std::to_string(start + 4) +
+                  " hold\n" + std::to_string(start + 24) + " key escape\n";
+    const std::vector<int16_t> pcm = ProgramOutput("returns", script, "--frames 160");
+    ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 4) << "at least 4 s of sound";
+    const size_t begun = static_cast<size_t>(
+        std::find_if(pcm.begin(), pcm.end(), [](int16_t s) { return s != 0; }) - pcm.begin());
+    ASSERT_LT(begun + platform::kMixRate, pcm.size());
+    const size_t from = begun / 2 * 2 + platform::kMixRate / 10 * 2;
+    EXPECT_LT(LongestDigitalSilence(pcm, from, pcm.size()), size_t(platform::kMixRate / 1000))
+        << "frames of digital silence";
+    EXPECT_EQ(LongestSilenceMs(pcm, from, pcm.size()), 0.0);
 }
 
 }  // namespace

@@ -17,11 +17,12 @@ struct SoundInfo {
 // The machine gun starts a shot every two or three frames and the missile
 // launch every two or three, so without a share their copies pile up to
 // seven deep; with it, every start is still heard and the oldest copy fades
-// out.
+// out. Held fire sounds all the time, so the gun and the missile sit lowest;
+// at most two explosions ring at once.
 inline constexpr SoundInfo kSoundTable[kSoundSlots] = {
-    {"vybuch", 0.36f, 3},   // explosion, 2 s
-    {"kul", 0.26f, 3},      // machine-gun shot, 0.44 s
+    {"vybuch", 0.36f, 2},   // explosion, 2 s
+    {"kul", 0.24f, 3},      // machine-gun shot, 0.44 s
     {"cerv", 0.30f, 3},     // cannon shot, 0.46 s
-    {"vos", 0.24f, 3},      // missile launch, 1.1 s
+    {"vos", 0.16f, 3},      // missile launch, 1.1 s
     {"voskary", 0.28f, 3},  // alien shot and bomb, 1.15 s
 };

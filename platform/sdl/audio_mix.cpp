@@ -13,6 +13,14 @@ constexpr size_t kScratchFrames = 4096;
 // After the tune's end it plays on from its start for up to half a second,
 // waiting for the play request that continues it.
 constexpr size_t kRollOnFrames = kMixRate / 2;
+// A stop waits this long for the play request that continues the tune (the
+// game answers a stop at its next look at the devices, and the audio thread
+// may render a block or two before that): only a stop left unanswered is
+// heard.
+constexpr size_t kStopWaitFrames = kMixRate / 4;
+// The tune fades out over 5 ms when it stops, and in over 5 ms when it
+// starts from silence: no step at either end.
+constexpr float kTuneFadeStep = 1.0f / (kMixRate * 5 / 1000);
 // The limiter holds its lowest gain and lets it rise back over about 100 ms.
 const float kLimiterRelease = std::exp(-1.0f / (0.100f * kMixRate));
 
@@ -44,23 +52,30 @@ void AudioMix::SetVolumes(int soundPercent, int musicPercent) {
 void AudioMix::SetTune(const RenderedTune* tune, float gain) {
     tune_ = tune;
     tuneGain_ = gain;
-    tuneRequested_ = false;
+    tuneSounding_ = false;
     tuneAt_ = 0;
     tuneLooped_ = false;
-    tuneRollingOn_ = false;
+    tuneWaiting_ = Waiting::No;
+    tuneLeaving_ = false;
+    tuneRewinds_ = false;
+    tuneLevel_ = 0.0f;
 }
 
 void AudioMix::PlayTune() {
-    tuneRequested_ = true;
-    tuneRollingOn_ = false;
+    tuneSounding_ = true;
+    tuneWaiting_ = Waiting::No;
+    tuneLeaving_ = false;
+    tuneRewinds_ = false;
 }
 
 void AudioMix::StopTune() {
-    tuneRequested_ = false;
+    if (!tuneSounding_ || tuneLeaving_ || tuneWaiting_ != Waiting::No) return;
+    tuneWaiting_ = Waiting::Stopped;
+    waitLeft_ = kStopWaitFrames;
 }
 
 void AudioMix::MixTune(float* out, size_t frames) {
-    if (!tune_ || !tuneRequested_) return;
+    if (!tune_ || !tuneSounding_) return;
     // Nothing of the tune is touched before its first samples are out.
     const size_t ready = tune_->bodyReady.load(std::memory_order_acquire);
     if (ready == 0) return;
@@ -75,30 +90,46 @@ void AudioMix::MixTune(float* out, size_t frames) {
             // the request that continues it finds it already playing.
             tuneAt_ = 0;
             tuneLooped_ = true;
-            tuneRollingOn_ = true;
-            rollOnLeft_ = kRollOnFrames;
+            tuneWaiting_ = Waiting::Ended;
+            waitLeft_ = kRollOnFrames;
             if (tuneEndCall_) tuneEndCall_(tuneEndData_);
         }
-        if (tuneRollingOn_) {
-            if (rollOnLeft_ == 0) {
-                // No request came: the tune waits at its start.
-                tuneRequested_ = false;
-                tuneRollingOn_ = false;
-                tuneLooped_ = false;
-                tuneAt_ = 0;
-                return;
+        if (tuneWaiting_ != Waiting::No) {
+            if (waitLeft_ == 0) {
+                // No request came: the tune fades out.
+                tuneLeaving_ = true;
+                tuneRewinds_ = tuneWaiting_ == Waiting::Ended;
+                tuneWaiting_ = Waiting::No;
+            } else {
+                --waitLeft_;
             }
-            --rollOnLeft_;
         }
         if (tuneAt_ >= ready) return;  // still being rendered: wait for it
+        if (tuneLeaving_) {
+            tuneLevel_ -= kTuneFadeStep;
+            if (tuneLevel_ <= 0.0f) {
+                // Silent: a stopped tune keeps its place; one that ended
+                // waits at its start.
+                tuneLevel_ = 0.0f;
+                tuneLeaving_ = false;
+                tuneSounding_ = false;
+                if (tuneRewinds_) {
+                    tuneAt_ = 0;
+                    tuneLooped_ = false;
+                }
+                return;
+            }
+        } else if (tuneLevel_ < 1.0f) {
+            tuneLevel_ = std::min(1.0f, tuneLevel_ + kTuneFadeStep);
+        }
         float left = tune_->body[tuneAt_ * 2];
         float right = tune_->body[tuneAt_ * 2 + 1];
         if (tuneLooped_ && tuneAt_ < tailLength) {
             left += tune_->tail[tuneAt_ * 2];
             right += tune_->tail[tuneAt_ * 2 + 1];
         }
-        out[i * 2] += left * gain;
-        out[i * 2 + 1] += right * gain;
+        out[i * 2] += left * gain * tuneLevel_;
+        out[i * 2 + 1] += right * gain * tuneLevel_;
         ++tuneAt_;
     }
 }

@@ -30,9 +30,9 @@ struct SoundBalance {
 };
 
 // The tune renders with peaks about full scale (RMS -13.5 dBFS with
-// TimGM6mb); at this level it sits under the effects and stays heard
-// through them.
-constexpr float kTuneGain = 0.5f;
+// TimGM6mb); at this level it sits 4 to 6 LU under the effects with fire
+// held (BS.1770 loudness) and stays heard through a boss fight.
+constexpr float kTuneGain = 0.25f;
 
 // Decodes WAV bytes into interleaved stereo floats at kMixRate (through SDL,
 // wav.cpp).
@@ -53,13 +53,17 @@ class AudioMix {
     // The tune to loop (null: none), played with the given gain. The tune's
     // rendering may still run: playing waits for the samples it needs.
     void SetTune(const RenderedTune* tune, float gain);
-    // A play request: plays on from where the tune stands.
+    // A play request: plays on from where the tune stands (fading in over
+    // 5 ms when it was silent).
     void PlayTune();
-    // Ends the play request; the tune keeps its place.
+    // Ends the play request. The tune plays on for a quarter of a second,
+    // waiting for the request that continues it; without one it fades out
+    // over 5 ms and keeps its place.
     void StopTune();
     // Called from Render when the tune has played to its end. The play
     // request has then ended; the tune rolls on from its start for a short
-    // while, so that the next PlayTune continues it without a gap.
+    // while, so that the next PlayTune continues it without a gap; without
+    // one it fades out and waits at its start.
     void SetTuneEndCall(void (*call)(void*), void* data) {
         tuneEndCall_ = call;
         tuneEndData_ = data;
@@ -88,11 +92,16 @@ class AudioMix {
 
     const RenderedTune* tune_ = nullptr;
     float tuneGain_ = 1.0f;
-    bool tuneRequested_ = false;
+    bool tuneSounding_ = false;  // a play request runs, or the tune still sounds after one
     size_t tuneAt_ = 0;
-    bool tuneLooped_ = false;     // the tail of the last play is laid over this one's start
-    bool tuneRollingOn_ = false;  // ended, playing on until the next request
-    size_t rollOnLeft_ = 0;
+    bool tuneLooped_ = false;  // the tail of the last play is laid over this one's start
+    // A request that ended, the tune playing on for waitLeft_ frames until
+    // the next: cut short by StopTune, or at the tune's end.
+    enum class Waiting { No, Stopped, Ended } tuneWaiting_ = Waiting::No;
+    size_t waitLeft_ = 0;
+    bool tuneLeaving_ = false;  // fading out
+    bool tuneRewinds_ = false;  // back to its start once faded out
+    float tuneLevel_ = 0.0f;    // the fade: 0 silent, 1 full
     void (*tuneEndCall_)(void*) = nullptr;
     void* tuneEndData_ = nullptr;
 

@@ -240,21 +240,29 @@ std::vector<uint8_t> makeMusic() {
             uint32_t t0 = bar * kBar;
             const Chord& c = (*s.chords)[i];
             bool phraseEnd = (i % 4) == 3, sectionEnd = i == 15;
-            // Lead.
-            melody(lead, t0, (*s.theme)[i], kLead, s.middle ? 74 : 92, s.middle);
-            // Strings: held chord, the upper voice an octave up in the return.
-            for (int tone : c.tones)
-                strings.note(t0, kBar - 30, kStrings, tone, s.middle ? 66 : 56);
+            // Lead. The middle's horn (a preset of four layers through the
+            // soundfont) sings softly, so that the return can rise above it.
+            melody(lead, t0, (*s.theme)[i], kLead, s.middle ? 57 : 92, s.middle);
+            // Strings: held chords in the second and fourth phrases the
+            // first time through, in every bar of the middle, and in the
+            // return with the upper voice an octave up.
+            const bool stringsHold = s.middle || s.full || (i / 4) % 2 == 1;
+            if (stringsHold)
+                for (int tone : c.tones)
+                    strings.note(t0, kBar - 30, kStrings, tone, s.middle ? 58 : 56);
             if (s.full) strings.note(t0, kBar - 30, kStrings, c.tones.back() + 12, 50);
             // First time through, the cellos double the chord's root.
-            if (!s.middle && !s.full) strings.note(t0, kBar - 30, kStrings, c.root + 12, 64);
-            // Brass: march stabs in the return, long swells in the middle.
+            if (!s.middle && !s.full && stringsHold)
+                strings.note(t0, kBar - 30, kStrings, c.root + 12, 64);
+            // Brass: march stabs in the return, loud, with a pickup on the
+            // last beat; long swells in the middle.
             if (s.full) {
-                for (int beat : {0, 2})
+                for (int beat : {0, 2, 3})
                     for (int tone : c.tones)
-                        brass.note(t0 + uint32_t(beat * kPpq), kPpq - 60, kBrass, tone, 100);
+                        brass.note(t0 + uint32_t(beat * kPpq), kPpq - 60, kBrass, tone,
+                                   beat == 3 ? 104 : 124);
             } else if (s.middle && i % 2 == 0) {
-                for (int tone : c.tones) brass.note(t0, 2 * kBar - 60, kBrass, tone - 12, 88);
+                for (int tone : c.tones) brass.note(t0, 2 * kBar - 60, kBrass, tone - 12, 80);
             } else if (!s.middle) {
                 // First time through: the horns sing a second voice under
                 // the tune, and a low horn call opens each phrase.
@@ -282,12 +290,15 @@ std::vector<uint8_t> makeMusic() {
                                k % 2 == 0 ? 70 : 54);
                 if (i % 2 == 1) drums.note(t0 + 3 * kPpq + kEighth, kEighth, kDrums, kKick, 80);
             } else {
+                // The snare drives harder in the return.
+                const int snare = s.full ? 124 : 100, ghost = s.full ? 84 : 62;
                 drums.note(t0, kEighth, kDrums, kKick, 104);
                 drums.note(t0 + 2 * kPpq, kEighth, kDrums, kKick, 96);
-                drums.note(t0 + kPpq, kEighth, kDrums, kSnare, 100);
-                drums.note(t0 + kPpq + kEighth, kEighth / 2, kDrums, kSnare, 62);
-                drums.note(t0 + kPpq + kEighth + kEighth / 2, kEighth / 2, kDrums, kSnare, 70);
-                if (!phraseEnd) drums.note(t0 + 3 * kPpq, kEighth, kDrums, kSnare, 100);
+                drums.note(t0 + kPpq, kEighth, kDrums, kSnare, snare);
+                drums.note(t0 + kPpq + kEighth, kEighth / 2, kDrums, kSnare, ghost);
+                drums.note(t0 + kPpq + kEighth + kEighth / 2, kEighth / 2, kDrums, kSnare,
+                           ghost + 8);
+                if (!phraseEnd) drums.note(t0 + 3 * kPpq, kEighth, kDrums, kSnare, snare);
                 for (int k = 0; k < 8; ++k)
                     drums.note(t0 + uint32_t(k * kEighth), kEighth / 2, kDrums, kHat,
                                k % 2 == 0 ? 64 : 46);
@@ -304,7 +315,7 @@ std::vector<uint8_t> makeMusic() {
                 // Snare roll on the last beat of each phrase, growing louder.
                 for (int k = 0; k < 4; ++k)
                     drums.note(t0 + 3 * kPpq + uint32_t(k * kEighth / 2), kEighth / 2, kDrums,
-                               kSnare, 70 + k * 10);
+                               kSnare, (s.full ? 86 : 70) + k * 10);
             }
         }
     }

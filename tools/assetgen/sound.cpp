@@ -84,6 +84,9 @@ int framesForMs(int ms) {
     return int(std::lround(double(ms) * kSampleRate / 1000.0));
 }
 
+// The blast: a saturated crack for its first 150 ms, then a rumble that
+// dies away to -40 dB by about a second, so that a few of them in a row do
+// not pile up into one roar.
 Sound makeExplosion() {
     int n = framesForMs(2009);
     std::vector<std::vector<float>> ch(2, std::vector<float>(size_t(n)));
@@ -92,16 +95,21 @@ Sound makeExplosion() {
     OnePole sharedLp;
     float phase = 0;
     std::vector<float> crackle(size_t(n), 0.f);
-    for (int k = 0; k < 70; ++k) {
-        int at = int(std::pow(rng.uniform(), 1.6f) * 0.9f * kFs);
-        float amp = rng.range(0.3f, 1.f) * (1.f - float(at) / (0.9f * kFs));
-        for (int j = 0; j < 60 && at + j < n; ++j)
-            crackle[size_t(at + j)] += amp * noise(rng) * std::exp(-float(j) / 12.f);
+    // Each crackle lasts under 3 ms, falling away in half a millisecond; they
+    // come thick at first and thin out over 0.7 s.
+    const int crackleLength = int(0.0027f * kFs);
+    const float crackleFall = 0.00054f * kFs;
+    for (int k = 0; k < 60; ++k) {
+        float when = std::pow(rng.uniform(), 2.f) * 0.7f;
+        int at = int(when * kFs);
+        float amp = rng.range(0.3f, 1.f) * std::exp(-when * 4.f);
+        for (int j = 0; j < crackleLength && at + j < n; ++j)
+            crackle[size_t(at + j)] += amp * noise(rng) * std::exp(-float(j) / crackleFall);
     }
     for (int i = 0; i < n; ++i) {
         float t = float(i) / kFs;
-        float env = std::min(1.f, t / 0.006f) * std::exp(-t * 2.2f);
-        float fc = 150.f + 3800.f * std::exp(-t * 3.5f);
+        float env = std::min(1.f, t / 0.006f) * std::exp(-t * 4.6f);
+        float fc = 150.f + 3800.f * std::exp(-t * 5.f);
         float shared = sharedLp.lp(noise(rng), 400.f);
         float l, r, b, h;
         fl.run(noise(rng) * 0.7f + shared * 1.5f, fc, 1.2f, &l, &b, &h);
@@ -112,18 +120,23 @@ Sound makeExplosion() {
         phase += 2.f * kPi * f0 / kFs;
         // The sub rumble is felt more than heard: kept a little under the
         // roar so small speakers still get the body of the blast.
-        float sub = std::sin(phase) * std::min(1.f, t / 0.01f) * std::exp(-t * 1.8f) * 0.5f;
+        float sub = std::sin(phase) * std::min(1.f, t / 0.01f) * std::exp(-t * 4.2f) * 0.5f;
         float c = crackle[size_t(i)] * 0.45f;
         ch[0][size_t(i)] = (lv * env * 1.5f + sub + c * 0.8f);
         ch[1][size_t(i)] = (rv * env * 1.5f + sub + c * 0.6f);
     }
-    // Saturate the loudest moments, as a blast overdrives the air: the
-    // sound stays loud for longer under the same peak.
+    // The first moments overdrive the air: saturated, then the drive falls
+    // away between 100 and 200 ms and the rest decays untouched.
     float peak = 1e-9f;
     for (auto& c : ch)
         for (float v : c) peak = std::max(peak, std::fabs(v));
     for (auto& c : ch)
-        for (float& v : c) v = std::tanh(2.2f * v / peak);
+        for (int i = 0; i < n; ++i) {
+            float t = float(i) / kFs;
+            float drive = 0.01f + 2.19f * (1.f - smoothstep(0.1f, 0.2f, t));
+            float& v = c[size_t(i)];
+            v = std::tanh(drive * v / peak) / std::tanh(drive);
+        }
     return finish(std::move(ch));
 }
 
@@ -169,6 +182,8 @@ Sound makeCannon() {
     return finish(std::move(ch));
 }
 
+// The launch: a whoosh loudest in its first 0.2 s, its filter rising as the
+// missile leaves, fallen some 20 dB by 0.6 s (where a further launch may cut it).
 Sound makeMissile() {
     int n = framesForMs(1100);
     std::vector<std::vector<float>> ch(1, std::vector<float>(size_t(n)));
@@ -178,10 +193,11 @@ Sound makeMissile() {
     float len = float(n) / kFs;
     for (int i = 0; i < n; ++i) {
         float t = float(i) / kFs, u = t / len;
-        float fc = 250.f * std::pow(14.f, u);
+        float fc = 300.f + 3200.f * smoothstep(0.f, 0.6f, t);
         float l, b, h;
         f.run(noise(rng), fc, 0.35f, &l, &b, &h);
-        float env = smoothstep(0.f, 0.35f, u) * (1.f - smoothstep(0.7f, 1.f, u));
+        float env =
+            smoothstep(0.f, 0.02f, t) * std::exp(-t * 5.5f) * (1.f - smoothstep(0.8f, 1.f, u));
         phase += 2.f * kPi * (fc * 0.5f) / kFs;
         float tone = std::sin(phase) * 0.12f;
         ch[0][size_t(i)] = (b * 0.8f + tone) * env;

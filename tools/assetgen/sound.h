@@ -1,6 +1,7 @@
 // The five sound effects, synthesised: explosion, machine gun, cannon,
 // missile and alien shot. Each comes back as 16-bit samples, interleaved by
-// channel, at 22050 samples per second.
+// channel, at 44100 samples per second: the rate the game mixes at
+// (platform/core/voices.h), so that no sound is resampled on its way out.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace ag {
 
-constexpr int kSampleRate = 22050;
+constexpr int kSampleRate = 44100;
 
 struct Sound {
     int channels;
