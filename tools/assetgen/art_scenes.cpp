@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kBgSs = 3;  // backgrounds are large: three by three samples per pixel
 
+// The colour of moonlight on a grey surface.
+const Col kMoonTint{0.9f, 0.98f, 1.12f};
+
 float hash01(int a, int b, uint32_t seed) {
     uint32_t h = uint32_t(a) * 0x27d4eb2du ^ uint32_t(b) * 0x165667b1u ^ seed * 0x9e3779b9u;
     h ^= h >> 15;
@@ -52,6 +55,16 @@ Image gate(int variant) {
     const float doorL = 82, doorR = 388, doorT = 26, doorB = 392, seam = 235;
     const float bands[3][2] = {{66, 82}, {196, 212}, {326, 342}};
     const float plankW = 21.85f;
+    // The repaired gate's new planks: one length of plank between two
+    // bands here and there.
+    auto newPlank = [&](float x, float y) {
+        if (variant != 2 || x < doorL || x >= doorR || y < doorT || y >= doorB) return false;
+        int plank = int(std::floor((x - doorL) / plankW));
+        int length = 0;
+        for (auto& b : bands) length += y >= b[0];
+        return (plank == 2 && length == 1) || (plank == 8 && length == 2) ||
+               (plank == 11 && length == 0) || (plank == 5 && length == 3);
+    };
     c.fill([&](float x, float y) -> Col {
         bool inDoor = x >= doorL && x < doorR && y >= doorT && y < doorB;
         if (inDoor) {
@@ -85,9 +98,10 @@ Image gate(int variant) {
                 kc = mix(kc, kWood0 * 0.6f, smoothstep(0.7f, 1.f, knotRing));
                 w = mix(w, kc, 0.85f);
             }
-            if (variant == 2 && hash01(plank, 3, 19) > 0.6f) {
-                // New planks: pale fresh wood.
-                w = mix(hex(0xB98B52), hex(0xD8AE70), grain) * (0.9f + 0.2f * fine);
+            if (newPlank(x, y)) {
+                // New planks: pale fresh wood, keeping more of its colour
+                // in the moonlight than the weathered planks.
+                w = mix(hex(0xA47B48), hex(0xC89E64), grain) * (0.9f + 0.2f * fine);
             }
             if (u < 1.3f) w = w * 0.45f;
             if (u > plankW - 1.3f) w = w * 0.7f;
@@ -157,148 +171,134 @@ Image gate(int variant) {
         if (inner >= 14 && inner < 18) s = s * 0.6f;
         return s;
     });
-    // Braziers beside the gate foot, their fire and its warm light.
-    for (float bx : {34.f, 436.f}) {
-        Mask bowl(S, S, kBgSs), coals(S, S, kBgSs);
-        bowl.circle(bx, 428, 16);
-        coals.circle(bx - 1, 427, 11);
-        Relief rb(bowl, 3.f, 3.f);
-        c.paint(bowl, [&](float x, float y) { return kIron1 * (0.6f + 0.6f * rb.light(x, y)); });
-        c.paint(coals, [&](float x, float y) {
-            return fireRamp(1.1f - std::hypot(x - bx, y - 427) / 14 +
-                            (fbm(x * 0.4f, y * 0.4f, 47, 2) - 0.5f) * 0.6f);
-        });
-        c.glow(bx, 427, 120, kFire2 * 0.22f, 1.f);
-        c.glow(bx, 427, 30, kFire1 * 0.5f, 1.f);
-    }
-    // Moonlight: cool tint and a vignette.
+    // Night grade: the moon takes most of the colour out of the wood and
+    // the stone, lays a cool blue over everything and flattens the bands
+    // and bricks, so the sprites read against a quiet ground. Only the
+    // braziers' fire near the gate foot shows the wood and stone warm.
+    const Pt braziers[2] = {{34, 428}, {436, 428}};
     for (int Y = 0; Y < c.H; ++Y)
         for (int X = 0; X < c.W; ++X) {
             float x = (float(X) + 0.5f) / kBgSs, y = (float(Y) + 0.5f) / kBgSs;
             Px& q = c.at(X, Y);
+            Col t{q.r, q.g, q.b};
+            float l = 0.299f * t.r + 0.587f * t.g + 0.114f * t.b;
             float dx = (x - 235) / 235, dy = (y - 235) / 235;
-            float vig = 1.f - 0.28f * (dx * dx + dy * dy);
-            float moon = 1.f + 0.12f * (1 - (x + y) / 940.f);
-            q.r *= 0.86f * vig * moon;
-            q.g *= 0.92f * vig * moon;
-            q.b *= 1.06f * vig * moon;
-            if (variant == 1) {
-                // Struck: the light of the fire warms the whole picture a
-                // little; the burns themselves are drawn below.
-                q.r *= 1.06f;
-                q.g *= 0.95f;
-                q.b *= 0.88f;
-            } else if (variant == 2) {
-                // Repaired: brighter, with a golden-green shimmer.
-                float sh = fbm(x * 0.03f + y * 0.01f, y * 0.03f, 57, 3);
-                q.r = q.r * 1.15f + 0.05f * sh;
-                q.g = q.g * 1.2f + 0.10f * sh;
-                q.b = q.b * 1.05f + 0.02f * sh;
+            float vig = 1.f - 0.3f * (dx * dx + dy * dy);
+            float moon = 1.f + 0.1f * (1 - (x + y) / 470.f);
+            float ln = 0.2f + (l - 0.2f) * 0.6f;
+            Col night =
+                mix(kMoonTint * l, t, newPlank(x, y) ? 0.5f : 0.26f) * (ln / std::max(l, 0.02f));
+            night = night * (0.56f * vig * moon);
+            float warm = 0;
+            for (Pt b : braziers) {
+                float d = std::hypot(x - b.x, y - b.y) / 110.f;
+                warm += std::exp(-d * d * 2.f);
             }
+            warm = std::min(1.f, warm);
+            Col fire = t * Col{1.2f, 0.8f, 0.48f};
+            Col g = mix(night, fire, warm * 0.7f);
+            q.r = g.r;
+            q.g = g.g;
+            q.b = g.b;
         }
+    // Braziers beside the gate foot and their fire.
+    for (Pt b : braziers) {
+        Mask bowl(S, S, kBgSs), coals(S, S, kBgSs);
+        bowl.circle(b.x, b.y, 16);
+        coals.circle(b.x - 1, b.y - 1, 11);
+        Relief rb(bowl, 3.f, 3.f);
+        c.paint(bowl, [&](float x, float y) { return kIron1 * (0.45f + 0.45f * rb.light(x, y)); });
+        c.paint(coals, [&](float x, float y) {
+            return fireRamp(1.1f - std::hypot(x - b.x, y - b.y + 1) / 14 +
+                            (fbm(x * 0.4f, y * 0.4f, 47, 2) - 0.5f) * 0.6f);
+        });
+        c.glow(b.x, b.y - 1, 30, kFire1 * 0.45f, 1.f);
+        c.glow(b.x, b.y - 1, 55, kFire2 * 0.1f, 1.f);
+    }
     if (variant == 1) {
-        // Struck: charred patches where the blows landed, and glowing
-        // cracks spreading from them, mostly along the grain of the planks.
+        // Struck: where the blows landed the planks are charred black along
+        // their grain, and the wood has split open along the grain, the
+        // splits glowing with the fire still in them.
         const Pt hits[4] = {{150, 128}, {318, 150}, {262, 300}, {128, 330}};
-        const float hitR[4] = {34, 28, 38, 24};
-        Mask scorch(S, S, kBgSs);
-        scorch.shape(doorL - 6, doorT - 6, doorR + 6, doorB + 6, [&](float x, float y) {
-            float n = fbm(x * 0.06f, y * 0.06f, 81, 4);
+        const float hitR[4] = {36, 30, 40, 26};
+        auto char01 = [&](float x, float y) {
+            float n = fbm(x * 0.12f, y * 0.025f, 81, 4);
+            float best = 0;
             for (int k = 0; k < 4; ++k) {
-                float d = std::hypot(x - hits[k].x, (y - hits[k].y) * 0.8f) / hitR[k];
-                if (d < 0.9f + 0.7f * n) return true;
+                float d = std::hypot((x - hits[k].x) / hitR[k], (y - hits[k].y) / (hitR[k] * 1.6f));
+                best = std::max(best, smoothstep(1.25f, 0.55f, d + 0.6f * (n - 0.5f)));
             }
-            return false;
-        });
-        Mask soft = scorch.blurred(10.f);
-        c.shade(soft, [&](float x, float y) {
-            float n = fbm(x * 0.15f, y * 0.15f, 83, 3);
-            return 0.18f + 0.3f * n;
-        });
-        // Embers still smoulder in the charred wood.
-        c.add(soft, [&](float x, float y) {
-            float n = fbm(x * 0.12f, y * 0.12f, 89, 3);
-            return kFire3 * (0.5f * smoothstep(0.55f, 0.8f, n));
-        });
-        Mask cracks(S, S, kBgSs), hot(S, S, kBgSs);
-        Rng rng(85);
-        struct Tip {
-            Pt p;
-            float a, w, len;
-            int depth;
+            return best;
         };
-        std::vector<Tip> todo;
+        Mask charred(S, S, kBgSs);
+        charred.shape(doorL, doorT, doorR, doorB,
+                      [&](float x, float y) { return char01(x, y) > 0.f; });
+        c.shade(charred, [&](float x, float y) {
+            float n = fbm(x * 0.3f, y * 0.05f, 83, 3);
+            return lerp(1.f, 0.16f + 0.22f * n, char01(x, y));
+        });
+        // Embers still smoulder in the charred wood, in streaks along the grain.
+        c.add(charred, [&](float x, float y) {
+            float n = fbm(x * 0.25f, y * 0.04f, 89, 3);
+            return kFire3 * (0.55f * smoothstep(0.58f, 0.8f, n) * char01(x, y));
+        });
+        // Splits: straight cracks along the planks, widest at the blow and
+        // thinning out up and down the grain; iron bands hold, so a split
+        // stops at a band.
+        Mask splits(S, S, kBgSs), hot(S, S, kBgSs);
+        Rng rng(85);
         for (int k = 0; k < 4; ++k) {
-            int n = 3 + rng.below(3);
+            int n = 2 + rng.below(3);
             for (int j = 0; j < n; ++j) {
-                float a = float(j) / float(n) * 2 * kPi + rng.range(-0.4f, 0.4f);
-                todo.push_back({hits[k], a, 2.6f, hitR[k] * rng.range(1.6f, 3.2f), 0});
-            }
-            hot.circle(hits[k].x, hits[k].y, hitR[k] * 0.2f);
-        }
-        while (!todo.empty()) {
-            Tip t = todo.back();
-            todo.pop_back();
-            float walked = 0;
-            while (walked < t.len) {
-                // Pull towards the grain (straight up or down).
-                float target = std::sin(t.a) >= 0 ? kPi / 2 : -kPi / 2;
-                t.a += (target - t.a) * 0.08f + rng.range(-0.3f, 0.3f);
-                float step = rng.range(3.f, 6.f);
-                Pt n{t.p.x + std::cos(t.a) * step, t.p.y + std::sin(t.a) * step};
-                if (n.x < doorL + 2 || n.x > doorR - 2 || n.y < doorT + 2 || n.y > doorB - 2) break;
-                float w = t.w * (1.f - 0.75f * walked / t.len);
-                // Iron bands do not split: the crack passes under them.
-                bool onBand = false;
-                for (auto& b : bands) onBand = onBand || (n.y >= b[0] - 1 && n.y < b[1] + 1);
-                if (!onBand) cracks.line(t.p.x, t.p.y, n.x, n.y, w);
-                if (walked < t.len * 0.35f) hot.line(t.p.x, t.p.y, n.x, n.y, w * 0.6f);
-                t.p = n;
-                walked += step;
-                if (t.depth < 2 && rng.uniform() < 0.1f)
-                    todo.push_back({t.p, t.a + rng.range(-1.2f, 1.2f), w * 0.7f,
-                                    (t.len - walked) * 0.6f, t.depth + 1});
+                float x0 = hits[k].x + rng.range(-0.8f, 0.8f) * hitR[k];
+                float up = hitR[k] * rng.range(1.2f, 2.6f), down = hitR[k] * rng.range(1.2f, 2.6f);
+                float y0 = hits[k].y + rng.range(-0.3f, 0.3f) * hitR[k];
+                float wid =
+                    rng.range(1.6f, 3.0f) * (1.f - 0.5f * std::fabs(x0 - hits[k].x) / hitR[k]);
+                float lo = doorT + 2, hi = doorB - 2;
+                for (auto& b : bands) {
+                    if (b[1] <= y0) lo = std::max(lo, b[1]);
+                    if (b[0] >= y0) hi = std::min(hi, b[0]);
+                }
+                float seedPhase = rng.range(0, 10);
+                std::vector<Pt> pts;
+                for (float y = std::max(lo, y0 - up); y <= std::min(hi, y0 + down); y += 2.f)
+                    pts.push_back({x0 + 1.2f * (fbm(seedPhase, y * 0.05f, 91, 2) - 0.5f), y});
+                for (size_t i = 1; i < pts.size(); ++i) {
+                    float f = std::fabs(pts[i].y - y0) / std::max(up, down);
+                    // The split opens and closes along its length.
+                    float open =
+                        smoothstep(0.3f, 0.55f, fbm(seedPhase + 3, pts[i].y * 0.07f, 93, 2));
+                    float w = wid * std::max(0.25f, 1.f - f) * (0.35f + 0.65f * open);
+                    splits.line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, w);
+                    if (f < 0.35f)
+                        hot.line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, w * 0.45f);
+                }
             }
         }
-        // Red heat soaks into the wood around the cracks, then the cracks
-        // themselves glow, white-yellow near the blows.
-        Mask halo = cracks.dilated(2.5f).blurred(3.f);
-        c.add(halo, [](float, float) { return kFire3 * 0.55f; });
-        c.paint(cracks, [&](float x, float y) {
+        // Red heat soaks into the wood beside the splits, then the splits
+        // themselves glow, yellow-white in their hottest middles.
+        Mask halo = splits.dilated(2.f).blurred(3.f);
+        c.add(halo, [](float, float) { return kFire3 * 0.4f; });
+        c.paint(splits, [&](float x, float y) {
             float near = 0;
             for (int k = 0; k < 4; ++k)
-                near = std::max(near,
-                                1.f - std::hypot(x - hits[k].x, y - hits[k].y) / (hitR[k] * 3.f));
-            return fireRamp(0.5f + 0.45f * near + 0.2f * (fbm(x * 0.3f, y * 0.3f, 87, 2) - 0.5f));
+                near = std::max(near, 1.f - std::hypot(x - hits[k].x, (y - hits[k].y) * 0.5f) /
+                                                (hitR[k] * 1.6f));
+            return fireRamp(0.35f + 0.5f * near + 0.2f * (fbm(x * 0.3f, y * 0.3f, 87, 2) - 0.5f));
         });
         c.paint(
-            hot, [](float, float) { return fireRamp(0.97f); }, 0.9f);
-        for (int k = 0; k < 4; ++k) {
-            c.glow(hits[k].x, hits[k].y, hitR[k] * 1.3f, kFire2, 0.3f);
-            // A splintered, burnt-through hole in the middle of each blow.
-            Mask hole(S, S, kBgSs);
-            std::vector<Pt> pts;
-            for (int j = 0; j < 9; ++j) {
-                float a = float(j) / 9 * 2 * kPi, r = hitR[k] * rng.range(0.08f, 0.16f);
-                pts.push_back({hits[k].x + std::cos(a) * r, hits[k].y + std::sin(a) * r * 1.6f});
-            }
-            hole.polygon(pts);
-            c.paint(hole, hex(0x1A1210));
-        }
-        // A few embers settling on the doors.
-        for (int k = 0; k < 30; ++k) {
-            const Pt& h = hits[k % 4];
-            float a = rng.range(0, 2 * kPi), d = rng.range(0.3f, 1.6f) * hitR[k % 4];
-            c.glow(h.x + std::cos(a) * d, h.y + std::sin(a) * d, rng.range(1.5f, 3.f), kFire1,
-                   0.9f);
-        }
+            hot, [](float, float) { return fireRamp(0.95f); }, 0.85f);
+        for (int k = 0; k < 4; ++k) c.glow(hits[k].x, hits[k].y, hitR[k] * 1.4f, kFire2, 0.18f);
     }
     if (variant == 2) {
-        Rng rng(59);
-        for (int k = 0; k < 40; ++k) {
-            float x = rng.range(doorL, doorR), y = rng.range(doorT, doorB);
-            c.glow(x, y, rng.range(6, 16), k % 2 ? kRepair * 0.6f : kGold * 0.6f, 0.8f);
-        }
+        // Repaired: the new planks glimmer green, and nothing else changes.
+        Mask fresh(S, S, kBgSs);
+        fresh.shape(doorL, doorT, doorR, doorB, newPlank);
+        c.add(fresh, [](float x, float y) {
+            float n = fbm(x * 0.08f, y * 0.03f, 57, 3);
+            return kRepair * (0.015f + 0.06f * smoothstep(0.45f, 0.8f, n));
+        });
     }
     return c.downsample();
 }
@@ -363,7 +363,7 @@ float fortressHeight(float x, float y) {
 
 // Moonlight on a surface: cold, dim, the light coming from the upper left.
 Col moonlit(Col c, float k) {
-    return Col{c.r * 0.62f * k, c.g * 0.68f * k, c.b * 0.82f * k};
+    return Col{c.r * 0.5f * k, c.g * 0.55f * k, c.b * 0.66f * k};
 }
 
 Col fortressColour(float x, float y) {
