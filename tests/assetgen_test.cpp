@@ -374,6 +374,48 @@ TEST(DataFolder, BossStagesKeepTheirOutlineAndWorsen) {
     }
 }
 
+// The level-12 beam burns the whole column below the boss: below its
+// emitter it is one unbroken band of one width down to the picture's last
+// row, its middle brighter than its rim.
+TEST(DataFolder, TheBeamIsAColumnOfOneWidthRunningOffTheBottom) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px =
+        rgbPixels(readAll(fs::path(OBRANA_TEST_DATA_DIR) / "aliens" / "ohen2.bmp"), &w, &h);
+    ASSERT_EQ(px.size(), size_t(w) * h * 3);
+    auto at = [&](int x, int y) { return &px[(size_t(y) * w + x) * 3]; };
+    auto shown = [&](int x, int y) {
+        const uint8_t* p = at(x, y);
+        return !(p[0] < 8 && p[1] < 4 && p[2] < 8);
+    };
+    // The first row wider than half the picture: the column starts there.
+    int first = -1;
+    for (int y = 0; y < h && first < 0; ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x) n += shown(x, y);
+        if (n > w / 2) first = y;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, h * 3 / 5);
+    int left0 = -1, right0 = -1;
+    for (int y = first + 12; y < h; ++y) {
+        SCOPED_TRACE("row " + std::to_string(y));
+        int left = 0, right = w - 1;
+        while (left < w && !shown(left, y)) ++left;
+        while (right >= 0 && !shown(right, y)) --right;
+        ASSERT_LT(left, right);
+        if (left0 < 0) left0 = left, right0 = right;
+        EXPECT_LE(std::abs(left - left0), 1);
+        EXPECT_LE(std::abs(right - right0), 1);
+        int holes = 0;
+        for (int x = left; x <= right; ++x) holes += !shown(x, y);
+        EXPECT_EQ(holes, 0);
+        auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
+        EXPECT_GT(sum(at((left + right) / 2, y)), sum(at(left + 2, y)) + 200);
+        EXPECT_GT(sum(at(left + 2, y)), 120);
+    }
+    EXPECT_GT(right0 - left0, w * 3 / 4);
+}
+
 TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {
     auto m = readAll(fs::path(OBRANA_TEST_DATA_DIR) / ag::dataPath(kMusicFileName));
     // What the tune holds, read through the game's own MIDI walker.
