@@ -9,6 +9,10 @@
 namespace ag::art {
 
 Image ship(int bank) {
+    return shipCanvas(bank).downsample();
+}
+
+Canvas shipCanvas(int bank) {
     Canvas c(70, 60);
     // The craft is designed level, centred on x = 35, with lateral offsets u
     // from its centre line. Rolling it maps each half on its own: the wing
@@ -55,16 +59,16 @@ Image ship(int bank) {
     Mask wings = wingL;
     wings.combine(wingR, Op::Union);
     Mask tail(70, 60);
-    tail.polygon(poly({{31, 44}, {22, 55}, {31, 54}}));
-    tail.polygon(poly({{39, 44}, {48, 55}, {39, 54}}));
+    tail.polygon(poly({{31, 44}, {22, 54.5f}, {31, 53.5f}}));
+    tail.polygon(poly({{39, 44}, {48, 54.5f}, {39, 53.5f}}));
     Mask body(70, 60);
-    body.polygon(poly({{35, 1},
+    body.polygon(poly({{35, 2},
                        {38, 8},
                        {40.5f, 20},
                        {41.5f, 36},
                        {40.5f, 50},
-                       {38, 57},
-                       {32, 57},
+                       {38, 55.5f},
+                       {32, 55.5f},
                        {29.5f, 50},
                        {28.5f, 36},
                        {29.5f, 20},
@@ -72,8 +76,9 @@ Image ship(int bank) {
     // Gun pods: the raised one shows a little more of its side.
     Mask pods(70, 60);
     Pt lp = P(3.5f, 7), rp = P(64.5f, 7);
-    float podWL = bank == 0 ? 5.2f : (bank < 0 ? 4.2f : 5.8f);
-    float podWR = bank == 0 ? 5.2f : (bank > 0 ? 4.2f : 5.8f);
+    // Level, the pods are slimmer so that the outline stays inside the picture.
+    float podWL = bank == 0 ? 3.6f : (bank < 0 ? 4.2f : 5.8f);
+    float podWR = bank == 0 ? 3.6f : (bank > 0 ? 4.2f : 5.8f);
     pods.line(lp.x, lp.y, lp.x, lp.y + 24, podWL);
     pods.line(rp.x, rp.y, rp.x, rp.y + 24, podWR);
 
@@ -142,11 +147,12 @@ Image ship(int bank) {
     });
     // Engine glow at the tail.
     Mask engine(70, 60);
-    engine.ellipse(bc, 56.5f, 3.5f * (kbL + kbR) * 0.5f, 2.5f);
+    engine.ellipse(bc, 55, 3.5f * (kbL + kbR) * 0.5f, 2.2f);
     c.paint(engine, kFire1);
-    c.glow(bc, 57, 6, kFire2 * 0.7f, 0.8f);
-    c.glow(bc, 57, 2.5f, kFire0, 0.7f);
-    return finishSprite(c, 1.f);
+    c.glow(bc, 55.5f, 3.2f, kFire2 * 0.7f, 0.8f);
+    c.glow(bc, 55.5f, 2.f, kFire0, 0.7f);
+    c.outline(kOutline, 1.f);
+    return c;
 }
 
 Image muzzleFlash() {

@@ -3,6 +3,7 @@
 // background.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/art_util.h"
@@ -559,6 +560,35 @@ void lettering(Canvas& c, const std::string& word, float cx, float cy, TextStyle
 
 }  // namespace
 
+// The one moon of the title and the menu: a crescent in the upper left,
+// where all the game's light comes from, with its cold halo.
+void paintMoon(Canvas& c) {
+    Mask moon(c.w, c.h, c.ss);
+    moon.circle(88, 72, 26);
+    moon.circle(99, 65, 23, Op::Cut);
+    c.paint(moon, [](float x, float y) {
+        return mix(kStone3, kCraft0, fbm(x * 0.08f, y * 0.08f, 93, 3));
+    });
+    c.glow(88, 72, 80, kCraft1 * 0.22f, 1.f);
+}
+
+// The attackers of the game, small and diving at the fortress: the wasps,
+// figures and drones as they fly, each with a faint glow of its colour.
+void paintAttackers(Canvas& c, uint64_t seed, int count, float x0, float x1, float y0, float y1,
+                    const std::function<bool(float, float)>& keepClear) {
+    static const Image kinds[3] = {wasp(2), figure(1), drone(1)};
+    const Col glowOf[3] = {kAlienGreen, kAlienPink, kAlienYellow};
+    Rng rng(seed);
+    for (int k = 0; k < count; ++k) {
+        float x = rng.range(x0, x1), y = rng.range(y0, y1), size = rng.range(0.22f, 0.4f);
+        int kind = rng.below(3);
+        if (keepClear(x, y)) continue;
+        const Image& img = kinds[kind];
+        c.glow(x, y, 40 * size, glowOf[kind] * 0.25f, 0.8f);
+        stamp(c, img.p, img.w, img.h, 1, x, y, size);
+    }
+}
+
 Image logo() {
     const int W = 640, H = 480;
     Canvas c(W, H, kBgSs);
@@ -612,28 +642,11 @@ Image logo() {
         }
         return nightSky(x, y, horizon);
     });
-    // Moon.
-    Mask moon(W, H, kBgSs);
-    // Moon in the upper left, where all the game's light comes from.
-    moon.circle(86, 62, 30);
-    c.paint(moon, [](float x, float y) {
-        float n = fbm(x * 0.08f, y * 0.08f, 93, 3);
-        return mix(kStone3, kCraft0, n);
-    });
-    c.glow(86, 62, 90, kCraft1 * 0.25f, 1.f);
+    paintMoon(c);
     // Attackers diving at the fortress behind the title.
-    Rng rng(95);
-    for (int k = 0; k < 14; ++k) {
-        float x = rng.range(30, 610), y = rng.range(40, 330);
-        float len = rng.range(20, 60);
-        Mask trail(W, H, kBgSs);
-        trail.line(x - len * 0.3f, y - len, x, y, 3);
-        c.paint(trail.blurred(1.5f), kAlienGreen * 0.5f, 0.7f);
-        Mask body(W, H, kBgSs);
-        body.ellipse(x, y, 6, 4, 0.3f);
-        c.paint(body, k % 3 == 0 ? kAlienPink : kAlienGreenDark);
-        c.glow(x, y, 14, k % 3 == 0 ? kAlienPink * 0.5f : kAlienGreen * 0.5f, 0.8f);
-    }
+    paintAttackers(c, 95, 14, 30, 610, 40, 330, [](float x, float y) {
+        return std::fabs(x - 88) < 50 && std::fabs(y - 72) < 50;
+    });
     // Glow of fires on the walls, and a torch either side of the gate.
     c.glow(320, 380, 160, kFire2 * 0.18f, 1.f);
     for (float tx : {270.f, 370.f}) {
@@ -677,24 +690,13 @@ Image menuBackground() {
         }
         return nightSky(x, y, horizon);
     });
-    Mask moon(W, H, kBgSs);
-    moon.circle(90, 80, 24);
-    moon.circle(100, 74, 21, Op::Cut);
-    c.paint(moon, kStone3);
-    c.glow(90, 80, 70, kCraft1 * 0.2f, 1.f);
+    paintMoon(c);
     // A sky full of falling attackers, leaving the middle clear for the
     // menu entries.
-    Rng rng(101);
-    for (int k = 0; k < 40; ++k) {
-        float x = rng.range(10, 630), y = rng.range(20, 400);
-        if (x > 130 && x < 430 && y > 160 && y < 310) continue;
-        float len = rng.range(12, 45);
-        Col col = k % 4 == 0 ? kAlienPink : (k % 4 == 1 ? kAlienYellow : kAlienGreen);
-        Mask trail(W, H, kBgSs);
-        trail.line(x - len * 0.25f, y - len, x, y, 2.2f);
-        c.paint(trail.blurred(1.f), col * 0.45f, 0.8f);
-        c.glow(x, y, 9, col * 0.8f, 0.9f);
-    }
+    paintAttackers(c, 101, 30, 10, 630, 20, 380, [](float x, float y) {
+        return (x > 130 && x < 430 && y > 150 && y < 320) ||
+               (std::fabs(x - 88) < 50 && std::fabs(y - 72) < 50);
+    });
     // The fires of the siege on the walls.
     for (float fx : {150.f, 330.f, 520.f}) c.glow(fx, horizon - 20, 90, kFire2 * 0.2f, 1.f);
     // The sky dims softly behind the menu entries (centred on 280, 235),
