@@ -374,6 +374,59 @@ TEST(DataFolder, BossStagesKeepTheirOutlineAndWorsen) {
     }
 }
 
+// The struck and the repaired gate are the normal gate with their marks
+// only: most of the picture stays as it is (the play area does not flash
+// when the gate changes), the struck one burns red where it changed, the
+// repaired one shows new pale planks with a green shimmer.
+TEST(DataFolder, StruckAndRepairedGatesAreTheNormalGateWithTheirMarks) {
+    struct Case {
+        const char* file;
+        double minSame, maxChanged;     // shares of the picture: within 2 levels, over 25
+        double minRedder, minBrighter;  // mean changes of the pixels changed by over 8
+        double minGreener;
+    };
+    const Case cases[] = {
+        {"vrata2.bmp", 0.8, 0.08, 15, -1e9, -1e9},
+        {"vrata3.bmp", 0.9, 0.04, -1e9, 30, 2},
+    };
+    const fs::path dir = fs::path(OBRANA_TEST_DATA_DIR) / "back";
+    int w = 0, h = 0;
+    const std::vector<uint8_t> base = rgbPixels(readAll(dir / "vrata1.bmp"), &w, &h);
+    ASSERT_EQ(base.size(), size_t(w) * h * 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        int w2 = 0, h2 = 0;
+        const std::vector<uint8_t> px = rgbPixels(readAll(dir / c.file), &w2, &h2);
+        ASSERT_EQ(px.size(), base.size());
+        double same = 0, changed = 0, marked = 0, redder = 0, brighter = 0, greener = 0;
+        double meanBase = 0, mean = 0;
+        for (size_t i = 0; i < px.size(); i += 3) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(px[i + k] - base[i + k]));
+            same += d <= 2;
+            changed += d > 25;
+            meanBase += base[i] + base[i + 1] + base[i + 2];
+            mean += px[i] + px[i + 1] + px[i + 2];
+            if (d <= 8) continue;
+            ++marked;
+            auto red = [](const uint8_t* p) { return p[0] - p[2]; };
+            auto green = [](const uint8_t* p) { return p[1] - (p[0] + p[2]) / 2.0; };
+            auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
+            redder += red(&px[i]) - red(&base[i]);
+            greener += green(&px[i]) - green(&base[i]);
+            brighter += sum(&px[i]) - sum(&base[i]);
+        }
+        const double n = double(px.size() / 3);
+        EXPECT_GE(same / n, c.minSame);
+        EXPECT_LE(changed / n, c.maxChanged);
+        EXPECT_LE(std::abs(mean - meanBase) / n / 3, 4.0) << "mean brightness of the picture";
+        ASSERT_GT(marked, 0);
+        EXPECT_GE(redder / marked, c.minRedder);
+        EXPECT_GE(brighter / marked, c.minBrighter);
+        EXPECT_GE(greener / marked, c.minGreener);
+    }
+}
+
 // The level-12 beam burns the whole column below the boss: below its
 // emitter it is one unbroken band of one width down to the picture's last
 // row, its middle brighter than its rim.
