@@ -575,12 +575,13 @@ void paintMoon(Canvas& c) {
 // The attackers of the game, small and diving at the fortress: the wasps,
 // figures and drones as they fly, each with a faint glow of its colour.
 void paintAttackers(Canvas& c, uint64_t seed, int count, float x0, float x1, float y0, float y1,
-                    const std::function<bool(float, float)>& keepClear) {
+                    const std::function<bool(float, float)>& keepClear, float small = 0.22f,
+                    float large = 0.4f) {
     static const Image kinds[3] = {wasp(2), figure(1), drone(1)};
     const Col glowOf[3] = {kAlienGreen, kAlienPink, kAlienYellow};
     Rng rng(seed);
     for (int k = 0; k < count; ++k) {
-        float x = rng.range(x0, x1), y = rng.range(y0, y1), size = rng.range(0.22f, 0.4f);
+        float x = rng.range(x0, x1), y = rng.range(y0, y1), size = rng.range(small, large);
         int kind = rng.below(3);
         if (keepClear(x, y)) continue;
         const Image& img = kinds[kind];
@@ -590,74 +591,24 @@ void paintAttackers(Canvas& c, uint64_t seed, int count, float x0, float x1, flo
 }
 
 Image logo() {
+    // The fortress from above as the player defends it, the walls and the
+    // gate in the moonlight, dimmed so that the title stands out, with the
+    // attackers diving at the gate behind the title.
     const int W = 640, H = 480;
     Canvas c(W, H, kBgSs);
-    const float horizon = 400;
-    c.fill([&](float x, float y) -> Col {
-        float top = skyline(x, horizon);
-        if (y > top) {
-            // Fortress wall in moonlit silhouette, windows lit warm.
-            Col s = masonry(x, y, 18, 10, 87, kNight1, kStone0) * 0.8f;
-            int wx = int(x / 30), wy = int(y / 24);
-            if (hash01(wx, wy, 89) > 0.82f && std::fmod(x, 30.f) < 4 && std::fmod(y, 24.f) < 7 &&
-                y > top + 10)
-                s = kFire1 * 0.9f;
-            // Moonlight from the upper left on the walls and towers.
-            float d = y - top;
-            s = s * (1.15f - 0.4f * clamp01(d / 80.f));
-            if (d < 2.2f) s = mix(s, kStone2 * 0.85f, 0.7f);
-            // The gate: two doors under a stone arch in the gatehouse.
-            float gx = x - 320, gy = y - (horizon + 8);
-            auto inArch = [&](float r) {
-                return std::fabs(gx) < r && gy > -44 - (r - 30) &&
-                       (gy > -30 || gx * gx + (gy + 30) * (gy + 30) < r * r);
-            };
-            if (inArch(30)) {
-                float plank = std::fmod(gx + 300, 7.5f);
-                Col w = mix(kWood0, kWood2, 0.25f + 0.6f * fbm(x * 0.25f, y * 0.02f, 91, 3));
-                if (plank < 0.9f) w = w * 0.5f;
-                if (plank > 0.9f && plank < 2.f) w = w * 1.12f;
-                w = w * (gx < 0 ? 0.92f : 0.72f);
-                for (float by : {-16.f, 26.f, 62.f})
-                    if (gy > by && gy < by + 4.5f) {
-                        w = mix(kIron0, kIron1 * 1.3f, gy < by + 1.5f ? 1.f : 0.3f);
-                        if (std::fmod(gx + 300, 9.f) < 2.2f) w = kStone2;
-                    }
-                if (std::fabs(gx) < 1.f) w = kWood0 * 0.3f;
-                // Recess shadow under the arch and along the right jamb.
-                if (!inArch(26) || gx > 25) w = w * 0.6f;
-                s = w;
-            } else if (inArch(38)) {
-                // Voussoirs: wedge stones round the arch, joints towards its
-                // centre, the left side in the moonlight.
-                float a = std::atan2(gy + 30, gx);
-                float joint = std::fabs(std::fmod(a * 7.f / kPi + 20.f, 1.f) - 0.5f);
-                Col st = mix(kStone1, kStone2, fbm(x * 0.2f, y * 0.2f, 92, 2)) * 0.85f;
-                st = st * (gx < 0 ? 1.15f : 0.75f);
-                if (gy <= -30 && joint > 0.44f) st = kStone0 * 0.5f;
-                if (gy > -30 && std::fmod(gy + 300, 12.f) < 1.f) st = kStone0 * 0.5f;
-                s = st;
-            }
-            return s;
-        }
-        return nightSky(x, y, horizon);
+    c.fill(kNight0);
+    const Image walls = framePicture(), doors = gate(0);
+    stamp(c, walls.p, walls.w, walls.h, 1, float(walls.w) / 2, float(walls.h) / 2, 1.f);
+    stamp(c, doors.p, doors.w, doors.h, 1, kFramePlayL + float(doors.w) / 2, float(doors.h) / 2,
+          1.f);
+    Mask all(W, H, kBgSs);
+    all.clear(1.f);
+    c.shade(all, [](float x, float y) {
+        float dx = (x - 320) / 320, dy = (y - 240) / 240;
+        return 0.75f - 0.3f * (dx * dx + dy * dy);
     });
-    paintMoon(c);
-    // Attackers diving at the fortress behind the title.
-    paintAttackers(c, 95, 14, 30, 610, 40, 330, [](float x, float y) {
-        return std::fabs(x - 88) < 50 && std::fabs(y - 72) < 50;
-    });
-    // Glow of fires on the walls, and a torch either side of the gate.
-    c.glow(320, 380, 160, kFire2 * 0.18f, 1.f);
-    for (float tx : {270.f, 370.f}) {
-        Mask bracket(W, H, kBgSs), flame(W, H, kBgSs);
-        bracket.rect(tx - 1.5f, 372, tx + 1.5f, 384);
-        flame.ellipse(tx, 366, 3.2f, 6.5f);
-        c.paint(bracket, kIron1);
-        c.paint(flame, [&](float, float y) { return fireRamp(1.1f - (372 - y) / 14.f); });
-        c.glow(tx, 366, 40, kFire2 * 0.35f, 1.f);
-        c.glow(tx, 366, 9, kFire0 * 0.8f, 1.f);
-    }
+    paintAttackers(
+        c, 95, 10, 110, 530, 30, 420, [](float, float) { return false; }, 0.45f, 0.75f);
     TextStyle st = fitText("OBRANA", 560, 112, TextStyle{112, 0.2f, 0.14f, 1});
     lettering(c, "OBRANA", 320, 190, st, kFire2, kFire0);
     return c.downsample();
@@ -670,7 +621,16 @@ Image menuBackground() {
     c.fill([&](float x, float y) -> Col {
         float top = skyline(x * 0.9f + 30, horizon);
         if (y > top) {
+            // Each tower and the gatehouse is built of its own courses,
+            // the towers of smaller stones, the gatehouse of larger ones.
+            const float sx = x * 0.9f + 30;
             Col s = masonry(x, y, 14, 8, 97, kNight1 * 0.8f, kStone0 * 0.8f);
+            for (float tx : {60.f, 170.f, 470.f, 580.f})
+                if (std::fabs(sx - tx) < 26)
+                    s = masonry(x - (tx - 30) / 0.9f + 40, y + tx * 0.1f, 10, 6.5f,
+                                98 + uint32_t(tx), kNight1 * 0.8f, kStone0 * 0.85f);
+            if (std::fabs(sx - 320) < 70)
+                s = masonry(x - 250 / 0.9f + 60, y + 3, 19, 10, 99, kNight1 * 0.8f, kStone0 * 0.9f);
             // Moonlight from the upper left: lit copings along the tops,
             // towers lit on their left faces, the walls darkening towards
             // their feet.
