@@ -412,6 +412,101 @@ TEST(DataFolder, BossStagesKeepTheirOutlineAndWorsen) {
     }
 }
 
+// The struck and the repaired gate are the normal gate with their marks
+// only: most of the picture stays as it is (the play area does not flash
+// when the gate changes), the struck one burns red where it changed, the
+// repaired one shows new pale planks with a green shimmer.
+TEST(DataFolder, StruckAndRepairedGatesAreTheNormalGateWithTheirMarks) {
+    struct Case {
+        const char* file;
+        double minSame, maxChanged;     // shares of the picture: within 2 levels, over 25
+        double minRedder, minBrighter;  // mean changes of the pixels changed by over 8
+        double minGreener;
+    };
+    const Case cases[] = {
+        {"vrata2.bmp", 0.8, 0.08, 15, -1e9, -1e9},
+        {"vrata3.bmp", 0.9, 0.04, -1e9, 30, 2},
+    };
+    const fs::path dir = fs::path(OBRANA_TEST_DATA_DIR) / "back";
+    int w = 0, h = 0;
+    const std::vector<uint8_t> base = rgbPixels(readAll(dir / "vrata1.bmp"), &w, &h);
+    ASSERT_EQ(base.size(), size_t(w) * h * 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        int w2 = 0, h2 = 0;
+        const std::vector<uint8_t> px = rgbPixels(readAll(dir / c.file), &w2, &h2);
+        ASSERT_EQ(px.size(), base.size());
+        double same = 0, changed = 0, marked = 0, redder = 0, brighter = 0, greener = 0;
+        double meanBase = 0, mean = 0;
+        for (size_t i = 0; i < px.size(); i += 3) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(px[i + k] - base[i + k]));
+            same += d <= 2;
+            changed += d > 25;
+            meanBase += base[i] + base[i + 1] + base[i + 2];
+            mean += px[i] + px[i + 1] + px[i + 2];
+            if (d <= 8) continue;
+            ++marked;
+            auto red = [](const uint8_t* p) { return p[0] - p[2]; };
+            auto green = [](const uint8_t* p) { return p[1] - (p[0] + p[2]) / 2.0; };
+            auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
+            redder += red(&px[i]) - red(&base[i]);
+            greener += green(&px[i]) - green(&base[i]);
+            brighter += sum(&px[i]) - sum(&base[i]);
+        }
+        const double n = double(px.size() / 3);
+        EXPECT_GE(same / n, c.minSame);
+        EXPECT_LE(changed / n, c.maxChanged);
+        EXPECT_LE(std::abs(mean - meanBase) / n / 3, 4.0) << "mean brightness of the picture";
+        ASSERT_GT(marked, 0);
+        EXPECT_GE(redder / marked, c.minRedder);
+        EXPECT_GE(brighter / marked, c.minBrighter);
+        EXPECT_GE(greener / marked, c.minGreener);
+    }
+}
+
+// The level-12 beam burns the whole column below the boss: below its
+// emitter it is one unbroken band of one width down to the picture's last
+// row, its middle brighter than its rim.
+TEST(DataFolder, TheBeamIsAColumnOfOneWidthRunningOffTheBottom) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px =
+        rgbPixels(readAll(fs::path(OBRANA_TEST_DATA_DIR) / "aliens" / "ohen2.bmp"), &w, &h);
+    ASSERT_EQ(px.size(), size_t(w) * h * 3);
+    auto at = [&](int x, int y) { return &px[(size_t(y) * w + x) * 3]; };
+    auto shown = [&](int x, int y) {
+        const uint8_t* p = at(x, y);
+        return !(p[0] < 8 && p[1] < 4 && p[2] < 8);
+    };
+    // The first row wider than half the picture: the column starts there.
+    int first = -1;
+    for (int y = 0; y < h && first < 0; ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x) n += shown(x, y);
+        if (n > w / 2) first = y;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, h * 3 / 5);
+    int left0 = -1, right0 = -1;
+    for (int y = first + 12; y < h; ++y) {
+        SCOPED_TRACE("row " + std::to_string(y));
+        int left = 0, right = w - 1;
+        while (left < w && !shown(left, y)) ++left;
+        while (right >= 0 && !shown(right, y)) --right;
+        ASSERT_LT(left, right);
+        if (left0 < 0) left0 = left, right0 = right;
+        EXPECT_LE(std::abs(left - left0), 1);
+        EXPECT_LE(std::abs(right - right0), 1);
+        int holes = 0;
+        for (int x = left; x <= right; ++x) holes += !shown(x, y);
+        EXPECT_EQ(holes, 0);
+        auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
+        EXPECT_GT(sum(at((left + right) / 2, y)), sum(at(left + 2, y)) + 200);
+        EXPECT_GT(sum(at(left + 2, y)), 120);
+    }
+    EXPECT_GT(right0 - left0, w * 3 / 4);
+}
+
 TEST(DataFolder, MusicIsAFormatOneMidiWithDrumsOfOneToTwoAndAHalfMinutes) {
     auto m = readAll(fs::path(OBRANA_TEST_DATA_DIR) / ag::dataPath(kMusicFileName));
     // What the tune holds, read through the game's own MIDI walker.

@@ -342,7 +342,7 @@ TEST(Harness, Screenshots) {
             hash ^= (pixel >> shift) & 0xFF;
             hash *= 1099511628211ull;
         }
-    EXPECT_EQ(hash, 0xc64ba112b15a7a2bull)
+    EXPECT_EQ(hash, 0x3f9345849e109cb0ull)
         << "the menu's pixels are not what they were: see " << png;
 }
 

@@ -68,7 +68,7 @@ Image wasp(int frame) {
         float base = side < 0 ? kPi : 0.f;
         float a1 = base - float(side) * (0.45f - sweep - 0.25f * lift);
         float a2 = base + float(side) * (0.3f + sweep * 0.7f - 0.15f * lift);
-        float l1 = 38 * (0.35f + 0.65f * reach), l2 = 28 * (0.4f + 0.6f * reach);
+        float l1 = 34 * (0.35f + 0.65f * reach), l2 = 26 * (0.4f + 0.6f * reach);
         wing(wings, cx + float(side) * 5, 36, a1, l1, 8.5f * (0.75f + 0.25f * reach));
         wing(wings, cx + float(side) * 5, 40, a2, l2, 6.5f * (0.75f + 0.25f * reach));
         for (int k = 0; k < 2; ++k) {
@@ -114,7 +114,7 @@ Image wasp(int frame) {
     // Sting, then the abdomen's plates from the tail forward, each nearer
     // the thorax overlapping the one behind it.
     Mask sting(W, H);
-    sting.polygon({{cx - 2.6f, 7}, {cx + 2.6f, 7}, {cx, 0.5f}});
+    sting.polygon({{cx - 2.6f, 7}, {cx + 2.6f, 7}, {cx, 2.f}});
     armour(
         c, sting, [](float, float y) { return mix(hex(0x2A1A10), hex(0xE8D8A0), y / 7); }, 0.5f,
         2.f);
@@ -172,9 +172,11 @@ Image wasp(int frame) {
     Mask mand(W, H);
     for (int side : {-1, 1}) {
         float s = float(side);
-        mand.polyline(
-            {{cx + s * 3.5f, 59}, {cx + s * 6, 64}, {cx + s * 4, 67.5f}, {cx + s * 1.2f, 68}},
-            1.8f);
+        mand.polyline({{cx + s * 3.5f, 59},
+                       {cx + s * 5.5f, 62.5f},
+                       {cx + s * 3.8f, 65.5f},
+                       {cx + s * 1.2f, 66}},
+                      1.8f);
     }
     armour(c, mand, solid(hex(0xD0B870)), 0.5f, 2.f);
     Mask head(W, H);
@@ -601,14 +603,14 @@ Image lateCrab() {
     // red eyes on stalks and a magenta glow from the vents on its back.
     const int W = 76, H = 72;
     Canvas c(W, H);
-    const float cx = 38, cy = 29;
+    const float cx = 38, cy = 27;
     Col shellDark = hex(0x0B3A1C), shellMid = hex(0x16733A);
     Mask legs(W, H);
     for (int side : {-1, 1})
         for (int k = 0; k < 3; ++k) {
             float s = float(side), y0 = cy - 8 + float(k) * 6.5f;
             float kx = cx + s * (26 + float(k)), ky = y0 - 9 + float(k) * 3;
-            float tx = cx + s * (36.5f - float(k) * 0.5f), ty = y0 + 5 + float(k) * 5;
+            float tx = cx + s * (32.5f - float(k) * 0.5f), ty = y0 + 5 + float(k) * 5;
             legs.polyline({{cx + s * 12, y0}, {kx, ky}}, 3.4f);
             legs.polyline({{kx, ky}, {tx, ty}}, 2.4f);
             legs.polygon(
@@ -633,8 +635,8 @@ Image lateCrab() {
         arms.polygon({{cx + s * 20, cy + 15}, {cx + s * 27, cy + 10}, {cx + s * 24, cy + 19}});
         claws.ellipse(cx + s * 19, cy + 32, 8.5f, 6.5f, s * 0.5f);
         claws.polygon({{cx + s * 25, cy + 31},
-                       {cx + s * 20, cy + 42},
-                       {cx + s * 10, cy + 42.5f},
+                       {cx + s * 20, cy + 40},
+                       {cx + s * 10, cy + 40.5f},
                        {cx + s * 16, cy + 37}});
         claws.polygon({{cx + s * 13, cy + 28}, {cx + s * 6, cy + 38}, {cx + s * 13, cy + 35}});
     }

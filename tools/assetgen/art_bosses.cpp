@@ -439,68 +439,47 @@ Image bossFlame() {
 
 Image bossBeam() {
     // Drawn over the boss from 50 pixels above its centre, stretched to the
-    // boss's width: the emitter sits at the boss's front edge, and the beam
-    // widens quickly below it, then runs on as a broad column. A white-hot
-    // core, yellow and orange fire around it, deep red at the rim; filaments run along
-    // the beam and pulses of brightness cross it. The rim is dithered into
-    // the see-through black and throws sparks, so its edge looks soft and
-    // searing rather than cut out.
+    // boss's width, and burning anywhere in that column: the emitter sits
+    // at the boss's front edge, flares out at once to nearly the boss's
+    // width and runs on as a straight column of one width off the bottom
+    // of the picture. A white-hot core, yellow and orange fire round it,
+    // a solid band of deep red at the rim; filaments run along the beam and
+    // pulses of brightness cross it, none of which changes its edge.
     const int W = 250, H = 250;
-    const float top = 112, cx = 125;
+    const float top = 112, cx = 125, flare = 14, half = 104, rimW = 9;
     Canvas c(W, H);
     auto halfAt = [&](float y) {
-        float u = std::max(0.f, (y - top) / (float(H) - top));
-        return 16 + 98 * (1 - std::exp(-2.4f * u));
-    };
-    // Distance from the beam's axis as a fraction of its wavering half width.
-    auto rim = [&](float x, float y) {
-        float wob = 0.86f + 0.28f * fbm(x * 0.03f, y * 0.05f, 1701, 3);
-        float sway = (fbm(y * 0.02f, 3.f, 1705, 2) - 0.5f) * 10;
-        return std::fabs(x - cx - sway) / (halfAt(y) * wob);
+        float u = clamp01((y - top) / flare);
+        return 22 + (half - 22) * std::sqrt(u);
     };
     Mask m(W, H);
-    m.shape(0, top - 16, float(W), float(H), [&](float x, float y) {
-        int px = int(x), py = int(y);
-        if (y < top + 4) {
-            float d = std::hypot(x - cx, (y - top) * 1.3f) / 16.f;
-            return d < 0.8f || (d < 1.1f && pixelHash(px, py, 11) < (1.1f - d) / 0.3f);
-        }
-        float d = rim(float(px) + 0.5f, float(py) + 0.5f);
-        // The far end licks out in tongues of flame rather than stopping
-        // at a straight edge.
-        float end = (y - (float(H) - 36)) / 36.f;
-        if (end > 0) {
-            float tongue = fbm(x * 0.09f, y * 0.02f, 1711, 3) + 0.35f * (1 - d);
-            if (tongue < 0.3f + end * 0.75f) return false;
-            if (tongue < 0.38f + end * 0.75f) return pixelHash(px, py, 19) < 0.5f;
-        }
-        if (d < 0.78f) return true;
-        if (d < 1.f) return pixelHash(px, py, 13) < std::pow((1.f - d) / 0.22f, 0.8f);
-        // Sparks thrown off the rim.
-        return d < 1.3f && pixelHash(px, py, 17) < 0.06f * (1.3f - d) / 0.3f;
+    m.shape(0, top - 8, float(W), float(H), [&](float x, float y) {
+        if (y < top) return std::hypot((x - cx) / 22.f, (y - top) / 8.f) < 1.f;
+        return std::fabs(x - cx) < halfAt(y);
     });
     c.paint(m, [&](float x, float y) {
-        float u = clamp01((y - top) / (float(H) - top));
-        float d = std::min(1.3f, rim(x, y));
-        float coreWob = (fbm(y * 0.04f, 7.f, 1707, 2) - 0.5f) * 0.12f;
-        float dc = std::fabs(std::fabs(x - cx) / halfAt(y) + coreWob);
-        // Filaments along the beam, pulses across it.
-        float fil = fbm(x * 0.22f, y * 0.012f, 1703, 3);
-        float wave = std::sin(y * 0.16f - dc * 2.5f + fbm(x * 0.02f, y * 0.04f, 1709, 2) * 4);
-        float pulse = smoothstep(0.55f, 1.f, wave);
-        float heat = 1.02f - d * 0.92f + (fil - 0.5f) * 0.5f + pulse * 0.22f;
-        heat += smoothstep(0.24f, 0.f, dc) * 0.55f - u * 0.1f;
-        // The boss's fire: white-hot along the core, yellow and orange
-        // flame round it, deep red at the dithered rim.
-        if (heat > 1.f) return mix(kFire0, kWhite, clamp01((heat - 1.f) * 3.f));
-        return fireRamp(heat);
+        float hw = halfAt(std::max(y, top));
+        float d = std::fabs(x - cx) / hw;
+        float edge = hw - std::fabs(x - cx);
+        if (edge < rimW) {
+            // The rim: deep red, a little brighter on its inner side.
+            float t = edge / rimW;
+            return mix(kFire3 * 0.75f, kFire3 * 1.1f, t);
+        }
+        float fil = fbm(x * 0.2f, y * 0.012f, 1703, 3);
+        float wave = std::sin(y * 0.12f - d * 2.f + fbm(x * 0.02f, y * 0.04f, 1709, 2) * 3);
+        float pulse = smoothstep(0.5f, 1.f, wave);
+        float heat = 1.05f - d * 0.75f + (fil - 0.5f) * 0.3f + pulse * 0.12f;
+        heat += smoothstep(0.3f, 0.f, d) * 0.5f;
+        if (heat > 1.f) return mix(kFire0, kWhite, clamp01((heat - 1.f) * 2.5f));
+        return fireRamp(std::max(0.36f, heat));
     });
     // The emitter's flare and its ring of light.
-    c.glow(cx, top, 26, kFire2, 0.7f);
-    c.glow(cx, top + 2, 12, kWhite, 1.f);
+    c.glow(cx, top, 30, kFire1, 0.6f);
+    c.glow(cx, top + 2, 14, kWhite, 1.f);
     Mask ring(W, H);
-    ring.ellipse(cx, top + 1, 17, 6);
-    ring.ellipse(cx, top + 1, 14.5f, 4.5f, 0, Op::Cut);
+    ring.ellipse(cx, top + 1, 19, 6);
+    ring.ellipse(cx, top + 1, 16, 4.5f, 0, Op::Cut);
     c.paint(ring, kFire0);
     return c.downsample();
 }

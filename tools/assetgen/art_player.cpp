@@ -9,6 +9,10 @@
 namespace ag::art {
 
 Image ship(int bank) {
+    return shipCanvas(bank).downsample();
+}
+
+Canvas shipCanvas(int bank) {
     Canvas c(70, 60);
     // The craft is designed level, centred on x = 35, with lateral offsets u
     // from its centre line. Rolling it maps each half on its own: the wing
@@ -55,16 +59,16 @@ Image ship(int bank) {
     Mask wings = wingL;
     wings.combine(wingR, Op::Union);
     Mask tail(70, 60);
-    tail.polygon(poly({{31, 44}, {22, 55}, {31, 54}}));
-    tail.polygon(poly({{39, 44}, {48, 55}, {39, 54}}));
+    tail.polygon(poly({{31, 44}, {22, 54.5f}, {31, 53.5f}}));
+    tail.polygon(poly({{39, 44}, {48, 54.5f}, {39, 53.5f}}));
     Mask body(70, 60);
-    body.polygon(poly({{35, 1},
+    body.polygon(poly({{35, 2},
                        {38, 8},
                        {40.5f, 20},
                        {41.5f, 36},
                        {40.5f, 50},
-                       {38, 57},
-                       {32, 57},
+                       {38, 55.5f},
+                       {32, 55.5f},
                        {29.5f, 50},
                        {28.5f, 36},
                        {29.5f, 20},
@@ -72,8 +76,9 @@ Image ship(int bank) {
     // Gun pods: the raised one shows a little more of its side.
     Mask pods(70, 60);
     Pt lp = P(3.5f, 7), rp = P(64.5f, 7);
-    float podWL = bank == 0 ? 5.2f : (bank < 0 ? 4.2f : 5.8f);
-    float podWR = bank == 0 ? 5.2f : (bank > 0 ? 4.2f : 5.8f);
+    // Level, the pods are slimmer so that the outline stays inside the picture.
+    float podWL = bank == 0 ? 3.6f : (bank < 0 ? 4.2f : 5.8f);
+    float podWR = bank == 0 ? 3.6f : (bank > 0 ? 4.2f : 5.8f);
     pods.line(lp.x, lp.y, lp.x, lp.y + 24, podWL);
     pods.line(rp.x, rp.y, rp.x, rp.y + 24, podWR);
 
@@ -142,11 +147,12 @@ Image ship(int bank) {
     });
     // Engine glow at the tail.
     Mask engine(70, 60);
-    engine.ellipse(bc, 56.5f, 3.5f * (kbL + kbR) * 0.5f, 2.5f);
+    engine.ellipse(bc, 55, 3.5f * (kbL + kbR) * 0.5f, 2.2f);
     c.paint(engine, kFire1);
-    c.glow(bc, 57, 6, kFire2 * 0.7f, 0.8f);
-    c.glow(bc, 57, 2.5f, kFire0, 0.7f);
-    return finishSprite(c, 1.f);
+    c.glow(bc, 55.5f, 3.2f, kFire2 * 0.7f, 0.8f);
+    c.glow(bc, 55.5f, 2.f, kFire0, 0.7f);
+    c.outline(kOutline, 1.f);
+    return c;
 }
 
 Image muzzleFlash() {
@@ -215,13 +221,15 @@ Image bomb() {
     Mask fins(26, 35), body(26, 35), band(26, 35), fuse(26, 35);
     fins.polygon({{13, 6}, {23, 1}, {22, 9}, {13, 12}, {4, 9}, {3, 1}});
     body.ellipse(13, 20.5f, 8.5f, 13.5f);
-    band.rect(4, 12.5f, 22, 15.5f);
+    band.rect(4, 12.f, 22, 16.f);
     band.multiply(body);
     fuse.polygon({{13, 33.8f}, {15.5f, 30}, {10.5f, 30}});
     Relief rb(body, 2.f, 3.f), rf(fins, 1.f, 2.f);
-    c.paint(fins, lit(kIron1 * 1.2f, rf));
-    c.paint(body, lit(mix(kIron1, hex(0x5E6B3A), 0.5f) * 1.25f, rb, 1.3f, 0.8f));
-    c.paint(band, lit(kAlienYellow, rb, 1.f, 0.5f));
+    // Steel-blue with a red band, bright enough in its highlights to show
+    // against the dark doors.
+    c.paint(fins, lit(hex(0x56708F), rf));
+    c.paint(body, lit(hex(0x7393BA), rb, 1.3f, 0.9f));
+    c.paint(band, lit(kDanger, rb, 1.f, 0.5f));
     c.paint(fuse, kDanger);
     return finishSprite(c, 1.f);
 }
@@ -248,8 +256,8 @@ constexpr BlastStep kBlast[7] = {
     {0.47f, 0.16f, 0.15f, 0.40f, 0.55f, 0.f, 0.f, 1.f, 0.52f},
     {0.55f, 0.00f, 0.06f, 0.58f, 0.95f, 0.10f, 0.5f, 0.9f, 0.70f},
     {0.42f, -0.14f, 0.f, 0.70f, 1.05f, 0.22f, 0.62f, 0.8f, 0.84f},
-    {0.26f, -0.26f, 0.f, 0.82f, 0.9f, 0.45f, 0.36f, 0.5f, 0.93f},
-    {0.f, 0.f, 0.f, 0.92f, 0.8f, 0.75f, 0.f, 0.f, 0.98f},
+    {0.26f, -0.26f, 0.f, 0.9f, 0.85f, 0.45f, 0.36f, 0.5f, 0.93f},
+    {0.f, 0.f, 0.f, 1.0f, 0.8f, 0.75f, 0.f, 0.f, 0.98f},
 };
 
 // The smoke billows of every explosion: the same puffs drift outwards and
@@ -261,12 +269,12 @@ const std::vector<Puff>& blastPuffs() {
     static const std::vector<Puff> puffs = [] {
         std::vector<Puff> v;
         Rng rng(640);
-        const int ring = 13;
+        const int ring = 8;
         for (int k = 0; k < ring; ++k)
-            v.push_back({(float(k) + rng.range(-0.3f, 0.3f)) / float(ring) * 2 * kPi,
-                         rng.range(0.78f, 1.0f), rng.range(0.19f, 0.27f), rng.uniform()});
-        for (int k = 0; k < 6; ++k)
-            v.push_back({rng.range(0.f, 2 * kPi), rng.range(0.2f, 0.55f), rng.range(0.17f, 0.23f),
+            v.push_back({(float(k) + rng.range(-0.25f, 0.25f)) / float(ring) * 2 * kPi,
+                         rng.range(0.74f, 0.92f), rng.range(0.27f, 0.34f), rng.uniform()});
+        for (int k = 0; k < 3; ++k)
+            v.push_back({rng.range(0.f, 2 * kPi), rng.range(0.25f, 0.5f), rng.range(0.22f, 0.28f),
                          rng.uniform()});
         return v;
     }();
@@ -310,19 +318,37 @@ Image explosion(int frame) {
             if (f >= band) return true;
             return pixelHash(px, py, seed) < std::pow(f / band, 0.7f);
         });
-        Relief relief(smoke, 3.f, 4.f);
+        Relief relief(smoke, 5.f, 3.f);
         c.paint(smoke, [&](float x, float y) {
-            float l = relief.light(x, y);
-            float n = fbm(x * 0.2f, y * 0.2f, seed + 9, 3);
-            // Dark soot when fresh, paler ash as it cools and thins.
-            Col dark = mix(hex(0x2E2628), hex(0x4A4448), st.fade);
-            Col pale = mix(hex(0x7A6E6A), hex(0x9A9694), st.fade);
-            Col s = mix(dark, pale, clamp01(0.3f + 1.6f * (l - 1.f) + (n - 0.5f) * 0.7f));
-            // Fire light on the sides that face the fireball.
             float r = rho(x, y);
-            float inner = clamp01(1.f - (r - st.fire * 0.8f) / 0.28f) * st.fireLight;
-            return mix(s, mix(kFire3, kFire2, n), inner * 0.9f);
+            // How much the fire lights this side of the billow: the sides
+            // facing the middle glow warm, and there the moon's shading
+            // gives way, so no dark rim lies against the fire.
+            float inner = clamp01(1.f - (r - st.fire * 0.8f) / 0.3f) * st.fireLight;
+            float l = lerp(relief.light(x, y), 1.1f, clamp01(inner * 1.5f));
+            float n = fbm(x * 0.08f, y * 0.08f, seed + 9, 3);
+            // Dark blue-grey soot, a little lighter where the moon catches
+            // the tops of the billows.
+            Col dark = mix(hex(0x161A24), hex(0x1E2330), st.fade);
+            Col pale = mix(hex(0x3A4354), hex(0x444D5E), st.fade);
+            Col s = mix(dark, pale, clamp01(0.35f + 1.4f * (l - 1.f) + (n - 0.5f) * 0.5f));
+            // Soot within the fireball itself glows with it.
+            float within = st.fire > 0 ? clamp01(1.2f - r / (st.fire * 1.05f)) : 0.f;
+            Col warm = fireRamp(0.3f + 0.35f * n + 0.35f * within);
+            return mix(s, warm, std::min(1.f, inner * 0.85f + within));
         });
+        if (frame == 6) {
+            // The last picture: embers still glowing in the drifting soot.
+            Mask glowing(125, 105);
+            glowing.shape(0, 0, 125, 105, [&](float x, float y) {
+                return fbm(x * 0.25f, y * 0.25f, seed + 31, 2) > 0.66f;
+            });
+            glowing.multiply(smoke);
+            c.paint(glowing, [&](float x, float y) {
+                return fireRamp(0.35f +
+                                0.8f * (fbm(x * 0.25f, y * 0.25f, seed + 31, 2) - 0.66f) / 0.34f);
+            });
+        }
     }
     if (st.fire > 0) {
         Mask fire(125, 105);
@@ -372,25 +398,29 @@ Image explosion(int frame) {
 }
 
 Image hitFlash() {
-    Canvas c(74, 74);
-    const float cx = 37, cy = 37;
-    Mask star(74, 74);
-    for (int k = 0; k < 12; ++k) {
-        float a = float(k) * kPi / 6;
-        float len = k % 3 == 0 ? 36 : (k % 3 == 1 ? 24 : 29);
-        star.polygon({{cx + std::cos(a) * len, cy + std::sin(a) * len},
-                      {cx + std::cos(a + 0.2f) * 9, cy + std::sin(a + 0.2f) * 9},
-                      {cx + std::cos(a - 0.2f) * 9, cy + std::sin(a - 0.2f) * 9}});
-    }
-    star.circle(cx, cy, 14);
-    c.paint(star, [&](float x, float y) {
-        float d = std::hypot(x - cx, y - cy) / 36;
-        return fireRamp(1.25f - d * 1.1f);
+    // The shock ring of the player's bomb, which is also the flash round the
+    // ship when it is hit: a thick ring burning white in its middle, yellow
+    // and orange at its sides, with a crisp outer front and a clear centre,
+    // bright enough to read when drawn faint and stretched over the gate.
+    const int S = 74;
+    const float cx = 37, cy = 37, R = 36.5f;
+    Canvas c(S, S);
+    Mask ring(S, S);
+    ring.shape(0, 0, float(S), float(S), [&](float x, float y) {
+        float d = std::hypot(x - cx, y - cy) / R;
+        return d > 0.44f && d < 0.98f;
     });
-    Mask core(74, 74);
-    core.circle(cx, cy, 9);
-    c.paint(core, kWhite);
-    c.glow(cx, cy, 20, kFire0, 0.5f);
+    c.paint(ring, [&](float x, float y) {
+        float d = std::hypot(x - cx, y - cy) / R;
+        float a = std::atan2(y - cy, x - cx);
+        float streak = fbm(std::cos(a) * 3.f + 5.f, std::sin(a) * 3.f + 5.f, 1901, 3) - 0.5f;
+        // Hottest just inside the front, cooling towards the clear middle.
+        float heat = d < 0.8f ? 0.55f + 0.6f * (d - 0.44f) / 0.36f
+                              : 1.15f - 1.3f * (d - 0.8f) / 0.18f * 0.55f;
+        heat += streak * 0.25f;
+        if (heat > 1.f) return mix(kFire0, kWhite, clamp01((heat - 1.f) * 4.f));
+        return fireRamp(heat);
+    });
     return c.downsample();
 }
 
@@ -449,22 +479,53 @@ Image rock(bool hit) {
     }
     Mask m(91, 100);
     m.polygon(outline);
-    // Facets: the height is the mask blurred plus broad bumps.
-    Relief relief(m, 6.f, 5.f);
+    // Broad flat facets, each tilted its own way off the boulder's rounded
+    // back and lit as a whole from the upper left: the rock reads as
+    // chipped stone at any size it is drawn, with no fine grain to crawl.
+    struct Facet {
+        Pt at;
+        float nx, ny, nz, tone;
+    };
+    std::vector<Facet> facets;
+    Rng fr(910);
+    for (int k = 0; k < 16; ++k) {
+        float a = fr.range(0, 2 * kPi), d = std::sqrt(fr.uniform()) * 0.85f;
+        Pt at{cx + std::cos(a) * d * 40, cy + std::sin(a) * d * 44};
+        float ux = (at.x - cx) / 44, uy = (at.y - cy) / 48;
+        float nx = ux * 1.1f + fr.range(-0.35f, 0.35f), ny = uy * 1.1f + fr.range(-0.35f, 0.35f);
+        float nz = std::sqrt(std::max(0.15f, 1.f - ux * ux - uy * uy));
+        float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        facets.push_back({at, nx / len, ny / len, nz / len, fr.range(0.88f, 1.1f)});
+    }
+    auto facetAt = [&](float x, float y, float* gap) {
+        int best = 0;
+        float d1 = 1e9f, d2 = 1e9f;
+        for (size_t k = 0; k < facets.size(); ++k) {
+            float d = std::hypot(x - facets[k].at.x, y - facets[k].at.y);
+            if (d < d1) {
+                d2 = d1;
+                d1 = d;
+                best = int(k);
+            } else if (d < d2) {
+                d2 = d;
+            }
+        }
+        *gap = d2 - d1;
+        return best;
+    };
     c.paint(m, [&](float x, float y) {
-        float l = relief.light(x, y);
-        float bumps = fbm(x * 0.08f, y * 0.08f, 41, 4);
-        float pits = fbm(x * 0.35f, y * 0.35f, 43, 2);
-        Cell cell = cellNoise(x * 0.05f, y * 0.05f, 47);
-        float crack = smoothstep(0.05f, 0.0f, cell.edge) * smoothstep(0.45f, 0.6f, bumps);
-        Col base = mix(kStone1, kStone2, bumps);
-        base = mix(base, hex(0x6B5E52),
-                   smoothstep(0.55f, 0.8f, fbm(x * 0.03f, y * 0.03f, 49, 2)) * 0.5f);
-        float k = (0.55f + 0.6f * l) * (0.85f + 0.3f * bumps) *
-                  (1.f - 0.28f * smoothstep(0.34f, 0.2f, pits));
-        k *= 1.f - 0.45f * crack;
-        // Light from the upper left also darkens the lower right of the boulder.
-        k *= 1.1f - 0.35f * clamp01(((x - cx) + (y - cy)) / 80.f + 0.3f);
+        float gap = 0;
+        const Facet& f = facets[size_t(facetAt(x, y, &gap))];
+        const float lx = -0.55f, ly = -0.55f, lz = 0.63f;
+        float lam = std::max(0.f, f.nx * lx + f.ny * ly + f.nz * lz);
+        float tone = fbm(x * 0.04f, y * 0.04f, 41, 2);
+        Col base = mix(kStone0, kStone1, 0.3f + 0.5f * tone);
+        base = mix(base, hex(0x4E463F),
+                   smoothstep(0.55f, 0.8f, fbm(x * 0.03f, y * 0.03f, 49, 2)) * 0.4f);
+        float k = (0.35f + 0.95f * lam) * f.tone;
+        // The ridge between two facets catches a little light on its upper
+        // left and drops into shade on the other side.
+        if (gap < 1.6f) k *= 0.8f;
         return base * k;
     });
     if (hit) {
@@ -485,7 +546,7 @@ Image rock(bool hit) {
         c.glow(hx, hy, 30, kFire2 * 0.5f, 0.5f);
         c.glow(hx, hy, 7, kFire1, 0.4f);
     }
-    return finishSprite(c, 1.f);
+    return finishSprite(c, 2.5f);
 }
 
 }  // namespace ag::art

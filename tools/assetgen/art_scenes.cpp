@@ -3,6 +3,7 @@
 // background.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/art_util.h"
@@ -13,6 +14,9 @@ namespace ag::art {
 namespace {
 
 constexpr int kBgSs = 3;  // backgrounds are large: three by three samples per pixel
+
+// The colour of moonlight on a grey surface.
+const Col kMoonTint{0.9f, 0.98f, 1.12f};
 
 float hash01(int a, int b, uint32_t seed) {
     uint32_t h = uint32_t(a) * 0x27d4eb2du ^ uint32_t(b) * 0x165667b1u ^ seed * 0x9e3779b9u;
@@ -52,6 +56,16 @@ Image gate(int variant) {
     const float doorL = 82, doorR = 388, doorT = 26, doorB = 392, seam = 235;
     const float bands[3][2] = {{66, 82}, {196, 212}, {326, 342}};
     const float plankW = 21.85f;
+    // The repaired gate's new planks: one length of plank between two
+    // bands here and there.
+    auto newPlank = [&](float x, float y) {
+        if (variant != 2 || x < doorL || x >= doorR || y < doorT || y >= doorB) return false;
+        int plank = int(std::floor((x - doorL) / plankW));
+        int length = 0;
+        for (auto& b : bands) length += y >= b[0];
+        return (plank == 2 && length == 1) || (plank == 8 && length == 2) ||
+               (plank == 11 && length == 0) || (plank == 5 && length == 3);
+    };
     c.fill([&](float x, float y) -> Col {
         bool inDoor = x >= doorL && x < doorR && y >= doorT && y < doorB;
         if (inDoor) {
@@ -85,9 +99,10 @@ Image gate(int variant) {
                 kc = mix(kc, kWood0 * 0.6f, smoothstep(0.7f, 1.f, knotRing));
                 w = mix(w, kc, 0.85f);
             }
-            if (variant == 2 && hash01(plank, 3, 19) > 0.6f) {
-                // New planks: pale fresh wood.
-                w = mix(hex(0xB98B52), hex(0xD8AE70), grain) * (0.9f + 0.2f * fine);
+            if (newPlank(x, y)) {
+                // New planks: pale fresh wood, keeping more of its colour
+                // in the moonlight than the weathered planks.
+                w = mix(hex(0xA47B48), hex(0xC89E64), grain) * (0.9f + 0.2f * fine);
             }
             if (u < 1.3f) w = w * 0.45f;
             if (u > plankW - 1.3f) w = w * 0.7f;
@@ -157,148 +172,134 @@ Image gate(int variant) {
         if (inner >= 14 && inner < 18) s = s * 0.6f;
         return s;
     });
-    // Braziers beside the gate foot, their fire and its warm light.
-    for (float bx : {34.f, 436.f}) {
-        Mask bowl(S, S, kBgSs), coals(S, S, kBgSs);
-        bowl.circle(bx, 428, 16);
-        coals.circle(bx - 1, 427, 11);
-        Relief rb(bowl, 3.f, 3.f);
-        c.paint(bowl, [&](float x, float y) { return kIron1 * (0.6f + 0.6f * rb.light(x, y)); });
-        c.paint(coals, [&](float x, float y) {
-            return fireRamp(1.1f - std::hypot(x - bx, y - 427) / 14 +
-                            (fbm(x * 0.4f, y * 0.4f, 47, 2) - 0.5f) * 0.6f);
-        });
-        c.glow(bx, 427, 120, kFire2 * 0.22f, 1.f);
-        c.glow(bx, 427, 30, kFire1 * 0.5f, 1.f);
-    }
-    // Moonlight: cool tint and a vignette.
+    // Night grade: the moon takes most of the colour out of the wood and
+    // the stone, lays a cool blue over everything and flattens the bands
+    // and bricks, so the sprites read against a quiet ground. Only the
+    // braziers' fire near the gate foot shows the wood and stone warm.
+    const Pt braziers[2] = {{34, 428}, {436, 428}};
     for (int Y = 0; Y < c.H; ++Y)
         for (int X = 0; X < c.W; ++X) {
             float x = (float(X) + 0.5f) / kBgSs, y = (float(Y) + 0.5f) / kBgSs;
             Px& q = c.at(X, Y);
+            Col t{q.r, q.g, q.b};
+            float l = 0.299f * t.r + 0.587f * t.g + 0.114f * t.b;
             float dx = (x - 235) / 235, dy = (y - 235) / 235;
-            float vig = 1.f - 0.28f * (dx * dx + dy * dy);
-            float moon = 1.f + 0.12f * (1 - (x + y) / 940.f);
-            q.r *= 0.86f * vig * moon;
-            q.g *= 0.92f * vig * moon;
-            q.b *= 1.06f * vig * moon;
-            if (variant == 1) {
-                // Struck: the light of the fire warms the whole picture a
-                // little; the burns themselves are drawn below.
-                q.r *= 1.06f;
-                q.g *= 0.95f;
-                q.b *= 0.88f;
-            } else if (variant == 2) {
-                // Repaired: brighter, with a golden-green shimmer.
-                float sh = fbm(x * 0.03f + y * 0.01f, y * 0.03f, 57, 3);
-                q.r = q.r * 1.15f + 0.05f * sh;
-                q.g = q.g * 1.2f + 0.10f * sh;
-                q.b = q.b * 1.05f + 0.02f * sh;
+            float vig = 1.f - 0.3f * (dx * dx + dy * dy);
+            float moon = 1.f + 0.1f * (1 - (x + y) / 470.f);
+            float ln = 0.2f + (l - 0.2f) * 0.6f;
+            Col night =
+                mix(kMoonTint * l, t, newPlank(x, y) ? 0.5f : 0.26f) * (ln / std::max(l, 0.02f));
+            night = night * (0.56f * vig * moon);
+            float warm = 0;
+            for (Pt b : braziers) {
+                float d = std::hypot(x - b.x, y - b.y) / 110.f;
+                warm += std::exp(-d * d * 2.f);
             }
+            warm = std::min(1.f, warm);
+            Col fire = t * Col{1.2f, 0.8f, 0.48f};
+            Col g = mix(night, fire, warm * 0.7f);
+            q.r = g.r;
+            q.g = g.g;
+            q.b = g.b;
         }
+    // Braziers beside the gate foot and their fire.
+    for (Pt b : braziers) {
+        Mask bowl(S, S, kBgSs), coals(S, S, kBgSs);
+        bowl.circle(b.x, b.y, 16);
+        coals.circle(b.x - 1, b.y - 1, 11);
+        Relief rb(bowl, 3.f, 3.f);
+        c.paint(bowl, [&](float x, float y) { return kIron1 * (0.45f + 0.45f * rb.light(x, y)); });
+        c.paint(coals, [&](float x, float y) {
+            return fireRamp(1.1f - std::hypot(x - b.x, y - b.y + 1) / 14 +
+                            (fbm(x * 0.4f, y * 0.4f, 47, 2) - 0.5f) * 0.6f);
+        });
+        c.glow(b.x, b.y - 1, 30, kFire1 * 0.45f, 1.f);
+        c.glow(b.x, b.y - 1, 55, kFire2 * 0.1f, 1.f);
+    }
     if (variant == 1) {
-        // Struck: charred patches where the blows landed, and glowing
-        // cracks spreading from them, mostly along the grain of the planks.
+        // Struck: where the blows landed the planks are charred black along
+        // their grain, and the wood has split open along the grain, the
+        // splits glowing with the fire still in them.
         const Pt hits[4] = {{150, 128}, {318, 150}, {262, 300}, {128, 330}};
-        const float hitR[4] = {34, 28, 38, 24};
-        Mask scorch(S, S, kBgSs);
-        scorch.shape(doorL - 6, doorT - 6, doorR + 6, doorB + 6, [&](float x, float y) {
-            float n = fbm(x * 0.06f, y * 0.06f, 81, 4);
+        const float hitR[4] = {36, 30, 40, 26};
+        auto char01 = [&](float x, float y) {
+            float n = fbm(x * 0.12f, y * 0.025f, 81, 4);
+            float best = 0;
             for (int k = 0; k < 4; ++k) {
-                float d = std::hypot(x - hits[k].x, (y - hits[k].y) * 0.8f) / hitR[k];
-                if (d < 0.9f + 0.7f * n) return true;
+                float d = std::hypot((x - hits[k].x) / hitR[k], (y - hits[k].y) / (hitR[k] * 1.6f));
+                best = std::max(best, smoothstep(1.25f, 0.55f, d + 0.6f * (n - 0.5f)));
             }
-            return false;
-        });
-        Mask soft = scorch.blurred(10.f);
-        c.shade(soft, [&](float x, float y) {
-            float n = fbm(x * 0.15f, y * 0.15f, 83, 3);
-            return 0.18f + 0.3f * n;
-        });
-        // Embers still smoulder in the charred wood.
-        c.add(soft, [&](float x, float y) {
-            float n = fbm(x * 0.12f, y * 0.12f, 89, 3);
-            return kFire3 * (0.5f * smoothstep(0.55f, 0.8f, n));
-        });
-        Mask cracks(S, S, kBgSs), hot(S, S, kBgSs);
-        Rng rng(85);
-        struct Tip {
-            Pt p;
-            float a, w, len;
-            int depth;
+            return best;
         };
-        std::vector<Tip> todo;
+        Mask charred(S, S, kBgSs);
+        charred.shape(doorL, doorT, doorR, doorB,
+                      [&](float x, float y) { return char01(x, y) > 0.f; });
+        c.shade(charred, [&](float x, float y) {
+            float n = fbm(x * 0.3f, y * 0.05f, 83, 3);
+            return lerp(1.f, 0.16f + 0.22f * n, char01(x, y));
+        });
+        // Embers still smoulder in the charred wood, in streaks along the grain.
+        c.add(charred, [&](float x, float y) {
+            float n = fbm(x * 0.25f, y * 0.04f, 89, 3);
+            return kFire3 * (0.55f * smoothstep(0.58f, 0.8f, n) * char01(x, y));
+        });
+        // Splits: straight cracks along the planks, widest at the blow and
+        // thinning out up and down the grain; iron bands hold, so a split
+        // stops at a band.
+        Mask splits(S, S, kBgSs), hot(S, S, kBgSs);
+        Rng rng(85);
         for (int k = 0; k < 4; ++k) {
-            int n = 3 + rng.below(3);
+            int n = 2 + rng.below(3);
             for (int j = 0; j < n; ++j) {
-                float a = float(j) / float(n) * 2 * kPi + rng.range(-0.4f, 0.4f);
-                todo.push_back({hits[k], a, 2.6f, hitR[k] * rng.range(1.6f, 3.2f), 0});
-            }
-            hot.circle(hits[k].x, hits[k].y, hitR[k] * 0.2f);
-        }
-        while (!todo.empty()) {
-            Tip t = todo.back();
-            todo.pop_back();
-            float walked = 0;
-            while (walked < t.len) {
-                // Pull towards the grain (straight up or down).
-                float target = std::sin(t.a) >= 0 ? kPi / 2 : -kPi / 2;
-                t.a += (target - t.a) * 0.08f + rng.range(-0.3f, 0.3f);
-                float step = rng.range(3.f, 6.f);
-                Pt n{t.p.x + std::cos(t.a) * step, t.p.y + std::sin(t.a) * step};
-                if (n.x < doorL + 2 || n.x > doorR - 2 || n.y < doorT + 2 || n.y > doorB - 2) break;
-                float w = t.w * (1.f - 0.75f * walked / t.len);
-                // Iron bands do not split: the crack passes under them.
-                bool onBand = false;
-                for (auto& b : bands) onBand = onBand || (n.y >= b[0] - 1 && n.y < b[1] + 1);
-                if (!onBand) cracks.line(t.p.x, t.p.y, n.x, n.y, w);
-                if (walked < t.len * 0.35f) hot.line(t.p.x, t.p.y, n.x, n.y, w * 0.6f);
-                t.p = n;
-                walked += step;
-                if (t.depth < 2 && rng.uniform() < 0.1f)
-                    todo.push_back({t.p, t.a + rng.range(-1.2f, 1.2f), w * 0.7f,
-                                    (t.len - walked) * 0.6f, t.depth + 1});
+                float x0 = hits[k].x + rng.range(-0.8f, 0.8f) * hitR[k];
+                float up = hitR[k] * rng.range(1.2f, 2.6f), down = hitR[k] * rng.range(1.2f, 2.6f);
+                float y0 = hits[k].y + rng.range(-0.3f, 0.3f) * hitR[k];
+                float wid =
+                    rng.range(1.6f, 3.0f) * (1.f - 0.5f * std::fabs(x0 - hits[k].x) / hitR[k]);
+                float lo = doorT + 2, hi = doorB - 2;
+                for (auto& b : bands) {
+                    if (b[1] <= y0) lo = std::max(lo, b[1]);
+                    if (b[0] >= y0) hi = std::min(hi, b[0]);
+                }
+                float seedPhase = rng.range(0, 10);
+                std::vector<Pt> pts;
+                for (float y = std::max(lo, y0 - up); y <= std::min(hi, y0 + down); y += 2.f)
+                    pts.push_back({x0 + 1.2f * (fbm(seedPhase, y * 0.05f, 91, 2) - 0.5f), y});
+                for (size_t i = 1; i < pts.size(); ++i) {
+                    float f = std::fabs(pts[i].y - y0) / std::max(up, down);
+                    // The split opens and closes along its length.
+                    float open =
+                        smoothstep(0.3f, 0.55f, fbm(seedPhase + 3, pts[i].y * 0.07f, 93, 2));
+                    float w = wid * std::max(0.25f, 1.f - f) * (0.35f + 0.65f * open);
+                    splits.line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, w);
+                    if (f < 0.35f)
+                        hot.line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, w * 0.45f);
+                }
             }
         }
-        // Red heat soaks into the wood around the cracks, then the cracks
-        // themselves glow, white-yellow near the blows.
-        Mask halo = cracks.dilated(2.5f).blurred(3.f);
-        c.add(halo, [](float, float) { return kFire3 * 0.55f; });
-        c.paint(cracks, [&](float x, float y) {
+        // Red heat soaks into the wood beside the splits, then the splits
+        // themselves glow, yellow-white in their hottest middles.
+        Mask halo = splits.dilated(2.f).blurred(3.f);
+        c.add(halo, [](float, float) { return kFire3 * 0.4f; });
+        c.paint(splits, [&](float x, float y) {
             float near = 0;
             for (int k = 0; k < 4; ++k)
-                near = std::max(near,
-                                1.f - std::hypot(x - hits[k].x, y - hits[k].y) / (hitR[k] * 3.f));
-            return fireRamp(0.5f + 0.45f * near + 0.2f * (fbm(x * 0.3f, y * 0.3f, 87, 2) - 0.5f));
+                near = std::max(near, 1.f - std::hypot(x - hits[k].x, (y - hits[k].y) * 0.5f) /
+                                                (hitR[k] * 1.6f));
+            return fireRamp(0.35f + 0.5f * near + 0.2f * (fbm(x * 0.3f, y * 0.3f, 87, 2) - 0.5f));
         });
         c.paint(
-            hot, [](float, float) { return fireRamp(0.97f); }, 0.9f);
-        for (int k = 0; k < 4; ++k) {
-            c.glow(hits[k].x, hits[k].y, hitR[k] * 1.3f, kFire2, 0.3f);
-            // A splintered, burnt-through hole in the middle of each blow.
-            Mask hole(S, S, kBgSs);
-            std::vector<Pt> pts;
-            for (int j = 0; j < 9; ++j) {
-                float a = float(j) / 9 * 2 * kPi, r = hitR[k] * rng.range(0.08f, 0.16f);
-                pts.push_back({hits[k].x + std::cos(a) * r, hits[k].y + std::sin(a) * r * 1.6f});
-            }
-            hole.polygon(pts);
-            c.paint(hole, hex(0x1A1210));
-        }
-        // A few embers settling on the doors.
-        for (int k = 0; k < 30; ++k) {
-            const Pt& h = hits[k % 4];
-            float a = rng.range(0, 2 * kPi), d = rng.range(0.3f, 1.6f) * hitR[k % 4];
-            c.glow(h.x + std::cos(a) * d, h.y + std::sin(a) * d, rng.range(1.5f, 3.f), kFire1,
-                   0.9f);
-        }
+            hot, [](float, float) { return fireRamp(0.95f); }, 0.85f);
+        for (int k = 0; k < 4; ++k) c.glow(hits[k].x, hits[k].y, hitR[k] * 1.4f, kFire2, 0.18f);
     }
     if (variant == 2) {
-        Rng rng(59);
-        for (int k = 0; k < 40; ++k) {
-            float x = rng.range(doorL, doorR), y = rng.range(doorT, doorB);
-            c.glow(x, y, rng.range(6, 16), k % 2 ? kRepair * 0.6f : kGold * 0.6f, 0.8f);
-        }
+        // Repaired: the new planks glimmer green, and nothing else changes.
+        Mask fresh(S, S, kBgSs);
+        fresh.shape(doorL, doorT, doorR, doorB, newPlank);
+        c.add(fresh, [](float x, float y) {
+            float n = fbm(x * 0.08f, y * 0.03f, 57, 3);
+            return kRepair * (0.015f + 0.06f * smoothstep(0.45f, 0.8f, n));
+        });
     }
     return c.downsample();
 }
@@ -363,7 +364,7 @@ float fortressHeight(float x, float y) {
 
 // Moonlight on a surface: cold, dim, the light coming from the upper left.
 Col moonlit(Col c, float k) {
-    return Col{c.r * 0.62f * k, c.g * 0.68f * k, c.b * 0.82f * k};
+    return Col{c.r * 0.5f * k, c.g * 0.55f * k, c.b * 0.66f * k};
 }
 
 Col fortressColour(float x, float y) {
@@ -559,92 +560,55 @@ void lettering(Canvas& c, const std::string& word, float cx, float cy, TextStyle
 
 }  // namespace
 
+// The one moon of the title and the menu: a crescent in the upper left,
+// where all the game's light comes from, with its cold halo.
+void paintMoon(Canvas& c) {
+    Mask moon(c.w, c.h, c.ss);
+    moon.circle(88, 72, 26);
+    moon.circle(99, 65, 23, Op::Cut);
+    c.paint(moon, [](float x, float y) {
+        return mix(kStone3, kCraft0, fbm(x * 0.08f, y * 0.08f, 93, 3));
+    });
+    c.glow(88, 72, 80, kCraft1 * 0.22f, 1.f);
+}
+
+// The attackers of the game, small and diving at the fortress: the wasps,
+// figures and drones as they fly, each with a faint glow of its colour.
+void paintAttackers(Canvas& c, uint64_t seed, int count, float x0, float x1, float y0, float y1,
+                    const std::function<bool(float, float)>& keepClear, float small = 0.22f,
+                    float large = 0.4f) {
+    static const Image kinds[3] = {wasp(2), figure(1), drone(1)};
+    const Col glowOf[3] = {kAlienGreen, kAlienPink, kAlienYellow};
+    Rng rng(seed);
+    for (int k = 0; k < count; ++k) {
+        float x = rng.range(x0, x1), y = rng.range(y0, y1), size = rng.range(small, large);
+        int kind = rng.below(3);
+        if (keepClear(x, y)) continue;
+        const Image& img = kinds[kind];
+        c.glow(x, y, 40 * size, glowOf[kind] * 0.25f, 0.8f);
+        stamp(c, img.p, img.w, img.h, 1, x, y, size);
+    }
+}
+
 Image logo() {
+    // The fortress from above as the player defends it, the walls and the
+    // gate in the moonlight, dimmed so that the title stands out, with the
+    // attackers diving at the gate behind the title.
     const int W = 640, H = 480;
     Canvas c(W, H, kBgSs);
-    const float horizon = 400;
-    c.fill([&](float x, float y) -> Col {
-        float top = skyline(x, horizon);
-        if (y > top) {
-            // Fortress wall in moonlit silhouette, windows lit warm.
-            Col s = masonry(x, y, 18, 10, 87, kNight1, kStone0) * 0.8f;
-            int wx = int(x / 30), wy = int(y / 24);
-            if (hash01(wx, wy, 89) > 0.82f && std::fmod(x, 30.f) < 4 && std::fmod(y, 24.f) < 7 &&
-                y > top + 10)
-                s = kFire1 * 0.9f;
-            // Moonlight from the upper left on the walls and towers.
-            float d = y - top;
-            s = s * (1.15f - 0.4f * clamp01(d / 80.f));
-            if (d < 2.2f) s = mix(s, kStone2 * 0.85f, 0.7f);
-            // The gate: two doors under a stone arch in the gatehouse.
-            float gx = x - 320, gy = y - (horizon + 8);
-            auto inArch = [&](float r) {
-                return std::fabs(gx) < r && gy > -44 - (r - 30) &&
-                       (gy > -30 || gx * gx + (gy + 30) * (gy + 30) < r * r);
-            };
-            if (inArch(30)) {
-                float plank = std::fmod(gx + 300, 7.5f);
-                Col w = mix(kWood0, kWood2, 0.25f + 0.6f * fbm(x * 0.25f, y * 0.02f, 91, 3));
-                if (plank < 0.9f) w = w * 0.5f;
-                if (plank > 0.9f && plank < 2.f) w = w * 1.12f;
-                w = w * (gx < 0 ? 0.92f : 0.72f);
-                for (float by : {-16.f, 26.f, 62.f})
-                    if (gy > by && gy < by + 4.5f) {
-                        w = mix(kIron0, kIron1 * 1.3f, gy < by + 1.5f ? 1.f : 0.3f);
-                        if (std::fmod(gx + 300, 9.f) < 2.2f) w = kStone2;
-                    }
-                if (std::fabs(gx) < 1.f) w = kWood0 * 0.3f;
-                // Recess shadow under the arch and along the right jamb.
-                if (!inArch(26) || gx > 25) w = w * 0.6f;
-                s = w;
-            } else if (inArch(38)) {
-                // Voussoirs: wedge stones round the arch, joints towards its
-                // centre, the left side in the moonlight.
-                float a = std::atan2(gy + 30, gx);
-                float joint = std::fabs(std::fmod(a * 7.f / kPi + 20.f, 1.f) - 0.5f);
-                Col st = mix(kStone1, kStone2, fbm(x * 0.2f, y * 0.2f, 92, 2)) * 0.85f;
-                st = st * (gx < 0 ? 1.15f : 0.75f);
-                if (gy <= -30 && joint > 0.44f) st = kStone0 * 0.5f;
-                if (gy > -30 && std::fmod(gy + 300, 12.f) < 1.f) st = kStone0 * 0.5f;
-                s = st;
-            }
-            return s;
-        }
-        return nightSky(x, y, horizon);
+    c.fill(kNight0);
+    const Image walls = framePicture(), doors = gate(0);
+    stamp(c, walls.p, walls.w, walls.h, 1, float(walls.w) / 2, float(walls.h) / 2, 1.f);
+    stamp(c, doors.p, doors.w, doors.h, 1, kFramePlayL + float(doors.w) / 2, float(doors.h) / 2,
+          1.f);
+    Mask all(W, H, kBgSs);
+    all.clear(1.f);
+    c.shade(all, [](float x, float y) {
+        float dx = (x - 320) / 320, dy = (y - 240) / 240;
+        return 0.75f - 0.3f * (dx * dx + dy * dy);
     });
-    // Moon.
-    Mask moon(W, H, kBgSs);
-    // Moon in the upper left, where all the game's light comes from.
-    moon.circle(86, 62, 30);
-    c.paint(moon, [](float x, float y) {
-        float n = fbm(x * 0.08f, y * 0.08f, 93, 3);
-        return mix(kStone3, kCraft0, n);
-    });
-    c.glow(86, 62, 90, kCraft1 * 0.25f, 1.f);
-    // Attackers diving at the fortress behind the title.
-    Rng rng(95);
-    for (int k = 0; k < 14; ++k) {
-        float x = rng.range(30, 610), y = rng.range(40, 330);
-        float len = rng.range(20, 60);
-        Mask trail(W, H, kBgSs);
-        trail.line(x - len * 0.3f, y - len, x, y, 3);
-        c.paint(trail.blurred(1.5f), kAlienGreen * 0.5f, 0.7f);
-        Mask body(W, H, kBgSs);
-        body.ellipse(x, y, 6, 4, 0.3f);
-        c.paint(body, k % 3 == 0 ? kAlienPink : kAlienGreenDark);
-        c.glow(x, y, 14, k % 3 == 0 ? kAlienPink * 0.5f : kAlienGreen * 0.5f, 0.8f);
-    }
-    // Glow of fires on the walls, and a torch either side of the gate.
-    c.glow(320, 380, 160, kFire2 * 0.18f, 1.f);
-    for (float tx : {270.f, 370.f}) {
-        Mask bracket(W, H, kBgSs), flame(W, H, kBgSs);
-        bracket.rect(tx - 1.5f, 372, tx + 1.5f, 384);
-        flame.ellipse(tx, 366, 3.2f, 6.5f);
-        c.paint(bracket, kIron1);
-        c.paint(flame, [&](float, float y) { return fireRamp(1.1f - (372 - y) / 14.f); });
-        c.glow(tx, 366, 40, kFire2 * 0.35f, 1.f);
-        c.glow(tx, 366, 9, kFire0 * 0.8f, 1.f);
-    }
+    paintAttackers(
+        c, 95, 10, 110, 530, 30, 420, [](float, float) { return false; }, 0.45f, 0.75f);
     TextStyle st = fitText("OBRANA", 560, 112, TextStyle{112, 0.2f, 0.14f, 1});
     lettering(c, "OBRANA", 320, 190, st, kFire2, kFire0);
     return c.downsample();
@@ -657,7 +621,16 @@ Image menuBackground() {
     c.fill([&](float x, float y) -> Col {
         float top = skyline(x * 0.9f + 30, horizon);
         if (y > top) {
+            // Each tower and the gatehouse is built of its own courses,
+            // the towers of smaller stones, the gatehouse of larger ones.
+            const float sx = x * 0.9f + 30;
             Col s = masonry(x, y, 14, 8, 97, kNight1 * 0.8f, kStone0 * 0.8f);
+            for (float tx : {60.f, 170.f, 470.f, 580.f})
+                if (std::fabs(sx - tx) < 26)
+                    s = masonry(x - (tx - 30) / 0.9f + 40, y + tx * 0.1f, 10, 6.5f,
+                                98 + uint32_t(tx), kNight1 * 0.8f, kStone0 * 0.85f);
+            if (std::fabs(sx - 320) < 70)
+                s = masonry(x - 250 / 0.9f + 60, y + 3, 19, 10, 99, kNight1 * 0.8f, kStone0 * 0.9f);
             // Moonlight from the upper left: lit copings along the tops,
             // towers lit on their left faces, the walls darkening towards
             // their feet.
@@ -677,24 +650,13 @@ Image menuBackground() {
         }
         return nightSky(x, y, horizon);
     });
-    Mask moon(W, H, kBgSs);
-    moon.circle(90, 80, 24);
-    moon.circle(100, 74, 21, Op::Cut);
-    c.paint(moon, kStone3);
-    c.glow(90, 80, 70, kCraft1 * 0.2f, 1.f);
+    paintMoon(c);
     // A sky full of falling attackers, leaving the middle clear for the
     // menu entries.
-    Rng rng(101);
-    for (int k = 0; k < 40; ++k) {
-        float x = rng.range(10, 630), y = rng.range(20, 400);
-        if (x > 130 && x < 430 && y > 160 && y < 310) continue;
-        float len = rng.range(12, 45);
-        Col col = k % 4 == 0 ? kAlienPink : (k % 4 == 1 ? kAlienYellow : kAlienGreen);
-        Mask trail(W, H, kBgSs);
-        trail.line(x - len * 0.25f, y - len, x, y, 2.2f);
-        c.paint(trail.blurred(1.f), col * 0.45f, 0.8f);
-        c.glow(x, y, 9, col * 0.8f, 0.9f);
-    }
+    paintAttackers(c, 101, 30, 10, 630, 20, 380, [](float x, float y) {
+        return (x > 130 && x < 430 && y > 150 && y < 320) ||
+               (std::fabs(x - 88) < 50 && std::fabs(y - 72) < 50);
+    });
     // The fires of the siege on the walls.
     for (float fx : {150.f, 330.f, 520.f}) c.glow(fx, horizon - 20, 90, kFire2 * 0.2f, 1.f);
     // The sky dims softly behind the menu entries (centred on 280, 235),

@@ -168,7 +168,7 @@ Image repairPickup() {
     return finishSprite(c, 1.f);
 }
 
-// The window and desktop icon: the craft on a night disc with a gold ring,
+// The window and desktop icon: the player's craft on a night disc with a gold ring,
 // drawn on a 32-unit grid scaled to the size asked for.
 Image iconAt(int size) {
     const float k = size / 32.f;
@@ -183,15 +183,9 @@ Image iconAt(int size) {
     ring.circle(16 * k, 16 * k, 15.5f * k);
     ring.circle(16 * k, 16 * k, 14 * k, Op::Cut);
     c.paint(ring, kGold);
-    Mask craft(size, size);
-    const float outline[][2] = {{16, 4},     {18, 12}, {27, 19}, {27, 22}, {18, 21}, {17.5f, 26},
-                                {14.5f, 26}, {14, 21}, {5, 22},  {5, 19},  {14, 12}};
-    std::vector<Pt> points;
-    for (const auto& p : outline) points.push_back({p[0] * k, p[1] * k});
-    craft.polygon(points);
-    Relief rc(craft, 1.f * k, 3.f * k);
-    c.paint(craft, lit(kCraft0, rc, 1.3f, 0.8f));
-    c.glow(16 * k, 27 * k, 4 * k, kFire1, 0.8f);
+    // The craft itself, as it flies in the game.
+    static const Canvas craft = shipCanvas(0);
+    stamp(c, craft.p, craft.W, craft.H, craft.ss, 16 * k, 16.5f * k, 24.f * k / 70.f);
     return c.downsample();
 }
 

@@ -1,8 +1,10 @@
 // Shared colours and painting helpers of the picture modules.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "tools/assetgen/raster.h"
 
@@ -79,6 +81,48 @@ inline Image hitTint(Image img) {
     }
     return img;
 }
+
+// Composite a premultiplied picture of sw x sh samples, `per` samples to
+// its pixel, over the canvas: centred on (cx, cy), `scale` canvas pixels to
+// one of its pixels, sampled bilinearly at every canvas sample.
+inline void stamp(Canvas& dst, const std::vector<Px>& src, int sw, int sh, int per, float cx,
+                  float cy, float scale, float opacity = 1.f) {
+    const float halfW = float(sw) / float(per) * scale * 0.5f,
+                halfH = float(sh) / float(per) * scale * 0.5f;
+    int X0 = std::max(0, int((cx - halfW) * float(dst.ss)) - 1),
+        X1 = std::min(dst.W - 1, int((cx + halfW) * float(dst.ss)) + 1);
+    int Y0 = std::max(0, int((cy - halfH) * float(dst.ss)) - 1),
+        Y1 = std::min(dst.H - 1, int((cy + halfH) * float(dst.ss)) + 1);
+    auto at = [&](int x, int y) -> Px {
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return Px{};
+        return src[size_t(y) * size_t(sw) + size_t(x)];
+    };
+    for (int Y = Y0; Y <= Y1; ++Y)
+        for (int X = X0; X <= X1; ++X) {
+            float x = (float(X) + 0.5f) / float(dst.ss), y = (float(Y) + 0.5f) / float(dst.ss);
+            float u = ((x - cx) / scale + float(sw) / float(per) * 0.5f) * float(per) - 0.5f;
+            float v = ((y - cy) / scale + float(sh) / float(per) * 0.5f) * float(per) - 0.5f;
+            int iu = int(std::floor(u)), iv = int(std::floor(v));
+            float fu = u - float(iu), fv = v - float(iv);
+            Px a = at(iu, iv), b = at(iu + 1, iv), c = at(iu, iv + 1), d = at(iu + 1, iv + 1);
+            auto bl = [&](float Px::*m) {
+                return ((a.*m) * (1 - fu) + (b.*m) * fu) * (1 - fv) +
+                       ((c.*m) * (1 - fu) + (d.*m) * fu) * fv;
+            };
+            float sa = bl(&Px::a) * opacity;
+            if (sa <= 0) continue;
+            Px& q = dst.at(X, Y);
+            float keep = 1.f - std::min(1.f, sa);
+            q.r = q.r * keep + bl(&Px::r) * opacity;
+            q.g = q.g * keep + bl(&Px::g) * opacity;
+            q.b = q.b * keep + bl(&Px::b) * opacity;
+            q.a = q.a * keep + sa;
+        }
+}
+
+// The player's craft at four samples a pixel, outlined: the ship in play
+// and the icon are the same drawing.
+Canvas shipCanvas(int bank);
 
 // Finish a sprite canvas: dark outline and the averaged picture.
 inline Image finishSprite(Canvas& c, float outlinePx = 1.f) {
