@@ -5,9 +5,10 @@
 // every display refresh; a frame runs when the game's timer interval has
 // passed, one at most per refresh, and the time lost to a slow or hidden page
 // is dropped rather than caught up (the core's pacer). Nothing runs while the
-// page is hidden. Keys and gamepads live in input.cpp, sounds and music in
-// audio.cpp;
-// the page itself (page.js) lays the canvas out and starts the audio.
+// page is hidden, and the page's loss of focus is the window's: the core's
+// frame timer stands still until it comes back. Keys and gamepads live in
+// input.cpp, sounds and music in audio.cpp; the page itself (page.js,
+// page_ui.js) lays the canvas out, starts the audio and shows the controls.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -33,6 +34,20 @@ EM_JS(void, web_ended, (), { Module.obranaPage.ended(); });
 EM_JS(void, web_frame_time, (double ms, int frames), { Module.obranaPage.frameTime(ms, frames); });
 EM_JS(int, web_flat_out, (), { return Module.obranaPage.flatOut ? 1 : 0; });
 EM_JS(void, web_save_replay, (), { Module.obranaPage.saveReplay(); });
+// Full screen left when the page is in it (true), as Escape does in browsers.
+EM_JS(int, web_leave_full_screen, (), {
+    if (!document.fullscreenElement) return 0;
+    document.exitFullscreen();
+    return 1;
+});
+// The game's states (bit, name) and the keys bound to them (bit,
+// KeyboardEvent.code), told to the page's controls (web/page_ui.js).
+EM_JS(void, web_state, (unsigned bit, const char* name), {
+    if (Module.obranaStates) Module.obranaStates.state(bit, UTF8ToString(name));
+});
+EM_JS(void, web_key_bound, (unsigned bit, const char* code), {
+    if (Module.obranaStates) Module.obranaStates.key(bit, UTF8ToString(code));
+});
 
 // Called by the page before it reads the recording or the state dump.
 extern "C" EMSCRIPTEN_KEEPALIVE void obrana_flush_files() {
@@ -121,7 +136,8 @@ class WebBackend final : public Backend {
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
-    static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void* self);
+    static void TellStates(const std::vector<KeyBinding>& keys);
 
     bool (*pass_)(Refresh, bool&) = nullptr;
     void (*end_)() = nullptr;
@@ -149,12 +165,22 @@ bool WebBackend::Open(const Options& options, const std::vector<KeyBinding>& key
     emscripten_set_mousemove_callback(document, this, 1, &WebBackend::OnMouse);
     emscripten_set_mouseleave_callback(document, this, 1, &WebBackend::OnMouse);
     emscripten_set_visibilitychange_callback(this, 1, &WebBackend::OnVisibility);
-    emscripten_set_blur_callback(window, this, 1, &WebBackend::OnBlur);
+    emscripten_set_blur_callback(window, this, 1, &WebBackend::OnFocus);
+    emscripten_set_focus_callback(window, this, 1, &WebBackend::OnFocus);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         hidden_ = visibility.hidden;
     audio_.Open(options);
+    TellStates(keys);
     return true;
+}
+
+void WebBackend::TellStates(const std::vector<KeyBinding>& keys) {
+    for (const InputStateName& s : kInputStateNames) web_state(s.state, s.name);
+    for (const KeyBinding& b : keys) {
+        const std::string code = WebInput::CodeOf(b.key);
+        if (!code.empty()) web_key_bound(b.state, code.c_str());
+    }
 }
 
 EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -162,6 +188,10 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     const bool enter =
         std::strcmp(e->code, "Enter") == 0 || std::strcmp(e->code, "NumpadEnter") == 0;
+    const bool escape = std::strcmp(e->code, "Escape") == 0;
+    // In full screen Escape leaves it, as everywhere in the browser, and is
+    // not the game's: a level is not left with full screen.
+    if (escape && down && web_leave_full_screen()) return EM_TRUE;
     if (down && !e->repeat) {
         if (std::strcmp(e->code, "F11") == 0) {
             web_toggle_full_screen();
@@ -180,8 +210,7 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
         d.alt = e->altKey;
         b.events_.push_back(d);
     }
-    return b.input_.Read(key) || std::strcmp(e->code, "Escape") == 0 ||
-           std::strcmp(e->code, "F11") == 0;
+    return b.input_.Read(key) || escape || std::strcmp(e->code, "F11") == 0;
 }
 
 void WebBackend::Pointer(const EmscriptenMouseEvent& e, int& x, int& y) {
@@ -226,9 +255,11 @@ EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, 
     return EM_FALSE;
 }
 
-EM_BOOL WebBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    // Keys let go elsewhere never come back up here.
-    static_cast<WebBackend*>(self)->events_.push_back(DeviceEvent{DeviceEvent::KeysReleased});
+EM_BOOL WebBackend::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
+    // The page in the background is the window without focus (the core lets
+    // the keys go, since those let go elsewhere never come back up here).
+    static_cast<WebBackend*>(self)->events_.push_back(DeviceEvent{
+        type == EMSCRIPTEN_EVENT_FOCUS ? DeviceEvent::FocusGained : DeviceEvent::FocusLost});
     return EM_FALSE;
 }
 
@@ -284,12 +315,6 @@ void WebBackend::ShowPicture() {
 
 Backend* CreateWindowBackend() {
     return new WebBackend();
-}
-
-// The page takes its options from its address: it has no settings file.
-bool ReadSettingsText(const std::string&, std::string_view, Options&, std::vector<std::string>&,
-                      std::string&) {
-    return true;
 }
 
 }  // namespace platform

@@ -24,7 +24,9 @@ class WebInput {
     // with them.
     void Open(const std::vector<KeyBinding>& keys);
     // The key that a KeyboardEvent.code names, 0 for none the game knows.
-    KeyId KeyOf(const char* code) const;
+    static KeyId KeyOf(const char* code);
+    // The KeyboardEvent.code of a key, "" for none.
+    static std::string CodeOf(KeyId key);
     // True when the game reads the key.
     bool Read(KeyId key) const;
     // The states of the first gamepad.

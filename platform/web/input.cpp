@@ -113,7 +113,7 @@ void WebInput::Open(const std::vector<KeyBinding>& keys) {
     for (const KeyBinding& b : keys) read_.push_back(b.key);
 }
 
-KeyId WebInput::KeyOf(const char* code) const {
+KeyId WebInput::KeyOf(const char* code) {
     if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
         return key::A + (code[3] - 'A');
     if (const int n = NumberAfter(code, "Digit"); n >= 0 && n <= 9)
@@ -125,6 +125,21 @@ KeyId WebInput::KeyOf(const char* code) const {
     for (const CodeKey& c : kCodeKeys)
         if (std::strcmp(c.code, code) == 0) return c.key;
     return 0;
+}
+
+std::string WebInput::CodeOf(KeyId key) {
+    if (key >= key::A && key < key::A + 26) return std::string("Key") + char('A' + (key - key::A));
+    if (key >= key::Digit1 && key < key::Digit1 + 9)
+        return "Digit" + std::to_string(key - key::Digit1 + 1);
+    if (key == key::Digit0) return "Digit0";
+    if (key >= key::Keypad1 && key < key::Keypad1 + 9)
+        return "Numpad" + std::to_string(key - key::Keypad1 + 1);
+    if (key == key::Keypad0) return "Numpad0";
+    if (key >= key::F1 && key < key::F1 + 12) return "F" + std::to_string(key - key::F1 + 1);
+    if (key >= key::F13 && key < key::F13 + 12) return "F" + std::to_string(key - key::F13 + 13);
+    for (const CodeKey& c : kCodeKeys)
+        if (c.key == key) return c.code;
+    return "";
 }
 
 bool WebInput::Read(KeyId key) const {
