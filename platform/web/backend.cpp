@@ -6,9 +6,10 @@
 // passed, one at most per refresh, and the time lost to a slow or hidden page
 // is dropped rather than caught up (the core's pacer). Nothing runs while the
 // page is hidden, and the page's loss of focus is the window's: the core's
-// frame timer stands still until it comes back. Keys and gamepads live in
-// input.cpp, sounds and music in audio.cpp; the page itself (page.js,
-// page_ui.js) lays the canvas out, starts the audio and shows the controls.
+// frame timer stands still until it comes back. Keys, gamepads and the touch
+// controls live in input.cpp, sounds and music in audio.cpp; the page itself
+// (page.js, page_ui.js, touch.js) lays the canvas out, starts the audio and
+// shows the controls.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -41,7 +42,8 @@ EM_JS(int, web_leave_full_screen, (), {
     return 1;
 });
 // The game's states (bit, name) and the keys bound to them (bit,
-// KeyboardEvent.code), told to the page's controls (web/page_ui.js).
+// KeyboardEvent.code), told to the page's controls (web/page_ui.js,
+// web/touch.js).
 EM_JS(void, web_state, (unsigned bit, const char* name), {
     if (Module.obranaStates) Module.obranaStates.state(bit, UTF8ToString(name));
 });
@@ -69,7 +71,19 @@ class WebBackend final : public Backend {
     bool Open(const Options& options, const std::vector<KeyBinding>& keys,
               std::string& error) override;
     // The page's events stop reaching a back-end that is gone.
-    void Close() override { emscripten_html5_remove_all_event_listeners(); }
+    void Close() override {
+        emscripten_html5_remove_all_event_listeners();
+        live_ = nullptr;
+    }
+    // Escape pressed and let go.
+    static void Escape() {
+        if (!live_) return;
+        for (const auto kind : {DeviceEvent::KeyDown, DeviceEvent::KeyUp}) {
+            DeviceEvent e{kind};
+            e.key = key::Escape;
+            live_->events_.push_back(e);
+        }
+    }
     void Present(const uint16_t* screen565) override {
         shown_ = screen565;
         dirty_ = true;
@@ -77,8 +91,9 @@ class WebBackend final : public Backend {
     void PollEvents(std::vector<DeviceEvent>& out) override {
         out.insert(out.end(), events_.begin(), events_.end());
         events_.clear();
-        // The gamepad is read at every refresh: a button that went down since
-        // the last one counts in the next frame, as a key tapped does.
+        // The gamepad and the touch controls are read at every refresh: a
+        // button that went down since the last one counts in the next frame,
+        // as a key tapped does.
         const unsigned pad = input_.Sample();
         if (const unsigned pressed = pad & ~padBefore_; pressed != 0) {
             DeviceEvent e{DeviceEvent::Pressed};
@@ -139,6 +154,8 @@ class WebBackend final : public Backend {
     static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void* self);
     static void TellStates(const std::vector<KeyBinding>& keys);
 
+    static WebBackend* live_;  // the back-end the page's own calls reach
+
     bool (*pass_)(Refresh, bool&) = nullptr;
     void (*end_)() = nullptr;
     bool hidden_ = false;
@@ -152,6 +169,8 @@ class WebBackend final : public Backend {
     WebInput input_;
     WebAudio audio_;
 };
+
+WebBackend* WebBackend::live_ = nullptr;
 
 bool WebBackend::Open(const Options& options, const std::vector<KeyBinding>& keys, std::string&) {
     events_.reserve(256);
@@ -172,6 +191,7 @@ bool WebBackend::Open(const Options& options, const std::vector<KeyBinding>& key
         hidden_ = visibility.hidden;
     audio_.Open(options);
     TellStates(keys);
+    live_ = this;
     return true;
 }
 
@@ -318,3 +338,9 @@ Backend* CreateWindowBackend() {
 }
 
 }  // namespace platform
+
+// Called by the page's own Escape (the touch controls' menu button): Escape
+// pressed and let go, as the key does out of full screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void obrana_escape() {
+    platform::WebBackend::Escape();
+}

@@ -15,9 +15,10 @@
 
 namespace platform::web {
 
-// Keyboard (by physical key, KeyboardEvent.code) and the first gamepad. The
-// keys go to the core as they go down and up, by their place on the
-// keyboard; the gamepad is read at each sample.
+// Keyboard (by physical key, KeyboardEvent.code), the first gamepad and the
+// page's touch controls. The keys go to the core as they go down and up, by
+// their place on the keyboard; the gamepad and the touch controls are read
+// at each sample, as the states they hold.
 class WebInput {
    public:
     // The keys the game reads, so that the browser does nothing of its own
@@ -29,10 +30,12 @@ class WebInput {
     static std::string CodeOf(KeyId key);
     // True when the game reads the key.
     bool Read(KeyId key) const;
-    // The states of the first gamepad.
+    // The states of the first gamepad and of the touch controls.
     unsigned Sample();
 
    private:
+    unsigned PadStates();  // the first gamepad's alone
+
     std::vector<KeyId> read_;
     EmscriptenGamepadEvent pad_{};
 };

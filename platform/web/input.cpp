@@ -1,13 +1,20 @@
-// Keyboard and gamepad of the browser back-end.
+// Keyboard, gamepad and the page's touch controls of the browser back-end.
 //
 // Keys are named by KeyboardEvent.code, which names a key by its place on the
 // keyboard, whatever the layout; they go to the core by that place (the
 // core's key table turns the game's virtual-key codes into places).
 
+#include <emscripten.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "platform/web/devices.h"
+
+// The states the page's touch controls hold (web/touch.js), as bits of the
+// game's state set.
+EM_JS(unsigned, web_touch_states, (),
+      { return Module.obranaTouch ? Module.obranaTouch.states : 0; });
 
 namespace platform::web {
 
@@ -149,6 +156,10 @@ bool WebInput::Read(KeyId key) const {
 }
 
 unsigned WebInput::Sample() {
+    return PadStates() | web_touch_states();
+}
+
+unsigned WebInput::PadStates() {
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         if (emscripten_get_gamepad_status(i, &pad_) != EMSCRIPTEN_RESULT_SUCCESS || !pad_.connected)

@@ -629,6 +629,104 @@ def holds(text):
     return [line.split(' ', 2)[2] if line.count(' ') > 1 else '' for line in text.split('\n')
             if line[:1].isdigit() and ' hold' in line]
 
+
+def touch_play(run, checks):
+    print('Touch: a landscape phone plays level 2 by its stick and buttons as by the keys')
+    FRAMES = 260
+    # A touch control's centre and half its width.
+    place = '''((id) => { const r = document.getElementById(id).getBoundingClientRect();
+                          return [r.left + r.width / 2, r.top + r.height / 2, r.width / 2]; })'''
+    layout = {}
+
+    def play(page):
+        stick_x, stick_y, reach = page.evaluate(place + "('stick')")
+        fire_x, fire_y, _ = page.evaluate(place + "('fire')")
+        bomb_x, bomb_y, _ = page.evaluate(place + "('bomb')")
+        pause_x, pause_y, _ = page.evaluate(place + "('pause')")
+        back_x, back_y, _ = page.evaluate(place + "('back')")
+        at = lambda dx, dy: {'x': stick_x + dx * reach, 'y': stick_y + dy * reach, 'id': 1}
+        fire, bomb = {'x': fire_x, 'y': fire_y, 'id': 2}, {'x': bomb_x, 'y': bomb_y, 'id': 3}
+        # Each step: the fingers put on the screen (and where they move to),
+        # and the keys of the same states; held for a few frames, then all
+        # let go.
+        steps = [
+            ([at(-0.8, 0.1)], None, [('ArrowLeft', 37)]),
+            ([at(0.6, -0.6)], None, [('ArrowUp', 38), ('ArrowRight', 39)]),
+            ([at(0, 0)], [at(-0.7, 0.7)], [('ArrowDown', 40), ('ArrowLeft', 37)]),
+            ([fire], None, [('Space', 32)]),
+            ([at(0.1, 0.9), fire], None, [('ArrowDown', 40), ('Space', 32)]),
+            ([bomb], None, [('Enter', 13)]),
+            ([{'x': pause_x, 'y': pause_y, 'id': 4}], None, [('KeyP', 80)]),
+        ]
+        # Enter in the menu starts the level; then the steps.
+        frame = frame_at(page, 20)
+        press_key(page, 'rawKeyDown', 'Enter', 13)
+        frame = frame_at(page, frame + 2)
+        press_key(page, 'keyUp', 'Enter', 13)
+        frame = frame_at(page, frame + 10)
+        for way in ('touch', 'keys'):
+            for fingers, moved, keys in steps:
+                if way == 'touch':
+                    # The fingers down together, each its own touch.
+                    page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=fingers)
+                    if moved:
+                        frame = frame_at(page, frame + 2)
+                        page.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=moved)
+                else:
+                    for code, vk in keys:
+                        press_key(page, 'rawKeyDown', code, vk)
+                frame = frame_at(page, frame + 4)
+                if way == 'touch':
+                    page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+                else:
+                    for code, vk in keys:
+                        press_key(page, 'keyUp', code, vk)
+                frame = frame_at(page, frame + 3)
+        # The menu button: the game's Escape.
+        page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': back_x, 'y': back_y, 'id': 5}])
+        page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+        frame_at(page, frame + 2)
+        layout.update(page.evaluate('''({ shown: !document.getElementById('touch').hidden,
+            height: document.getElementById('screen').getBoundingClientRect().height,
+            scrolls: document.scrollingElement.scrollHeight > innerHeight ||
+                     document.scrollingElement.scrollWidth > innerWidth,
+            action: getComputedStyle(document.body).touchAction })'''))
+        layout['recording'] = recorded(page)
+
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.call('Emulation.setDeviceMetricsOverride', width=844, height=390, deviceScaleFactor=1, mobile=True)
+    page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    page.open(run.server.url('/index.html?level=2&seed=5&dump&frames=%d' % FRAMES))
+    if page.console_line('obrana-first-frame', 30) is None:
+        checks.check(False, 'touch: the page showed a frame')
+        return
+    play(page)
+    state = json.loads(page.console_line('obrana-state', 60) or '{}')
+    shown = {k: v for k, v in layout.items() if k != 'recording'}
+    checks.check(shown['shown'] and shown['action'] == 'none' and not shown['scrolls'] and shown['height'] == 390,
+                 'a phone held sideways: the touch controls shown, the canvas as high as the screen, no scrolling '
+                 'or zooming (%s)' % shown)
+    held = [h for h in holds(layout['recording']) if h][1:]
+    wanted = ['left', 'up right', 'down left', 'fire', 'down fire', 'bomb', 'pause']
+    checks.check(held == wanted + wanted, 'the stick, Fire, Bomb and Pause (two fingers at once too) hold the '
+                 'states that the keys hold, in the same order (%s)' % held)
+    checks.check(layout['recording'].count(' key escape\n') == 1, 'the menu button is the game\'s Escape')
+    page.call('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=1, mobile=True)
+    upright = page.evaluate("getComputedStyle(document.getElementById('rotate')).display")
+    checks.check(upright != 'none', 'held upright, the page asks to turn the phone (%s)' % upright)
+    page.call('Page.close')
+    script = os.path.join(run.scratch, 'touch.txt')
+    with open(script, 'w') as f:
+        f.write(layout['recording'])
+    native = run.native(['--input', script, '--frames', str(FRAMES)], 'touch')
+    last = dict(native[-1])
+    for line in (state, last):
+        line.pop('calls', None)
+    differing = sorted(k for k in set(state) | set(last) if state.get(k) != last.get(k))
+    checks.check(state and not differing, "the desktop plays the game played by touch to the page's state "
+                 '(differing: %s)' % differing[:8])
+
+
 def tap_key(page, code, vk):
     """A key pressed, held a frame of the game's, and let go."""
     press_key(page, 'rawKeyDown', code, vk)
@@ -680,6 +778,8 @@ def page_controls(run, checks):
     checks.check(len(listed) == 8 and listed.get('fire') == ['Space', '+'] and 'K' in listed.get('up', [])
                  and 'Enter' in listed.get('bomb, confirm in the menu', []),
                  "the page lists the eight states with the game's keys (%s)" % listed)
+    touch_hidden = page.evaluate("document.getElementById('touch').hidden && !document.body.classList.contains('touch')")
+    checks.check(touch_hidden, 'with a mouse the touch controls stay hidden')
     # Tab from the page to the mute button, Enter on it: the page's, not the
     # game's (Enter would start the level).
     reached = []
@@ -840,6 +940,7 @@ def main():
         mix(run, checks)
         recording(run, checks)
         quick_taps(run, checks)
+        touch_play(run, checks)
         page_language(run, checks)
         page_controls(run, checks)
         page_conventions(run, checks)
