@@ -240,24 +240,19 @@
   });
 
   // --- The page in the background: the game pauses as a window without
-  // focus does (the program's frame timer stands still), the audio with it. ---
+  // focus does (the program's frame timer stands still), the audio with it;
+  // a replay plays on, as on the desktop. ---
   const paused = document.getElementById('paused');
-  function background() {
-    const away = document.hidden || !document.hasFocus();
-    paused.hidden = !away || !Module.calledRun || ended;
+  function background(away) {
+    if (!Module.calledRun || ended || Module.arguments.includes('--input')) return;
+    paused.hidden = !away;
     if (!audio.context) return;
     if (away) audio.context.suspend();
     else audio.context.resume();
   }
-  window.addEventListener('blur', () => {
-    paused.hidden = !Module.calledRun || ended;
-    if (audio.context) audio.context.suspend();
-  });
-  window.addEventListener('focus', () => {
-    paused.hidden = true;
-    if (audio.context) audio.context.resume();
-  });
-  document.addEventListener('visibilitychange', background);
+  window.addEventListener('blur', () => background(true));
+  window.addEventListener('focus', () => background(false));
+  document.addEventListener('visibilitychange', () => background(document.hidden || !document.hasFocus()));
   paused.addEventListener('click', () => window.focus());
 
   // --- The end of the game (the menu's quit): a friendly end and a new game. ---

@@ -902,6 +902,21 @@ def page_conventions(run, checks):
     checks.check(page.console_line('obrana-first-frame', 30) is not None
                  and page.evaluate('location.search') == '?level=2&seed=5', 'the button starts a new game')
     page.call('Page.close')
+    # A replay plays on in the background, as on the desktop.
+    with open(os.path.join(run.scratch, 'away.txt'), 'w') as f:
+        f.write('16 hold up\n17 hold\n')
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.open(run.server.url('/index.html?replay=/t/away.txt&frames=400'))
+    page.console_line('obrana-first-frame', 30)
+    away = page.evaluate('''(async () => {
+        const refresh = () => new Promise((done) => requestAnimationFrame(done));
+        window.dispatchEvent(new FocusEvent('blur'));
+        const before = Module.obranaPage.stats.frames;
+        for (let i = 0; i < 10; i++) await refresh();
+        return { ran: Module.obranaPage.stats.frames - before, shown: !document.getElementById('paused').hidden };
+    })()''')
+    checks.check(away['ran'] > 0 and not away['shown'], 'a replay plays on in the background (%s)' % away)
+    page.call('Page.close')
 
 def folder_size(folder):
     raw = packed = 0
