@@ -159,6 +159,17 @@
     'keydown',
     (e) => {
       if (!waiting) return;
+      // Tab goes on to the next button, and Escape leaves the key as it was.
+      if (e.code === 'Tab') {
+        const button = document.querySelector('#keys button.waiting');
+        const keys = shownKeys(waiting.state);
+        waiting = null;
+        if (button) {
+          button.className = '';
+          button.textContent = button.dataset.place < keys.length ? keyName(keys[button.dataset.place]) : '+';
+        }
+        return;
+      }
       e.preventDefault();
       e.stopImmediatePropagation();
       const name = waiting.state;

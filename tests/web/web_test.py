@@ -810,6 +810,14 @@ def page_controls(run, checks):
     press_key(page, 'keyUp', 'KeyX', 88)
     kept = page.evaluate("JSON.parse(localStorage.getItem('obrana.keys'))")
     checks.check(kept == {'fire': ['Space', 'KeyX']}, 'a key chosen for fire is kept (%s)' % kept)
+    # Tab while a key is awaited goes on to the next button and binds nothing.
+    page.evaluate('''document.querySelector('#keys button[data-state="fire"][data-place="2"]').click()''')
+    press_key(page, 'rawKeyDown', 'Tab', 9)
+    press_key(page, 'keyUp', 'Tab', 9)
+    moved = page.evaluate('''[JSON.parse(localStorage.getItem('obrana.keys')), document.activeElement.dataset.state,
+                               document.activeElement.dataset.place, document.querySelectorAll('#keys button.waiting').length]''')
+    checks.check(moved == [{'fire': ['Space', 'KeyX']}, 'bomb', '0', 0],
+                 'Tab while a key is awaited moves on and binds nothing (%s)' % moved)
     page.evaluate('''(() => { const v = document.getElementById('music-volume');
                               v.value = 40; v.dispatchEvent(new Event('input')); })()''')
     page.open(address)
