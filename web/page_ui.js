@@ -65,7 +65,9 @@
 
   // --- Sound: the mute and the two volumes, kept. ---
   const audio = Module.obranaAudio;
-  const sound = Object.assign({ muted: false, effects: 100, music: 100 }, store.get('sound', {}));
+  const kept = store.get('sound', {}) || {};
+  const percent = (v) => (Number.isFinite(Number(v)) ? Math.min(100, Math.max(0, Number(v))) : 100);
+  const sound = { muted: kept.muted === true, effects: percent(kept.effects), music: percent(kept.music) };
   const mute = document.getElementById('mute');
   const effectsVolume = document.getElementById('sound-volume');
   const musicVolume = document.getElementById('music-volume');
