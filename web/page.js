@@ -76,6 +76,8 @@
     loading.done();
     message.textContent = text;
   }
+  // The page's own words in the page's language (page_ui.js picks it).
+  const words = (cs, en) => (window.obranaUi ? window.obranaUi.text(cs, en) : cs);
 
   // Once the game runs, the service worker (service-worker.js) keeps the
   // page's files, so that the page plays offline after this visit.
@@ -243,10 +245,11 @@
       document.exitFullscreen();
       return;
     }
-    stage.requestFullscreen({ navigationUI: 'hide' }).then(() => {
-      // Escape stays the game's key; holding it leaves full screen.
-      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
-    }, () => say('Full screen is not allowed here.'));
+    // Escape leaves full screen as everywhere in the browser (the game does
+    // not see it then); out of full screen it is the game's.
+    stage
+      .requestFullscreen({ navigationUI: 'hide' })
+      .catch(() => say(words('Celou obrazovku zde nelze zapnout.', 'Full screen is not allowed here.')));
   }
   document.getElementById('full').addEventListener('click', toggleFullScreen);
 
@@ -324,9 +327,12 @@
     if (e.dataTransfer.files.length) playFile(e.dataTransfer.files[0]);
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  // The game's keys go to the game, never to a button clicked before.
+  // The game's keys go to the game, never to a button clicked before (one
+  // reached with Tab keeps the keyboard, page_ui.js).
   for (const control of document.querySelectorAll('#bar button, #bar input')) {
-    control.addEventListener('click', () => setTimeout(() => control.blur()));
+    control.addEventListener('click', (e) => {
+      if (e.detail > 0) setTimeout(() => control.blur());
+    });
   }
 
   // What the program asks of the page (platform/web/backend.cpp).
@@ -371,7 +377,7 @@
       if (ms / frames > 2) stats.framesOver2Ms += frames;
     },
     ended() {
-      say('The game has ended. Reload the page to play again.');
+      if (window.obranaUi) window.obranaUi.ended();
       if (dumping) console.log('obrana-state ' + dump.last());
       console.log('obrana-ended ' + JSON.stringify(stats));
     },
@@ -390,6 +396,13 @@
       if (!Context) return;
       this.context = new Context();
       this.context.resume();
+      // The effects and the tune each through a volume of the page's, both
+      // through the mute (page_ui.js sets them).
+      this.master = this.context.createGain();
+      this.master.connect(this.context.destination);
+      this.buses = { effects: this.context.createGain(), music: this.context.createGain() };
+      for (const bus of Object.values(this.buses)) bus.connect(this.master);
+      if (this.onStart) this.onStart();
       this.sounds.forEach((s, slot) => this.makeBuffer(slot));
       this.decodeMusic();
       notice.textContent = '';
@@ -426,7 +439,7 @@
       level.gain.setValueAtTime(gain, at);
       source.buffer = buffer;
       source.connect(level);
-      level.connect(this.context.destination);
+      level.connect(this.buses.effects);
       const v = { source: source, level: level, gain: gain, fading: false };
       source.onended = () => {
         if (this.voices[voice] === v) this.cutVoice(voice);
@@ -487,7 +500,7 @@
           m.buffer = buffer;
           if (m.wanted) this.musicPlay();
         },
-        () => say('The music cannot be decoded by this browser.'),
+        () => say(words('Tento prohlížeč neumí přehrát hudbu.', 'The music cannot be decoded by this browser.')),
       );
     },
     musicPlay() {
@@ -497,7 +510,7 @@
       const voice = this.context.createBufferSource();
       const level = this.context.createGain();
       level.gain.setValueAtTime(m.gain, this.context.currentTime);
-      level.connect(this.context.destination);
+      level.connect(this.buses.music);
       voice.buffer = m.buffer;
       voice.loop = true;
       voice.connect(level);

@@ -10,6 +10,8 @@ const KEPT = 'obrana-page';
 const FILES = [
   'index.html',
   'page.js',
+  'page_ui.js',
+  'touch.js',
   'obrana.js',
   'obrana.wasm',
   'obrana.data',

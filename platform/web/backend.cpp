@@ -6,9 +6,11 @@
 // every display refresh; a frame runs when the game's timer interval has
 // passed, one at most per refresh, and the time lost to a slow or hidden page
 // is dropped rather than caught up (the core's pacer). Nothing runs while the
-// page is hidden. Keys and gamepads live in input.cpp, sounds and music in
-// audio.cpp;
-// the page itself (page.js) lays the canvas out and starts the audio.
+// page is hidden, and the page's loss of focus is the window's: the core's
+// frame timer stands still until it comes back. Keys, gamepads and the touch
+// controls live in input.cpp, sounds and music in audio.cpp; the page itself
+// (page.js, page_ui.js, touch.js) lays the canvas out, starts the audio and
+// shows the controls.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -35,6 +37,21 @@ EM_JS(void, web_ended, (), { Module.obranaPage.ended(); });
 EM_JS(void, web_frame_time, (double ms, int frames), { Module.obranaPage.frameTime(ms, frames); });
 EM_JS(int, web_flat_out, (), { return Module.obranaPage.flatOut ? 1 : 0; });
 EM_JS(void, web_save_replay, (), { Module.obranaPage.saveReplay(); });
+// Full screen left when the page is in it (true), as Escape does in browsers.
+EM_JS(int, web_leave_full_screen, (), {
+    if (!document.fullscreenElement) return 0;
+    document.exitFullscreen();
+    return 1;
+});
+// The game's states (bit, name) and the keys bound to them (bit,
+// KeyboardEvent.code), told to the page's controls (web/page_ui.js,
+// web/touch.js).
+EM_JS(void, web_state, (unsigned bit, const char* name), {
+    if (Module.obranaStates) Module.obranaStates.state(bit, UTF8ToString(name));
+});
+EM_JS(void, web_key_bound, (unsigned bit, const char* code), {
+    if (Module.obranaStates) Module.obranaStates.key(bit, UTF8ToString(code));
+});
 
 // Called by the page before it reads the recording or the state dump.
 extern "C" EMSCRIPTEN_KEEPALIVE void obrana_flush_files() {
@@ -56,7 +73,19 @@ class WebBackend final : public Backend {
     bool Open(const Options& options, const std::vector<KeyBinding>& keys,
               std::string& error) override;
     // The page's events stop reaching a back-end that is gone.
-    void Close() override { emscripten_html5_remove_all_event_listeners(); }
+    void Close() override {
+        emscripten_html5_remove_all_event_listeners();
+        live_ = nullptr;
+    }
+    // Escape pressed and let go.
+    static void Escape() {
+        if (!live_) return;
+        for (const auto kind : {DeviceEvent::KeyDown, DeviceEvent::KeyUp}) {
+            DeviceEvent e{kind};
+            e.key = key::Escape;
+            live_->events_.push_back(e);
+        }
+    }
     void Present(const uint16_t* screen565) override {
         shown_ = screen565;
         dirty_ = true;
@@ -64,9 +93,9 @@ class WebBackend final : public Backend {
     void PollEvents(std::vector<DeviceEvent>& out) override {
         out.insert(out.end(), events_.begin(), events_.end());
         events_.clear();
-        // The gamepads are read at every refresh: a button that went down
-        // since the last one counts in the next frame, as a key tapped does,
-        // and a gamepad gone is told.
+        // The gamepads and the touch controls are read at every refresh: a
+        // button that went down since the last one counts in the next frame,
+        // as a key tapped does, and a gamepad gone is told.
         PadReading pads[kMostPads];
         unsigned connected = 0;
         const int count = input_.Sample(pads, connected);
@@ -133,7 +162,10 @@ class WebBackend final : public Backend {
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
-    static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* e, void* self);
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void* self);
+    static void TellStates(const Options& options, const std::vector<KeyBinding>& keys);
+
+    static WebBackend* live_;  // the back-end the page's own calls reach
 
     bool (*pass_)(Refresh, bool&) = nullptr;
     void (*end_)() = nullptr;
@@ -153,6 +185,8 @@ class WebBackend final : public Backend {
     WebAudio audio_;
 };
 
+WebBackend* WebBackend::live_ = nullptr;
+
 bool WebBackend::Open(const Options& options, const std::vector<KeyBinding>& keys, std::string&) {
     events_.reserve(256);
     input_.Open(keys);
@@ -165,12 +199,32 @@ bool WebBackend::Open(const Options& options, const std::vector<KeyBinding>& key
     emscripten_set_mousemove_callback(document, this, 1, &WebBackend::OnMouse);
     emscripten_set_mouseleave_callback(document, this, 1, &WebBackend::OnMouse);
     emscripten_set_visibilitychange_callback(this, 1, &WebBackend::OnVisibility);
-    emscripten_set_blur_callback(window, this, 1, &WebBackend::OnBlur);
+    emscripten_set_blur_callback(window, this, 1, &WebBackend::OnFocus);
+    emscripten_set_focus_callback(window, this, 1, &WebBackend::OnFocus);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         hidden_ = visibility.hidden;
     audio_.Open(options);
+    TellStates(options, keys);
+    live_ = this;
     return true;
+}
+
+// A state's keys are the settings' where they name any (by place, as
+// labels), else the game's own.
+void WebBackend::TellStates(const Options& options, const std::vector<KeyBinding>& keys) {
+    for (const InputStateName& s : kInputStateNames) web_state(s.state, s.name);
+    auto tell = [](unsigned bit, KeyId key) {
+        const std::string code = WebInput::CodeOf(key);
+        if (!code.empty()) web_key_bound(bit, code.c_str());
+    };
+    for (int state = 0; state < kInputStateCount; ++state)
+        for (int label : options.boundKeys[state]) tell(1u << state, label - kLabelOfPlace);
+    for (const KeyBinding& b : keys) {
+        int state = 0;
+        while (state < kInputStateCount && b.state != 1u << state) ++state;
+        if (state == kInputStateCount || options.boundKeys[state].empty()) tell(b.state, b.key);
+    }
 }
 
 EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -178,6 +232,10 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     const bool enter =
         std::strcmp(e->code, "Enter") == 0 || std::strcmp(e->code, "NumpadEnter") == 0;
+    const bool escape = std::strcmp(e->code, "Escape") == 0;
+    // In full screen Escape leaves it, as everywhere in the browser, and is
+    // not the game's: a level is not left with full screen.
+    if (escape && down && web_leave_full_screen()) return EM_TRUE;
     if (down && !e->repeat) {
         if (std::strcmp(e->code, "F11") == 0) {
             web_toggle_full_screen();
@@ -193,11 +251,12 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
     if (key != 0 && !(down && e->repeat)) {
         DeviceEvent d{down ? DeviceEvent::KeyDown : DeviceEvent::KeyUp};
         d.key = key;
+        // The page names keys by their places only: a key's label is its place.
+        d.label = kLabelOfPlace + key;
         d.alt = e->altKey;
         b.events_.push_back(d);
     }
-    return b.input_.Read(key) || std::strcmp(e->code, "Escape") == 0 ||
-           std::strcmp(e->code, "F11") == 0;
+    return b.input_.Read(key) || escape || std::strcmp(e->code, "F11") == 0;
 }
 
 void WebBackend::Pointer(const EmscriptenMouseEvent& e, int& x, int& y) {
@@ -242,9 +301,11 @@ EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, 
     return EM_FALSE;
 }
 
-EM_BOOL WebBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    // Keys let go elsewhere never come back up here.
-    static_cast<WebBackend*>(self)->events_.push_back(DeviceEvent{DeviceEvent::KeysReleased});
+EM_BOOL WebBackend::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
+    // The page in the background is the window without focus (the core lets
+    // the keys go, since those let go elsewhere never come back up here).
+    static_cast<WebBackend*>(self)->events_.push_back(DeviceEvent{
+        type == EMSCRIPTEN_EVENT_FOCUS ? DeviceEvent::FocusGained : DeviceEvent::FocusLost});
     return EM_FALSE;
 }
 
@@ -318,10 +379,10 @@ Backend* CreateWindowBackend() {
     return new WebBackend();
 }
 
-// The page takes its options from its address: it has no settings file.
-bool ReadSettingsText(const std::string&, std::string_view, Options&, std::vector<std::string>&,
-                      std::string&) {
-    return true;
-}
-
 }  // namespace platform
+
+// Called by the page's own Escape (the touch controls' menu button): Escape
+// pressed and let go, as the key does out of full screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void obrana_escape() {
+    platform::WebBackend::Escape();
+}

@@ -15,21 +15,25 @@
 
 namespace platform::web {
 
-// Keyboard (by physical key, KeyboardEvent.code) and every gamepad. The
-// keys go to the core as they go down and up, by their place on the
-// keyboard; the gamepads are read at each sample, as they are (the core's
-// pads.h has their rules).
+// Keyboard (by physical key, KeyboardEvent.code), every gamepad and the
+// page's touch controls. The keys go to the core as they go down and up, by
+// their place on the keyboard; the gamepads and the touch controls (as one
+// more gamepad) are read at each sample, as they are (the core's pads.h has
+// their rules).
 class WebInput {
    public:
     // The keys the game reads, so that the browser does nothing of its own
     // with them.
     void Open(const std::vector<KeyBinding>& keys);
     // The key that a KeyboardEvent.code names, 0 for none the game knows.
-    KeyId KeyOf(const char* code) const;
+    static KeyId KeyOf(const char* code);
+    // The KeyboardEvent.code of a key, "" for none.
+    static std::string CodeOf(KeyId key);
     // True when the game reads the key.
     bool Read(KeyId key) const;
-    // Every gamepad connected, and which of the browser's places (one bit
-    // each) hold one; returns how many it filled in.
+    // Every gamepad connected and the touch controls, and which of the
+    // browser's places (one bit each) hold a gamepad; returns how many it
+    // filled in.
     int Sample(PadReading (&pads)[kMostPads], unsigned& connected);
 
    private:

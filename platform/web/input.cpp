@@ -1,8 +1,10 @@
-// Keyboard and gamepads of the browser back-end.
+// Keyboard, gamepads and the page's touch controls of the browser back-end.
 //
 // Keys are named by KeyboardEvent.code, which names a key by its place on the
 // keyboard, whatever the layout; they go to the core by that place (the
 // core's key table turns the game's virtual-key codes into places).
+
+#include <emscripten.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,9 +12,24 @@
 
 #include "platform/web/devices.h"
 
+// The states the page's touch controls hold (web/touch.js), as bits of the
+// game's state set.
+EM_JS(unsigned, web_touch_states, (),
+      { return Module.obranaTouch ? Module.obranaTouch.states : 0; });
+
 namespace platform::web {
 
 namespace {
+
+// The touch controls' states as the gamepad's buttons that give them.
+struct TouchButton {
+    const char* state;
+    unsigned pad;
+};
+constexpr TouchButton kTouchButtons[] = {
+    {"up", padUp},  {"down", padDown}, {"left", padLeft}, {"right", padRight},
+    {"fire", padA}, {"bomb", padB},    {"pause", padX},   {"toggle", padY},
+};
 
 // The keys by KeyboardEvent.code, outside the runs of letters, digits, keypad
 // digits and function keys.
@@ -121,7 +138,7 @@ void WebInput::Open(const std::vector<KeyBinding>& keys) {
     for (const KeyBinding& b : keys) read_.push_back(b.key);
 }
 
-KeyId WebInput::KeyOf(const char* code) const {
+KeyId WebInput::KeyOf(const char* code) {
     if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
         return key::A + (code[3] - 'A');
     if (const int n = NumberAfter(code, "Digit"); n >= 0 && n <= 9)
@@ -135,6 +152,21 @@ KeyId WebInput::KeyOf(const char* code) const {
     return 0;
 }
 
+std::string WebInput::CodeOf(KeyId key) {
+    if (key >= key::A && key < key::A + 26) return std::string("Key") + char('A' + (key - key::A));
+    if (key >= key::Digit1 && key < key::Digit1 + 9)
+        return "Digit" + std::to_string(key - key::Digit1 + 1);
+    if (key == key::Digit0) return "Digit0";
+    if (key >= key::Keypad1 && key < key::Keypad1 + 9)
+        return "Numpad" + std::to_string(key - key::Keypad1 + 1);
+    if (key == key::Keypad0) return "Numpad0";
+    if (key >= key::F1 && key < key::F1 + 12) return "F" + std::to_string(key - key::F1 + 1);
+    if (key >= key::F13 && key < key::F13 + 12) return "F" + std::to_string(key - key::F13 + 13);
+    for (const CodeKey& c : kCodeKeys)
+        if (c.key == key) return c.code;
+    return "";
+}
+
 bool WebInput::Read(KeyId key) const {
     for (KeyId k : read_)
         if (k != 0 && k == key) return true;
@@ -144,6 +176,16 @@ bool WebInput::Read(KeyId key) const {
 int WebInput::Sample(PadReading (&pads)[kMostPads], unsigned& connected) {
     connected = 0;
     int count = 0;
+    // The touch controls are one more gamepad, whose buttons the page holds
+    // by the names of the states they stand for.
+    if (const unsigned touch = web_touch_states(); touch != 0) {
+        PadReading& r = pads[count++];
+        r = PadReading{};
+        for (const InputStateName& s : kInputStateNames)
+            if (touch & s.state)
+                for (const TouchButton& b : kTouchButtons)
+                    if (std::strcmp(b.state, s.name) == 0) r.buttons |= b.pad;
+    }
     const int devices = emscripten_get_num_gamepads();
     for (int i = 0; i < devices && count < kMostPads; ++i) {
         if (emscripten_get_gamepad_status(i, &pad_) != EMSCRIPTEN_RESULT_SUCCESS || !pad_.connected)

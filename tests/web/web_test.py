@@ -181,7 +181,10 @@ class Run:
         if lines['first-frame'] is None:
             raise RuntimeError('the page showed no frame: ' + query)
         if click:
-            page.click(790, 690)
+            # On the line that asks for it, beside the canvas.
+            x, y = page.evaluate('''(() => { const r = document.getElementById('notice').getBoundingClientRect();
+                                              return [r.left + r.width / 2, r.top + r.height / 2]; })()''')
+            page.click(x, y)
         if keys:
             keys(page)
         lines['ended'] = page.console_line('obrana-ended', timeout)
@@ -597,9 +600,9 @@ def failed_replays(run, checks):
     # An empty ?replay= is no replay: the game starts as without it.
     page, lines = run.page('replay=&frames=30')
     arguments = page.evaluate('Module.arguments')
-    shown = page.evaluate("[document.getElementById('message').textContent, "
+    shown = page.evaluate("[!document.getElementById('end').hidden, "
                           "document.getElementById('replaying').textContent]")
-    checks.check('--input' not in arguments and shown == ['The game has ended. Reload the page to play again.', ''],
+    checks.check('--input' not in arguments and shown == [True, ''],
                  'an empty ?replay= is left out: the game plays without one (%s; %s)' % (' '.join(arguments), shown))
     page.call('Page.close')
 
@@ -658,6 +661,327 @@ def only_local(run, checks):
     checks.check(run.browser.requested and not outside, 'every one of the pages\' %d requests went to 127.0.0.1 '
                  '(others: %s)' % (len(run.browser.requested), outside[:5]))
 
+
+def frame_at(page, frame):
+    """Waits until the game on the page has run `frame` frames; the frames run."""
+    while True:
+        reached = page.evaluate('Module.obranaPage.stats.frames')
+        if reached >= frame:
+            return reached
+        time.sleep(0.002)
+
+
+def press_key(page, kind, code, vk):
+    page.call('Input.dispatchKeyEvent', type=kind, code=code, key=code, windowsVirtualKeyCode=vk)
+
+
+def recorded(page):
+    """The page's recording of the game so far."""
+    return page.evaluate("Module._obrana_flush_files(), "
+                         "new TextDecoder().decode(Module.FS.readFile('obrana-replay.txt'))")
+
+
+def holds(text):
+    """The states held, in the order they came, from a recording's hold lines."""
+    return [line.split(' ', 2)[2] if line.count(' ') > 1 else '' for line in text.split('\n')
+            if line[:1].isdigit() and ' hold' in line]
+
+
+def touch_play(run, checks):
+    print('Touch: a landscape phone plays level 2 by its stick and buttons as by the keys')
+    FRAMES = 260
+    # A touch control's centre and half its width.
+    place = '''((id) => { const r = document.getElementById(id).getBoundingClientRect();
+                          return [r.left + r.width / 2, r.top + r.height / 2, r.width / 2]; })'''
+    layout = {}
+
+    def play(page):
+        stick_x, stick_y, reach = page.evaluate(place + "('stick')")
+        fire_x, fire_y, _ = page.evaluate(place + "('fire')")
+        bomb_x, bomb_y, _ = page.evaluate(place + "('bomb')")
+        pause_x, pause_y, _ = page.evaluate(place + "('pause')")
+        back_x, back_y, _ = page.evaluate(place + "('back')")
+        at = lambda dx, dy: {'x': stick_x + dx * reach, 'y': stick_y + dy * reach, 'id': 1}
+        fire, bomb = {'x': fire_x, 'y': fire_y, 'id': 2}, {'x': bomb_x, 'y': bomb_y, 'id': 3}
+        # Each step: the fingers put on the screen (and where they move to),
+        # and the keys of the same states; held for a few frames, then all
+        # let go.
+        steps = [
+            ([at(-0.8, 0.1)], None, [('ArrowLeft', 37)]),
+            ([at(0.6, -0.6)], None, [('ArrowUp', 38), ('ArrowRight', 39)]),
+            ([at(0, 0)], [at(-0.7, 0.7)], [('ArrowDown', 40), ('ArrowLeft', 37)]),
+            ([fire], None, [('Space', 32)]),
+            ([at(0.1, 0.9), fire], None, [('ArrowDown', 40), ('Space', 32)]),
+            ([bomb], None, [('Enter', 13)]),
+            ([{'x': pause_x, 'y': pause_y, 'id': 4}], None, [('KeyP', 80)]),
+        ]
+        # Enter in the menu starts the level; then the steps.
+        frame = frame_at(page, 20)
+        press_key(page, 'rawKeyDown', 'Enter', 13)
+        frame = frame_at(page, frame + 2)
+        press_key(page, 'keyUp', 'Enter', 13)
+        frame = frame_at(page, frame + 10)
+        for way in ('touch', 'keys'):
+            for fingers, moved, keys in steps:
+                if way == 'touch':
+                    # The fingers down together, each its own touch.
+                    page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=fingers)
+                    if moved:
+                        frame = frame_at(page, frame + 2)
+                        page.call('Input.dispatchTouchEvent', type='touchMove', touchPoints=moved)
+                else:
+                    for code, vk in keys:
+                        press_key(page, 'rawKeyDown', code, vk)
+                frame = frame_at(page, frame + 4)
+                if way == 'touch':
+                    page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+                else:
+                    for code, vk in keys:
+                        press_key(page, 'keyUp', code, vk)
+                frame = frame_at(page, frame + 3)
+        # The menu button: the game's Escape.
+        page.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': back_x, 'y': back_y, 'id': 5}])
+        page.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+        frame_at(page, frame + 2)
+        layout.update(page.evaluate('''({ shown: !document.getElementById('touch').hidden,
+            height: document.getElementById('screen').getBoundingClientRect().height,
+            scrolls: document.scrollingElement.scrollHeight > innerHeight ||
+                     document.scrollingElement.scrollWidth > innerWidth,
+            action: getComputedStyle(document.body).touchAction })'''))
+        layout['recording'] = recorded(page)
+
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.call('Emulation.setDeviceMetricsOverride', width=844, height=390, deviceScaleFactor=1, mobile=True)
+    page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    page.open(run.server.url('/index.html?level=2&seed=5&dump&frames=%d' % FRAMES))
+    if page.console_line('obrana-first-frame', 30) is None:
+        checks.check(False, 'touch: the page showed a frame')
+        return
+    play(page)
+    state = json.loads(page.console_line('obrana-state', 60) or '{}')
+    shown = {k: v for k, v in layout.items() if k != 'recording'}
+    checks.check(shown['shown'] and shown['action'] == 'none' and not shown['scrolls'] and shown['height'] == 390,
+                 'a phone held sideways: the touch controls shown, the canvas as high as the screen, no scrolling '
+                 'or zooming (%s)' % shown)
+    held = [h for h in holds(layout['recording']) if h][1:]
+    wanted = ['left', 'up right', 'down left', 'fire', 'down fire', 'bomb', 'pause']
+    checks.check(held == wanted + wanted, 'the stick, Fire, Bomb and Pause (two fingers at once too) hold the '
+                 'states that the keys hold, in the same order (%s)' % held)
+    checks.check(layout['recording'].count(' key escape\n') == 1, 'the menu button is the game\'s Escape')
+    page.call('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=1, mobile=True)
+    upright = page.evaluate("getComputedStyle(document.getElementById('rotate')).display")
+    checks.check(upright != 'none', 'held upright, the page asks to turn the phone (%s)' % upright)
+    page.call('Page.close')
+    script = os.path.join(run.scratch, 'touch.txt')
+    with open(script, 'w') as f:
+        f.write(layout['recording'])
+    native = run.native(['--input', script, '--frames', str(FRAMES)], 'touch')
+    last = dict(native[-1])
+    for line in (state, last):
+        line.pop('calls', None)
+    differing = sorted(k for k in set(state) | set(last) if state.get(k) != last.get(k))
+    checks.check(state and not differing, "the desktop plays the game played by touch to the page's state "
+                 '(differing: %s)' % differing[:8])
+
+
+def tap_key(page, code, vk):
+    """A key pressed, held a frame of the game's, and let go."""
+    press_key(page, 'rawKeyDown', code, vk)
+    frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 2)
+    press_key(page, 'keyUp', code, vk)
+
+
+def click_notice(page):
+    x, y = page.evaluate('''(() => { const r = document.getElementById('notice').getBoundingClientRect();
+                                      return [r.left + r.width / 2, r.top + r.height / 2]; })()''')
+    page.click(x, y)
+
+
+def page_language(run, checks):
+    print("The page's language: Czech, English when the browser puts it first")
+    cases = [
+        # the browser's languages, the page's language, its full screen button
+        (['cs-CZ', 'cs', 'en'], 'cs', 'Celá obrazovka (F11)'),
+        (['en-GB', 'en', 'cs'], 'en', 'Full screen (F11)'),
+        (['de-DE', 'de', 'en-US'], 'en', 'Full screen (F11)'),
+        (['de-DE', 'de'], 'cs', 'Celá obrazovka (F11)'),
+        (['sk', 'en'], 'cs', 'Celá obrazovka (F11)'),
+    ]
+    for languages, lang, button in cases:
+        page = cdp.Page(run.browser, "Object.defineProperty(navigator, 'languages', { get: () => %s });"
+                        % json.dumps(languages))
+        page.open(run.server.url('/index.html?frames=1'))
+        page.console_line('obrana-first-frame', 30)
+        shown = page.evaluate('''({ lang: document.documentElement.lang, full: document.getElementById('full').textContent,
+            help: document.querySelector('#help h2').textContent,
+            left: document.documentElement.lang !== 'en' ? 0
+                : [...document.querySelectorAll('[data-en]')].filter((e) => e.innerHTML !== e.dataset.en).length })''')
+        checks.check(shown['lang'] == lang and shown['full'] == button and shown['left'] == 0
+                     and shown['help'] == ('Ovládání' if lang == 'cs' else 'Controls'),
+                     '%s: the page in %s, every text of it (%s)' % (','.join(languages), lang, shown))
+        page.call('Page.close')
+
+
+def page_controls(run, checks):
+    print("The page's controls: the keys listed, Tab to the buttons, mute and key choices kept")
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.call('Emulation.setDeviceMetricsOverride', width=800, height=700, deviceScaleFactor=1, mobile=False)
+    address = run.server.url('/index.html?level=2&seed=5&frames=3000')
+    page.open(address)
+    page.console_line('obrana-first-frame', 30)
+    frame_at(page, 5)
+    listed = page.evaluate('''Object.fromEntries([...document.querySelectorAll('#keys tr')].map(
+        (r) => [r.cells[0].textContent, [...r.querySelectorAll('button')].map((b) => b.textContent)]))''')
+    checks.check(len(listed) == 8 and listed.get('fire') == ['Space', '+'] and 'K' in listed.get('up', [])
+                 and 'Enter' in listed.get('bomb, confirm in the menu', []),
+                 "the page lists the eight states with the game's keys (%s)" % listed)
+    touch_hidden = page.evaluate("document.getElementById('touch').hidden && !document.body.classList.contains('touch')")
+    checks.check(touch_hidden, 'with a mouse the touch controls stay hidden')
+    # Tab from the page to the mute button, Enter on it: the page's, not the
+    # game's (Enter would start the level).
+    reached = []
+    for _ in range(20):
+        press_key(page, 'rawKeyDown', 'Tab', 9)
+        press_key(page, 'keyUp', 'Tab', 9)
+        reached.append(page.evaluate('document.activeElement.id || document.activeElement.tagName'))
+        if reached[-1] == 'mute':
+            break
+    # Enter as a keyboard gives it (with its character), then Space, then
+    # Enter again.
+    muted = []
+    for code, key, vk, text in [('Enter', 'Enter', 13, '\r'), ('Space', ' ', 32, ' '), ('Enter', 'Enter', 13, '\r')]:
+        page.call('Input.dispatchKeyEvent', type='keyDown', code=code, key=key, windowsVirtualKeyCode=vk, text=text)
+        frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 2)
+        page.call('Input.dispatchKeyEvent', type='keyUp', code=code, key=key, windowsVirtualKeyCode=vk)
+        muted.append(page.evaluate('''[document.getElementById('mute').getAttribute('aria-pressed'),
+                                       JSON.parse(localStorage.getItem('obrana.sound') || '{}').muted]'''))
+    text = recorded(page)
+    checks.check(reached[-1] == 'mute' and muted == [['true', True], ['false', False], ['true', True]]
+                 and ' hold' not in text,
+                 'Tab reaches the buttons (%s); Enter and Space there mute the sound (%s), kept, and the game '
+                 'sees no key' % (' '.join(reached), muted))
+    # Fire gets X beside Space; the page keeps it, and the game reads it at
+    # its next start.
+    page.evaluate('''document.querySelector('#keys button[data-state="fire"][data-place="1"]').click()''')
+    press_key(page, 'rawKeyDown', 'KeyX', 88)
+    press_key(page, 'keyUp', 'KeyX', 88)
+    kept = page.evaluate("JSON.parse(localStorage.getItem('obrana.keys'))")
+    checks.check(kept == {'fire': ['Space', 'KeyX']}, 'a key chosen for fire is kept (%s)' % kept)
+    # Tab while a key is awaited goes on to the next button and binds nothing.
+    page.evaluate('''document.querySelector('#keys button[data-state="fire"][data-place="2"]').click()''')
+    press_key(page, 'rawKeyDown', 'Tab', 9)
+    press_key(page, 'keyUp', 'Tab', 9)
+    moved = page.evaluate('''[JSON.parse(localStorage.getItem('obrana.keys')), document.activeElement.dataset.state,
+                               document.activeElement.dataset.place, document.querySelectorAll('#keys button.waiting').length]''')
+    checks.check(moved == [{'fire': ['Space', 'KeyX']}, 'bomb', '0', 0],
+                 'Tab while a key is awaited moves on and binds nothing (%s)' % moved)
+    page.evaluate('''(() => { const v = document.getElementById('music-volume');
+                              v.value = 40; v.dispatchEvent(new Event('input')); })()''')
+    page.open(address)
+    page.console_line('obrana-first-frame', 30)
+    frame_at(page, 5)
+    tap_key(page, 'KeyX', 88)
+    click_notice(page)
+    frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 2)
+    after = page.evaluate('''({ args: Module.arguments.join(' '), config: new TextDecoder().decode(Module.FS.readFile('/obrana.ini')),
+        mute: document.getElementById('mute').getAttribute('aria-pressed'), gain: Module.obranaAudio.master.gain.value,
+        music: [Number(document.getElementById('music-volume').value), Module.obranaAudio.buses.music.gain.value,
+                Module.obranaAudio.buses.effects.gain.value],
+        fire: [...document.querySelectorAll('#keys button[data-state="fire"]')].map((b) => b.textContent) })''')
+    text = recorded(page)
+    checks.check(' hold fire\n' in text and '--config /obrana.ini' in after['args'] and after['fire'] == ['Space', 'X', '+'],
+                 'started again, X fires, and the page lists it (%s, %s)' % (after['config'].strip(), after['fire']))
+    checks.check(after['mute'] == 'true' and after['gain'] == 0 and after['music'][0] == 40
+                 and abs(after['music'][1] - 0.4) < 1e-6 and after['music'][2] == 1,
+                 'the mute and the volumes are kept: the audio starts silent, the tune at 40 %% (%s)' % after)
+    # Keys the program refuses, as the desktop's settings file does: the
+    # reason on the page, the game's own keys kept.
+    for chosen, reason in [({'fire': ['Escape']}, "stays the page's own key"),
+                           ({'fire': ['KeyA', 'KeyB', 'KeyC', 'KeyD']}, 'at most three keys'),
+                           ({'fire': ['Nothing']}, 'no key the page knows')]:
+        page.evaluate("localStorage.setItem('obrana.keys', '%s')" % json.dumps(chosen))
+        page.open(address)
+        said = page.console_line('obrana: /obrana.ini:2: fire', 30)
+        page.console_line('obrana-first-frame', 30)
+        frame_at(page, 2)
+        fire = page.evaluate('''[...document.querySelectorAll('#keys button[data-state="fire"]')].map((b) => b.textContent)''')
+        bound = page.evaluate("Module.obranaStates.keys.fire")
+        checks.check(said is not None and reason in said and bound == ['Space'] and fire == ['Space', '+'],
+                     'fire = %s is refused (%s), fire stays on Space' % (','.join(chosen['fire']), said))
+    page.evaluate('localStorage.clear()')
+    page.call('Page.close')
+
+
+def page_conventions(run, checks):
+    print('Conventions: the game pauses in the background, Escape leaves full screen first, the quit ends the page kindly')
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.call('Emulation.setDeviceMetricsOverride', width=800, height=700, deviceScaleFactor=1, mobile=False)
+    page.open(run.server.url('/index.html?level=2&seed=5&frames=3000'))
+    page.console_line('obrana-first-frame', 30)
+    click_notice(page)
+    frame_at(page, 20)
+    tap_key(page, 'Enter', 13)
+    frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 5)
+    # Ten refreshes of the page in the background, then back.
+    away = page.evaluate('''(async () => {
+        const refresh = () => new Promise((done) => requestAnimationFrame(done));
+        window.dispatchEvent(new FocusEvent('blur'));
+        const before = Module.obranaPage.stats.frames;
+        for (let i = 0; i < 10; i++) await refresh();
+        const seen = { ran: Module.obranaPage.stats.frames - before, shown: !document.getElementById('paused').hidden,
+                       audio: Module.obranaAudio.context.state };
+        window.dispatchEvent(new FocusEvent('focus'));
+        for (let i = 0; i < 10; i++) await refresh();
+        return Object.assign(seen, { back: Module.obranaPage.stats.frames - before - seen.ran,
+                                     gone: document.getElementById('paused').hidden, audioBack: Module.obranaAudio.context.state });
+    })()''')
+    checks.check(away['ran'] == 0 and away['shown'] and away['audio'] == 'suspended',
+                 'in the background no frame runs, the page says it waits, the audio is paused (%s)' % away)
+    checks.check(away['back'] > 0 and away['gone'] and away['audioBack'] == 'running',
+                 'back on the page the game and its audio go on (%s)' % away)
+    # Full screen, Escape: out of full screen, still in the level; Escape
+    # again: the menu.
+    press_key(page, 'rawKeyDown', 'F11', 122)
+    press_key(page, 'keyUp', 'F11', 122)
+    time.sleep(0.3)
+    full = [page.evaluate('Boolean(document.fullscreenElement)')]
+    tap_key(page, 'Escape', 27)
+    time.sleep(0.3)
+    full.append(page.evaluate('Boolean(document.fullscreenElement)'))
+    first = recorded(page).count(' key escape')
+    tap_key(page, 'Escape', 27)
+    second = recorded(page).count(' key escape')
+    checks.check(full == [True, False] and first == 0 and second == 1,
+                 'in full screen Escape leaves it and is not the game\'s; the next Escape goes to the menu '
+                 '(full screen %s, escapes %d then %d)' % (full, first, second))
+    # The menu's quit (down, then confirm): the page's end, and a new game.
+    tap_key(page, 'ArrowDown', 40)
+    press_key(page, 'rawKeyDown', 'Enter', 13)
+    press_key(page, 'keyUp', 'Enter', 13)
+    ended = page.console_line('obrana-ended', 10)
+    end = page.evaluate('''({ shown: !document.getElementById('end').hidden, focus: document.activeElement.id,
+                             text: document.getElementById('end').textContent.trim() })''')
+    checks.check(ended is not None and end['shown'] and end['focus'] == 'again',
+                 'the quit shows the end with a button to play again (%s)' % end)
+    page.evaluate("document.getElementById('again').click()")
+    checks.check(page.console_line('obrana-first-frame', 30) is not None
+                 and page.evaluate('location.search') == '?level=2&seed=5', 'the button starts a new game')
+    page.call('Page.close')
+    # A replay plays on in the background, as on the desktop.
+    with open(os.path.join(run.scratch, 'away.txt'), 'w') as f:
+        f.write('16 hold up\n17 hold\n')
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.open(run.server.url('/index.html?replay=/t/away.txt&frames=400'))
+    page.console_line('obrana-first-frame', 30)
+    away = page.evaluate('''(async () => {
+        const refresh = () => new Promise((done) => requestAnimationFrame(done));
+        window.dispatchEvent(new FocusEvent('blur'));
+        const before = Module.obranaPage.stats.frames;
+        for (let i = 0; i < 10; i++) await refresh();
+        return { ran: Module.obranaPage.stats.frames - before, shown: !document.getElementById('paused').hidden };
+    })()''')
+    checks.check(away['ran'] > 0 and not away['shown'], 'a replay plays on in the background (%s)' % away)
+    page.call('Page.close')
 
 def folder_size(folder):
     """The bytes of the page's files, and the bytes a browser that takes gzip
@@ -798,6 +1122,10 @@ def main():
         mix(run, checks)
         recording(run, checks)
         quick_taps(run, checks)
+        touch_play(run, checks)
+        page_language(run, checks)
+        page_controls(run, checks)
+        page_conventions(run, checks)
         failed_replays(run, checks)
         chosen_replay(run, checks)
         offline(run, checks)
