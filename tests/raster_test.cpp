@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+
+#include "raster_draws.h"
 
 using platform::BlitRotated;
 using platform::Surface565;
@@ -409,3 +413,22 @@ TEST(Raster, TextMaskBlendsEachChannelInEightBits) {
         }
     }
 }
+
+#ifdef OBRANA_RASTER_DRAWS_V3
+TEST(Raster, ProcessorsWithFusedMultiplyAddDrawTheSamePixels) {
+    // The rasteriser built for x86-64-v3 (AVX2, FMA) draws the seeded list
+    // frame for frame as this build does.
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma") ||
+        !__builtin_cpu_supports("bmi2"))
+        GTEST_SKIP() << "this processor cannot run x86-64-v3 code";
+    const std::vector<uint64_t> here = raster_draws::DrawFrames();
+    FILE* pipe = popen(OBRANA_RASTER_DRAWS_V3, "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<uint64_t> there;
+    char line[64];
+    while (std::fgets(line, sizeof line, pipe)) there.push_back(std::strtoull(line, nullptr, 16));
+    EXPECT_EQ(pclose(pipe), 0);
+    ASSERT_EQ(there.size(), here.size());
+    for (size_t f = 0; f < here.size(); ++f) ASSERT_EQ(there[f], here[f]) << "frame " << f;
+}
+#endif
