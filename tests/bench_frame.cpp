@@ -106,7 +106,7 @@ void MakeBossFight() {
 
 // One kind of frame: the saved game it starts from, and what was measured.
 struct Kind {
-    const char* what;
+    const char* what = "";
     std::vector<unsigned char> saved;
     std::vector<double> rounds;  // seconds a frame, one figure a round
     double slowest = 0;
@@ -153,7 +153,10 @@ int main(int argc, char** argv) {
     SetFirstLevel(10);
     DXTimerTimer();  // the level start: pictures, formations, the script
     MakeBusy();
-    Kind kinds[2] = {{"busy late-level frames", SaveGame()}, {"level-12 boss frames", {}}};
+    Kind kinds[2];
+    kinds[0].what = "busy late-level frames";
+    kinds[0].saved = SaveGame();
+    kinds[1].what = "level-12 boss frames";
 
     game.level = 12;
     game.attackTime = 5000;

@@ -414,6 +414,24 @@ TEST(Raster, TextMaskBlendsEachChannelInEightBits) {
     }
 }
 
+TEST(Raster, MasksBlendedInOnePassAsOneAfterAnother) {
+    // Three masks of one box, in three colours, at every clipping offset
+    // and through the eight-pixel steps and the tails: the same pixels as
+    // three BlendMask calls in turn.
+    constexpr int kW = 19, kH = 7, kCount = 3;
+    uint8_t masks[kCount * kW * kH];
+    for (int i = 0; i < kCount * kW * kH; ++i)
+        masks[i] = static_cast<uint8_t>(i % 5 == 0 ? 0 : i % 11 == 0 ? 255 : i * 53 % 256);
+    const uint32_t colours[kCount] = {0x000000, 0xFFFF00, 0x3C71E2};
+    for (int x = -20; x <= 30; ++x) {
+        Surface565 once = Busy(30, 12), apart = once;
+        platform::BlendMasks(once, masks, kCount, kW * kH, kW, kH, kW, x, x % 7 - 2, colours);
+        for (int k = 0; k < kCount; ++k)
+            platform::BlendMask(apart, masks + k * kW * kH, kW, kH, kW, x, x % 7 - 2, colours[k]);
+        ASSERT_EQ(once.pixels, apart.pixels) << "at x = " << x;
+    }
+}
+
 #ifdef OBRANA_RASTER_DRAWS_V3
 TEST(Raster, ProcessorsWithFusedMultiplyAddDrawTheSamePixels) {
     // The rasteriser built for x86-64-v3 (AVX2, FMA) draws the seeded list

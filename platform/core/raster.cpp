@@ -5,9 +5,33 @@
 #include <cmath>
 #include <cstring>
 
+// On x86-64 the hottest loops are compiled twice, for every processor
+// (SSE2) and for those with AVX2, and the program takes the one its
+// processor runs, once; elsewhere (the browser's WebAssembly, arm64) there
+// is the one.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#define OBRANA_RASTER_AVX2 1
+#define OBRANA_AVX2_OR(base, avx2) (avx2)
+#else
+#define OBRANA_RASTER_AVX2 0
+#define OBRANA_AVX2_OR(base, avx2) (base)
+#endif
+
 namespace platform {
 
 namespace {
+
+// The AVX2 form of a function where the processor has AVX2, else the form
+// for every processor. The two draw the same pixels.
+template <class F>
+F* ChooseForProcessor(F* base, F* avx2) {
+#if OBRANA_RASTER_AVX2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return avx2;
+#endif
+    (void)avx2;
+    return base;
+}
 
 // Eight 16-bit pixels or channels side by side. GNU vector types become SSE2
 // on x86-64 and WebAssembly SIMD (or plain scalar code) under emscripten,
@@ -521,71 +545,121 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
 
 namespace {
 
-// Masks that keep the first 0 to 7 bytes of eight.
-constexpr Bytes8 kFirstLanes[kLanes] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {255, 0, 0, 0, 0, 0, 0, 0},
-    {255, 255, 0, 0, 0, 0, 0, 0},
-    {255, 255, 255, 0, 0, 0, 0, 0},
-    {255, 255, 255, 255, 0, 0, 0, 0},
-    {255, 255, 255, 255, 255, 0, 0, 0},
-    {255, 255, 255, 255, 255, 255, 0, 0},
-    {255, 255, 255, 255, 255, 255, 255, 0},
-};
+// Sixteen 16-bit pixels or channels, and sixteen coverage bytes: one AVX2
+// register, or two SSE2 ones where the processor has no AVX2.
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+// The byte lanes' numbers, for keeping the first few.
+constexpr Bytes16 kIota = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// BlendMasks kW pixels at a time (L: kW 16-bit lanes, B: kW bytes).
+template <class L, class B>
+__attribute__((always_inline)) inline void BlendMasksBody(Surface565& dst, const uint8_t* masks,
+                                                          int count, size_t plane, int width,
+                                                          int height, int pitch, int x, int y,
+                                                          const uint32_t* colours) {
+    constexpr int kW = sizeof(B);
+    count = std::min(count, kMaxMasks);
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
+    if (x0 >= x1 || y0 >= y1 || count <= 0) return;
+    const int n = x1 - x0;
+    const int roomy = std::min(n, dst.width - x0 - kW + 1);  // i < roomy: kW pixels fit
+    uint16_t cr[kMaxMasks], cg[kMaxMasks], cb[kMaxMasks];
+    for (int k = 0; k < count; ++k)
+        cr[k] = (colours[k] >> 16) & 255, cg[k] = (colours[k] >> 8) & 255, cb[k] = colours[k] & 255;
+    const L full = L{} + 255;
+    for (int dy = y0; dy < y1; ++dy) {
+        const size_t at = static_cast<size_t>(dy - y) * pitch + (x0 - x);
+        uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];
+        // Mask bytes readable from a row's start on: up to the end of the
+        // mask's last row.
+        const size_t readable = static_cast<size_t>(y + height - 1 - dy) * pitch + (x + width - x0);
+        int i = 0;
+        for (; i < roomy; i += kW) {
+            B bytes[kMaxMasks];
+            B any{};
+            for (int k = 0; k < count; ++k) {
+                const uint8_t* m = masks + k * plane + at;
+                if (static_cast<size_t>(i) + kW <= readable) {
+                    std::memcpy(&bytes[k], m + i, sizeof bytes[k]);
+                    if (n - i < kW)  // past the row's end
+                        bytes[k] &= reinterpret_cast<B>(kIota < static_cast<uint8_t>(n - i));
+                } else {
+                    bytes[k] = B{};
+                    for (int b = 0; b < n - i; ++b) bytes[k][b] = m[i + b];
+                }
+                any |= bytes[k];
+            }
+            uint64_t words[kW / 8];
+            std::memcpy(words, &any, sizeof words);
+            uint64_t anyWord = 0;
+            for (const uint64_t w : words) anyWord |= w;
+            if (anyWord == 0) continue;  // no coverage: the pixels stay as they are
+            L out;
+            std::memcpy(&out, d + i, sizeof out);
+            for (int k = 0; k < count; ++k) {
+                const L a = __builtin_convertvector(bytes[k], L), inv = full - a;
+                const L r5 = out >> 11, g6 = (out >> 5) & 63, b5 = out & 31;
+                // (x + 1 + (x >> 8)) >> 8 is x / 255; the further shift narrows to 565.
+                const L r = cr[k] * a + ((r5 << 3) | (r5 >> 2)) * inv;
+                const L g = cg[k] * a + ((g6 << 2) | (g6 >> 4)) * inv;
+                const L b = cb[k] * a + ((b5 << 3) | (b5 >> 2)) * inv;
+                out = (((r + 1 + (r >> 8)) >> 11) << 11) | (((g + 1 + (g >> 8)) >> 10) << 5) |
+                      ((b + 1 + (b >> 8)) >> 11);
+            }
+            std::memcpy(d + i, &out, sizeof out);
+        }
+        for (; i < n; ++i)  // at the surface's right edge
+            for (int k = 0; k < count; ++k) {
+                const int a = masks[k * plane + at + i];
+                if (a == 0) continue;
+                const uint32_t old = From565(d[i]);
+                const int r = (cr[k] * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
+                const int g = (cg[k] * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;
+                const int b = (cb[k] * a + static_cast<int>(old & 255) * (255 - a)) / 255;
+                d[i] = To565((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                             static_cast<uint32_t>(b));
+            }
+    }
+}
+
+typedef void BlendMasksFn(Surface565&, const uint8_t*, int, size_t, int, int, int, int, int,
+                          const uint32_t*);
+
+void BlendMasksBase(Surface565& dst, const uint8_t* masks, int count, size_t plane, int width,
+                    int height, int pitch, int x, int y, const uint32_t* colours) {
+    BlendMasksBody<Lanes16, Bytes16>(dst, masks, count, plane, width, height, pitch, x, y, colours);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) void BlendMasksAvx2(Surface565& dst, const uint8_t* masks,
+                                                    int count, size_t plane, int width, int height,
+                                                    int pitch, int x, int y,
+                                                    const uint32_t* colours) {
+    BlendMasksBody<Lanes16, Bytes16>(dst, masks, count, plane, width, height, pitch, x, y, colours);
+}
+#endif
 
 }  // namespace
 
+void BlendMasks(Surface565& dst, const uint8_t* masks, int count, size_t plane, int width,
+                int height, int pitch, int x, int y, const uint32_t* colours) {
+    // Each channel is blended in 8 bits: the surface pixel widened as From565
+    // does, (colour * a + screen * (255 - a)) / 255, narrowed as To565 does,
+    // mask after mask. Coverage 0 gives the surface pixel back and 255 the
+    // colour itself, so sixteen pixels go at a time, and a row's last few too
+    // wherever the surface row has room for sixteen (the rest with coverage
+    // 0); a run of sixteen that no mask covers is left alone.
+    static BlendMasksFn* const blend =
+        ChooseForProcessor(BlendMasksBase, OBRANA_AVX2_OR(BlendMasksBase, BlendMasksAvx2));
+    blend(dst, masks, count, plane, width, height, pitch, x, y, colours);
+}
+
 void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int pitch, int x, int y,
                uint32_t rgb) {
-    // Each channel is blended in 8 bits: the surface pixel widened as From565
-    // does, (colour * a + screen * (255 - a)) / 255, narrowed as To565 does.
-    // Coverage 0 gives the surface pixel back and 255 the colour itself, so
-    // eight pixels go at a time, and a row's last few too wherever the
-    // surface row has room for eight (the rest with coverage 0).
-    const uint16_t cr = (rgb >> 16) & 255, cg = (rgb >> 8) & 255, cb = rgb & 255;
-    int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
-    if (x0 >= x1 || y0 >= y1) return;
-    const int n = x1 - x0;
-    const int roomy = std::min(n, dst.width - x0 - kLanes + 1);  // i < roomy: 8 pixels fit
-    const Lanes red = Lanes{} + cr, green = Lanes{} + cg, blue = Lanes{} + cb;
-    const Lanes full = Lanes{} + 255;
-    for (int dy = y0; dy < y1; ++dy) {
-        const uint8_t* m = mask + static_cast<size_t>(dy - y) * pitch + (x0 - x);
-        uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];
-        // Mask bytes readable from m on: up to the end of the mask's last row.
-        const size_t readable = static_cast<size_t>(y + height - 1 - dy) * pitch + (x + width - x0);
-        int i = 0;
-        for (; i < roomy; i += kLanes) {
-            Bytes8 bytes;
-            if (static_cast<size_t>(i) + kLanes <= readable) {
-                std::memcpy(&bytes, m + i, sizeof bytes);
-                if (n - i < kLanes) bytes &= kFirstLanes[n - i];  // past the row's end
-            } else {
-                bytes = Bytes8{};
-                for (int k = 0; k < n - i; ++k) bytes[k] = m[i + k];
-            }
-            const Lanes a = __builtin_convertvector(bytes, Lanes), inv = full - a;
-            const Lanes old = Load(d + i);
-            const Lanes r5 = old >> 11, g6 = (old >> 5) & 63, b5 = old & 31;
-            // (x + 1 + (x >> 8)) >> 8 is x / 255; the further shift narrows to 565.
-            const Lanes r = red * a + ((r5 << 3) | (r5 >> 2)) * inv;
-            const Lanes g = green * a + ((g6 << 2) | (g6 >> 4)) * inv;
-            const Lanes b = blue * a + ((b5 << 3) | (b5 >> 2)) * inv;
-            Store(d + i, (((r + 1 + (r >> 8)) >> 11) << 11) | (((g + 1 + (g >> 8)) >> 10) << 5) |
-                             ((b + 1 + (b >> 8)) >> 11));
-        }
-        for (; i < n; ++i) {  // at the surface's right edge
-            const int a = m[i];
-            if (a == 0) continue;
-            const uint32_t old = From565(d[i]);
-            const int r = (cr * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
-            const int g = (cg * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;
-            const int b = (cb * a + static_cast<int>(old & 255) * (255 - a)) / 255;
-            d[i] = To565((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-                         static_cast<uint32_t>(b));
-        }
-    }
+    BlendMasks(dst, mask, 1, 0, width, height, pitch, x, y, &rgb);
 }
 
 }  // namespace platform
