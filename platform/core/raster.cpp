@@ -287,7 +287,8 @@ inline int NearEdge(int64_t raised) {  // 1 or 0, to be or-ed without a branch
 // Narrows [lo, hi) to the steps i with 0 <= start + i * step < limit (an
 // unbroken run of steps). The ends are estimated in doubles, through the
 // step's reciprocal, then settled exactly.
-void Within(int64_t start, int64_t step, double inverse, int64_t limit, int64_t& lo, int64_t& hi) {
+__attribute__((always_inline)) inline void Within(int64_t start, int64_t step, double inverse,
+                                                  int64_t limit, int64_t& lo, int64_t& hi) {
     auto in = [=](int64_t i) { return static_cast<uint64_t>(start + i * step) < uint64_t(limit); };
     if (step == 0) {
         if (!in(0)) hi = lo;
@@ -305,19 +306,18 @@ void Within(int64_t start, int64_t step, double inverse, int64_t limit, int64_t&
     while (hi > lo && !in(hi - 1)) --hi;
 }
 
-// What a run of stepped source pixels does on the surface.
-enum class Run { Copy, Key, Texels };
+// What a run of stepped source pixels does on the surface: copied, copied
+// where not black, or blended (and then, with the colour key, not where
+// black).
+enum class Run { Copy, Key, Blend };
 
-// Up to kMaxHoles pixels of a gathered run that the rule leaves out.
-constexpr int kMaxHoles = 16;
-
-// Four pixels at a time the coordinates go as 32-bit numbers with 21
+// Eight pixels at a time the coordinates go as 32-bit numbers with 21
 // fraction bits, cut from the 40-bit ones at the start of the run and
 // stepped by a rounded step: over a run of 2048 they stay within 2^-11 of a
 // pixel of the 40-bit ones, so they are raised by 2^-10 and a pixel within
 // 2^-10 of an edge goes by the 40-bit coordinates. Source pictures of up to
 // 1023 pixels a side fit.
-typedef int32_t Quad __attribute__((vector_size(16)));
+typedef int32_t Octet __attribute__((vector_size(32)));
 constexpr int kShortFraction = 21;
 constexpr int kShortDrop = kFraction - kShortFraction;
 constexpr int32_t kShortNear = 1 << (kShortFraction - 10);
@@ -332,76 +332,95 @@ inline int32_t ShortStep(int64_t step) {
     return static_cast<int32_t>((step + (int64_t{1} << (kShortDrop - 1))) >> kShortDrop);
 }
 
-// n source pixels stepped from the raised (tu, tv): copied to out, copied
-// where not black, or gathered into out for blending. Pixels near an edge go
-// by the rule; those it finds outside are left alone, or for a gathered run
-// listed in holes. Returns the number of holes, or -1 when they were too
-// many to list.
+// One surface pixel of a run given its source pixel p (or -1: the rule
+// leaves it out).
 template <Run kRun>
-int StepRun(uint16_t* out, int n, int64_t tu, int64_t tv, int64_t stepU, int64_t stepV,
-            const Job& j, double rx, double ry, int* holes) {
+inline void PutOne(uint16_t& d, int p, const Job& j) {
+    if (p < 0) return;
+    if (kRun == Run::Copy)
+        d = static_cast<uint16_t>(p);
+    else if (kRun == Run::Key)
+        d = p ? static_cast<uint16_t>(p) : d;
+    else if (!j.colourKey || p != 0)
+        d = Blend565(static_cast<uint16_t>(p), d, j.alpha);
+}
+
+// n surface pixels from out on (room pixels to the surface row's end), their
+// source pixels stepped from the raised
+// (tu, tv), each fetched, tested against the key and blended in one go, eight
+// at a time. A pixel whose coordinates come near a source pixel's edge is
+// taken as if it were not and settled by the rule afterwards, lane by lane.
+template <Run kRun>
+__attribute__((always_inline)) inline void StepRun(uint16_t* out, int n, int room, int64_t tu,
+                                                   int64_t tv, int64_t stepU, int64_t stepV,
+                                                   const Job& j, double rx, double ry) {
     const uint16_t* pixels = j.src.pixels.data();
     const int64_t stride = j.src.width;
-    int holeCount = 0;
-    // One pixel by the 40-bit coordinates; false when there are too many holes.
-    auto one = [&](int i, int64_t u, int64_t v) {
-        int p;
-        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) {
-            p = PlainTexel(j, rx + i, ry);
-            if (p < 0) {
-                if (kRun != Run::Texels) return true;
-                if (holeCount == kMaxHoles) return false;
-                holes[holeCount++] = i;
-                return true;
-            }
-        } else {
-            p = pixels[(v >> kFraction) * stride + (u >> kFraction)];
-        }
-        if (kRun == Run::Key)  // without a branch: holes come and go too often
-            out[i] = static_cast<uint16_t>(p | (out[i] & -static_cast<int>(p == 0)));
-        else
-            out[i] = static_cast<uint16_t>(p);
-        return true;
+    const uint16_t alpha = static_cast<uint16_t>(j.alpha), inv = static_cast<uint16_t>(255 - alpha);
+    // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
+    // they are near an edge (-1: outside).
+    auto Texel = [&](int i) {
+        const int64_t u = tu + i * stepU, v = tv + i * stepV;
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        return static_cast<int>(pixels[(v >> kFraction) * stride + (u >> kFraction)]);
     };
     int i = 0;
     if (j.src.width <= kShortSide && j.src.height <= kShortSide) {
         const int32_t su = ShortStep(stepU), sv = ShortStep(stepV);
-        Quad u4 = Quad{0, 1, 2, 3} * su + ToShort(tu), v4 = Quad{0, 1, 2, 3} * sv + ToShort(tv);
-        const Quad su4 = Quad{} + 4 * su, sv4 = Quad{} + 4 * sv;
-        const Quad strides = Quad{} + static_cast<int32_t>(stride);
-        for (; i + 4 <= n; i += 4, u4 += su4, v4 += sv4) {
-            const Quad near = ((u4 & kShortEdgeBits) == 0) | ((v4 & kShortEdgeBits) == 0);
-            uint64_t any[2];
-            std::memcpy(any, &near, sizeof any);
-            if (__builtin_expect((any[0] | any[1]) != 0, 0)) {
-                for (int k = i; k < i + 4; ++k)
-                    if (!one(k, tu + k * stepU, tv + k * stepV)) return -1;
-                continue;
-            }
-            const Quad index = (v4 >> kShortFraction) * strides + (u4 >> kShortFraction);
-            const uint16_t p[4] = {pixels[index[0]], pixels[index[1]], pixels[index[2]],
-                                   pixels[index[3]]};
+        const Octet iota = {0, 1, 2, 3, 4, 5, 6, 7};
+        Octet u8 = iota * su + ToShort(tu), v8 = iota * sv + ToShort(tv);
+        const Octet su8 = Octet{} + 8 * su, sv8 = Octet{} + 8 * sv;
+        // A row's last few pixels go as eight too where the surface row has
+        // room: the lanes past the run's end are put back as they were.
+        const int groups = room >= n + 7 ? n : n - n % 8;
+        for (; i < groups; i += 8, u8 += su8, v8 += sv8) {
+            const Octet inRun = iota < n - i;
+            const Octet near =
+                (((u8 & kShortEdgeBits) == 0) | ((v8 & kShortEdgeBits) == 0)) & inRun;
+            // Near an edge, or past the run, the index may lie outside the
+            // picture: the first pixel stands in, until the rule settles a
+            // near lane.
+            const Octet index =
+                ((v8 >> kShortFraction) * static_cast<int32_t>(stride) + (u8 >> kShortFraction)) &
+                ~near & inRun;
+            const Lanes p = {pixels[index[0]], pixels[index[1]], pixels[index[2]],
+                             pixels[index[3]], pixels[index[4]], pixels[index[5]],
+                             pixels[index[6]], pixels[index[7]]};
             uint16_t* o = out + i;
-            if (kRun == Run::Key) {
-                o[0] = static_cast<uint16_t>(p[0] | (o[0] & -static_cast<int>(p[0] == 0)));
-                o[1] = static_cast<uint16_t>(p[1] | (o[1] & -static_cast<int>(p[1] == 0)));
-                o[2] = static_cast<uint16_t>(p[2] | (o[2] & -static_cast<int>(p[2] == 0)));
-                o[3] = static_cast<uint16_t>(p[3] | (o[3] & -static_cast<int>(p[3] == 0)));
+            const Lanes old = Load(o);
+            Lanes put;
+            if (kRun == Run::Copy) {
+                put = p;
+            } else if (kRun == Run::Key) {
+                put = p | (old & reinterpret_cast<Lanes>(p == 0));
             } else {
-                std::memcpy(o, p, sizeof p);
+                put = Blend565(p, old, alpha, inv);
+                if (j.colourKey) {
+                    const Lanes hole = reinterpret_cast<Lanes>(p == 0);
+                    put = (put & ~hole) | (old & hole);
+                }
             }
+            const Lanes keep = __builtin_convertvector(~inRun, Lanes);
+            Store(o, (put & ~keep) | (old & keep));
+            uint64_t any[4];
+            std::memcpy(any, &near, sizeof any);
+            if (__builtin_expect((any[0] | any[1] | any[2] | any[3]) != 0, 0))
+                for (int k = 0; k < 8; ++k)
+                    if (near[k]) {
+                        o[k] = old[k];
+                        PutOne<kRun>(o[k], Texel(i + k), j);
+                    }
         }
+        i = std::min(i, n);
     }
-    for (int64_t u = tu + i * stepU, v = tv + i * stepV; i < n; ++i, u += stepU, v += stepV)
-        if (!one(i, u, v)) return -1;
-    return holeCount;
+    for (; i < n; ++i) PutOne<kRun>(out[i], Texel(i), j);
 }
 
 // Any other angle: along a row u and v are straight lines, stepped in fixed
 // point, and the row is cut to the pixels whose stepped coordinates fall
 // inside the source picture or near its edges. False when the coordinates
 // reach too far for the fixed point (the caller then tests pixel by pixel).
-bool DrawTurned(const Job& j) {
+__attribute__((always_inline)) inline bool DrawTurnedBody(const Job& j) {
     const double reachX = std::max(std::abs(j.x0 - j.x), std::abs(j.x1 - j.x));
     const double reachY = std::max(std::abs(j.y0 - j.y), std::abs(j.y1 - j.y));
     if ((reachX + reachY + j.px) * j.scaleX >= kFixedReach ||
@@ -416,9 +435,7 @@ bool DrawTurned(const Job& j) {
     const double inverseU = stepU ? 1.0 / static_cast<double>(stepU) : 0;
     const double inverseV = stepV ? 1.0 / static_cast<double>(stepV) : 0;
     const int columns = j.x1 - j.x0;
-    const Run run = j.alpha < 255 ? Run::Texels : j.colourKey ? Run::Key : Run::Copy;
-    uint16_t texels[kMaxRun];
-    int holes[kMaxHoles];
+    const Run run = j.alpha < 255 ? Run::Blend : j.colourKey ? Run::Key : Run::Copy;
     const double rx0 = j.x0 - j.x, ry0 = j.y0 - j.y;
     int64_t u = ToFixed((rx0 * j.c + ry0 * j.s + j.px) * j.scaleX) + kNearEdge;
     int64_t v = ToFixed((-rx0 * j.s + ry0 * j.c + j.py) * j.scaleY) + kNearEdge;
@@ -431,32 +448,36 @@ bool DrawTurned(const Job& j) {
         const int64_t tu = u + lo * stepU, tv = v + lo * stepV;
         const double rx = rx0 + lo, ry = dy - j.y;
         uint16_t* row = j.SurfaceRow(dy) + j.x0 + lo;
+        const int room = j.dst.width - j.x0 - static_cast<int>(lo);  // pixels from row on
         switch (run) {
             case Run::Copy:
-                StepRun<Run::Copy>(row, n, tu, tv, stepU, stepV, j, rx, ry, holes);
+                StepRun<Run::Copy>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
                 break;
             case Run::Key:
-                StepRun<Run::Key>(row, n, tu, tv, stepU, stepV, j, rx, ry, holes);
+                StepRun<Run::Key>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
                 break;
-            case Run::Texels: {
-                const int count =
-                    StepRun<Run::Texels>(texels, n, tu, tv, stepU, stepV, j, rx, ry, holes);
-                if (count < 0) {
-                    PlainRow(j, dy);
-                    break;
-                }
-                int from = 0;
-                for (int h = 0; h <= count; ++h) {
-                    const int to = h < count ? holes[h] : n;
-                    if (to > from)
-                        PutSpan(row + from, texels + from, to - from, j.alpha, j.colourKey);
-                    from = to + 1;
-                }
+            case Run::Blend:
+                StepRun<Run::Blend>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
                 break;
-            }
         }
     }
     return true;
+}
+
+bool DrawTurnedBase(const Job& j) {
+    return DrawTurnedBody(j);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) bool DrawTurnedAvx2(const Job& j) {
+    return DrawTurnedBody(j);
+}
+#endif
+
+bool DrawTurned(const Job& j) {
+    static bool (*const draw)(const Job&) =
+        ChooseForProcessor(DrawTurnedBase, OBRANA_AVX2_OR(DrawTurnedBase, DrawTurnedAvx2));
+    return draw(j);
 }
 
 // The rule pixel by pixel: for sprites too large or too far out for the
