@@ -83,14 +83,39 @@ inline Lanes Blend565(Lanes s, Lanes d, uint16_t alpha, uint16_t inv) {
     return (r << 11) | (g << 5) | b;
 }
 
+// Sixteen 16-bit pixels side by side: one AVX2 register, or two SSE2 ones.
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+
+// The blend of sixteen pixels at once, into out (by reference: a 32-byte
+// vector is passed in memory without AVX and in a register with it).
+__attribute__((always_inline)) inline void BlendLanes(Lanes16& out, const Lanes16& s,
+                                                      const Lanes16& d, uint16_t alpha,
+                                                      uint16_t inv) {
+    const Lanes16 r = (s >> 11) * alpha + (d >> 11) * inv;
+    const Lanes16 g = ((s >> 5) & 63) * alpha + ((d >> 5) & 63) * inv;
+    const Lanes16 b = (s & 31) * alpha + (d & 31) * inv;
+    // Each sum / 255 as Div255 has it.
+    out = (((r + 1 + (r >> 8)) >> 8) << 11) | (((g + 1 + (g >> 8)) >> 8) << 5) |
+          ((b + 1 + (b >> 8)) >> 8);
+}
+
 // Puts n sprite pixels onto a surface row: copied when opaque, blended
-// otherwise, black ones skipped under the colour key.
-void PutSpan(uint16_t* d, const uint16_t* s, int n, int alpha, bool colourKey) {
+// otherwise, black ones skipped under the colour key; sixteen at a time,
+// then eight, then one by one.
+__attribute__((always_inline)) inline void PutSpanBody(uint16_t* d, const uint16_t* s, int n,
+                                                       int alpha, bool colourKey) {
     int i = 0;
     if (alpha >= 255) {
         if (!colourKey) {
             std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
             return;
+        }
+        for (; i + 16 <= n; i += 16) {
+            Lanes16 p, old;
+            std::memcpy(&p, s + i, sizeof p);
+            std::memcpy(&old, d + i, sizeof old);
+            p |= old & reinterpret_cast<Lanes16>(p == 0);
+            std::memcpy(d + i, &p, sizeof p);
         }
         for (; i + kLanes <= n; i += kLanes) {
             Lanes p = Load(s + i);
@@ -100,6 +125,18 @@ void PutSpan(uint16_t* d, const uint16_t* s, int n, int alpha, bool colourKey) {
         return;
     }
     const uint16_t a = static_cast<uint16_t>(alpha), inv = static_cast<uint16_t>(255 - alpha);
+    for (; i + 16 <= n; i += 16) {
+        Lanes16 p, old;
+        std::memcpy(&p, s + i, sizeof p);
+        std::memcpy(&old, d + i, sizeof old);
+        Lanes16 out;
+        BlendLanes(out, p, old, a, inv);
+        if (colourKey) {
+            const Lanes16 hole = reinterpret_cast<Lanes16>(p == 0);
+            out = (out & ~hole) | (old & hole);
+        }
+        std::memcpy(d + i, &out, sizeof out);
+    }
     for (; i + kLanes <= n; i += kLanes) {
         Lanes p = Load(s + i), old = Load(d + i);
         Lanes out = Blend565(p, old, a, inv);
@@ -166,7 +203,7 @@ struct Job {
 // u and v depends on the surface column alone and the other on the surface
 // row alone. Each is mapped to its source column or row once, in the same
 // double arithmetic as the rule.
-void DrawAxisAligned(const Job& j) {
+__attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
     int index[kMaxRun];  // per surface column: source column, or source row * stride
@@ -192,6 +229,10 @@ void DrawAxisAligned(const Job& j) {
     bool straight = !swapped;
     for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
     uint16_t texels[kMaxRun];
+    // An enlarged picture shows each source row on several surface rows in
+    // turn: the row's pixels are fetched once.
+    const uint16_t* fetched = nullptr;  // the source row of texels (or of copied)
+    const uint16_t* copied = nullptr;   // the surface row it was copied to
     for (int dy = j.y0; dy < j.y1; ++dy) {
         const double ry = dy - j.y;
         const uint16_t* from;
@@ -206,15 +247,33 @@ void DrawAxisAligned(const Job& j) {
         }
         uint16_t* row = j.SurfaceRow(dy) + first;
         if (straight) {
-            PutSpan(row, from + columns[0], n, j.alpha, j.colourKey);
+            PutSpanBody(row, from + columns[0], n, j.alpha, j.colourKey);
         } else if (j.alpha >= 255 && !j.colourKey) {
-            for (int i = 0; i < n; ++i) row[i] = from[columns[i]];
+            if (from == fetched) {
+                std::memcpy(row, copied, static_cast<size_t>(n) * sizeof *row);
+            } else {
+                for (int i = 0; i < n; ++i) row[i] = from[columns[i]];
+                fetched = from, copied = row;
+            }
         } else {
-            for (int i = 0; i < n; ++i) texels[i] = from[columns[i]];
-            PutSpan(row, texels, n, j.alpha, j.colourKey);
+            if (from != fetched) {
+                for (int i = 0; i < n; ++i) texels[i] = from[columns[i]];
+                fetched = from;
+            }
+            PutSpanBody(row, texels, n, j.alpha, j.colourKey);
         }
     }
 }
+
+void DrawAxisAlignedBase(const Job& j) {
+    DrawAxisAlignedBody(j);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) void DrawAxisAlignedAvx2(const Job& j) {
+    DrawAxisAlignedBody(j);
+}
+#endif
 
 // The range lo <= r < hi of r for which 0 <= a + r * k < limit, widened by a
 // pixel on each side so that rounding never loses a pixel: the exact test of
@@ -502,14 +561,36 @@ void FillRect(Surface565& dst, int x, int y, int width, int height, uint16_t col
     }
 }
 
-void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
+namespace {
+
+__attribute__((always_inline)) inline void BlitBody(Surface565& dst, const Surface565& src, int x,
+                                                    int y, bool colourKey) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
     if (x0 >= x1 || y0 >= y1) return;
     for (int dy = y0; dy < y1; ++dy)
-        PutSpan(&dst.pixels[static_cast<size_t>(dy) * dst.width + x0],
-                &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)], x1 - x0, 255,
-                colourKey);
+        PutSpanBody(&dst.pixels[static_cast<size_t>(dy) * dst.width + x0],
+                    &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)], x1 - x0, 255,
+                    colourKey);
+}
+
+void BlitBase(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
+    BlitBody(dst, src, x, y, colourKey);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) void BlitAvx2(Surface565& dst, const Surface565& src, int x, int y,
+                                              bool colourKey) {
+    BlitBody(dst, src, x, y, colourKey);
+}
+#endif
+
+}  // namespace
+
+void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
+    static void (*const blit)(Surface565&, const Surface565&, int, int, bool) =
+        ChooseForProcessor(BlitBase, OBRANA_AVX2_OR(BlitBase, BlitAvx2));
+    blit(dst, src, x, y, colourKey);
 }
 
 void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width, int height,
@@ -558,8 +639,10 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
     j.y1 = std::min(dst.height, static_cast<int>(Ceil(maxY)) + 1);
     if (j.x0 >= j.x1 || j.y0 >= j.y1) return;
 
+    static void (*const drawAxisAligned)(const Job&) = ChooseForProcessor(
+        DrawAxisAlignedBase, OBRANA_AVX2_OR(DrawAxisAlignedBase, DrawAxisAlignedAvx2));
     if (j.c * j.s == 0 && j.x1 - j.x0 <= kMaxRun)
-        DrawAxisAligned(j);
+        drawAxisAligned(j);
     else if (!DrawTurned(j))
         DrawTurnedPlain(j);
 }
