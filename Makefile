@@ -2,8 +2,8 @@
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
 #   make deb    build the Debian package (build-deb/obrana_VERSION_ARCH.deb)
-#   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts;
-#               then the rasteriser beside SDL2's software renderer and pixman
+#   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts,
+#               and of the kept whole games; then the rasteriser beside SDL2's software renderer and pixman
 #   make web    the game for web browsers in build-web/ (a static folder); make serve-web serves it on 127.0.0.1
 #   make fuzz   runs each libFuzzer target for FUZZ_SECONDS (clang, in build-fuzz)
 #   make soak   a million frames of random play from every level under the sanitizers
@@ -80,6 +80,7 @@ test: build build-sanitize web build-fuzz
 bench: build
 	./$(BUILD)/tests/obrana_bench
 	./$(BUILD)/tests/obrana_bench_start
+	tests/bench_replays.sh ./$(BUILD)/obrana $(BUILD)/data tests/replays
 	./$(BUILD)/tests/obrana_raster_bench
 
 # The package installs under /usr, the program in /usr/games as Debian has it.
