@@ -671,8 +671,11 @@ __attribute__((always_inline)) inline void BlendMasksBody(Surface565& dst, const
     const int n = x1 - x0;
     const int roomy = std::min(n, dst.width - x0 - kW + 1);  // i < roomy: kW pixels fit
     uint16_t cr[kMaxMasks], cg[kMaxMasks], cb[kMaxMasks];
-    for (int k = 0; k < count; ++k)
+    bool black[kMaxMasks];  // a black mask only darkens: colour * a is 0
+    for (int k = 0; k < count; ++k) {
         cr[k] = (colours[k] >> 16) & 255, cg[k] = (colours[k] >> 8) & 255, cb[k] = colours[k] & 255;
+        black[k] = (colours[k] & 0xFFFFFF) == 0;
+    }
     const L full = L{} + 255;
     for (int dy = y0; dy < y1; ++dy) {
         const size_t at = static_cast<size_t>(dy - y) * pitch + (x0 - x);
@@ -704,12 +707,18 @@ __attribute__((always_inline)) inline void BlendMasksBody(Surface565& dst, const
             L out;
             std::memcpy(&out, d + i, sizeof out);
             for (int k = 0; k < count; ++k) {
+                uint64_t layer[kW / 8];
+                std::memcpy(layer, &bytes[k], sizeof layer);
+                uint64_t inked = 0;
+                for (const uint64_t w : layer) inked |= w;
+                if (inked == 0) continue;  // this mask leaves these pixels as they are
                 const L a = __builtin_convertvector(bytes[k], L), inv = full - a;
                 const L r5 = out >> 11, g6 = (out >> 5) & 63, b5 = out & 31;
+                L r = ((r5 << 3) | (r5 >> 2)) * inv;
+                L g = ((g6 << 2) | (g6 >> 4)) * inv;
+                L b = ((b5 << 3) | (b5 >> 2)) * inv;
+                if (!black[k]) r += cr[k] * a, g += cg[k] * a, b += cb[k] * a;
                 // (x + 1 + (x >> 8)) >> 8 is x / 255; the further shift narrows to 565.
-                const L r = cr[k] * a + ((r5 << 3) | (r5 >> 2)) * inv;
-                const L g = cg[k] * a + ((g6 << 2) | (g6 >> 4)) * inv;
-                const L b = cb[k] * a + ((b5 << 3) | (b5 >> 2)) * inv;
                 out = (((r + 1 + (r >> 8)) >> 11) << 11) | (((g + 1 + (g >> 8)) >> 10) << 5) |
                       ((b + 1 + (b >> 8)) >> 11);
             }

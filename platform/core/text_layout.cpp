@@ -87,43 +87,43 @@ int Layout(const void* face, const char* text, int x, Placed* placed, int room) 
     return count;
 }
 
-// Puts one copy of the glyphs, moved by (dx, dy), into the entry's masks from
-// mask `first` on. False when they need more masks than an entry has.
-bool PutCopy(Entry& e, const Placed* placed, int count, int dx, int dy, int first, int copy) {
+// Puts the glyphs into the entry's masks (those of its first copy). False
+// when they need more masks than an entry has.
+bool PutGlyphs(Entry& e, const Placed* placed, int count) {
     const size_t plane = static_cast<size_t>(e.width) * e.height;
-    int masks = first;
+    int masks = 0;
     int reach = 0;  // right of the glyphs put so far
     for (int n = 0; n < count; ++n) {
         const platform::Glyph& g = placed[n].glyph;
-        const int gx = placed[n].x + dx - e.left, gy = g.top + dy - e.top;
-        // The first mask after every mask of this copy that inks one of the
+        const int gx = placed[n].x - e.left, gy = g.top - e.top;
+        // The first mask after every mask that inks one of the
         // glyph's inked pixels. The pen goes left to right, so a glyph that
         // starts right of every glyph before it inks none of their pixels.
-        int into = first;
+        int into = 0;
         const bool clear = gx >= reach;
         reach = std::max(reach, gx + g.width);
-        for (int row = 0; row < g.height && !clear; ++row) {
-            const uint8_t* c = g.coverage + static_cast<size_t>(row) * g.pitch;
-            const size_t at = static_cast<size_t>(gy + row) * e.width + gx;
-            for (int col = 0; col < g.width; ++col) {
-                if (c[col] == 0) continue;
-                for (int k = masks - 1; k >= into; --k)
-                    if (e.coverage[k * plane + at + col] != 0) {
-                        into = k + 1;
-                        break;
-                    }
+        for (int k = masks - 1; k >= 0 && !clear; --k) {
+            int inks = 0;
+            for (int row = 0; row < g.height; ++row) {
+                const uint8_t* c = g.coverage + static_cast<size_t>(row) * g.pitch;
+                const uint8_t* m =
+                    e.coverage + k * plane + static_cast<size_t>(gy + row) * e.width + gx;
+                for (int col = 0; col < g.width; ++col) inks |= (c[col] != 0) & (m[col] != 0);
+            }
+            if (inks) {
+                into = k + 1;
+                break;
             }
         }
         if (into == masks) {
-            if (masks - first == kMaxCopyMasks || (masks + 1) * plane > kEntryBytes) return false;
+            if (masks == kMaxCopyMasks || (masks + 1) * plane > kEntryBytes) return false;
             std::memset(e.coverage + masks * plane, 0, plane);
-            e.copyOf[masks++] = copy;
+            e.copyOf[masks++] = 0;
         }
         for (int row = 0; row < g.height; ++row) {
             const uint8_t* c = g.coverage + static_cast<size_t>(row) * g.pitch;
             uint8_t* m = e.coverage + into * plane + static_cast<size_t>(gy + row) * e.width + gx;
-            for (int col = 0; col < g.width; ++col)
-                if (c[col] != 0) m[col] = c[col];
+            for (int col = 0; col < g.width; ++col) m[col] |= c[col];  // 0 where c inks
         }
     }
     e.masks = masks;
@@ -170,13 +170,31 @@ const Entry* Cached(const void* face, int size, const char* text, bool twice, in
         }
     }
     e.left = x0, e.top = y0, e.width = x1 - x0, e.height = y1 - y0;
-    if (!PutCopy(e, placed, count, 0, 0, 0, 0)) {
+    if (!PutGlyphs(e, placed, count)) {
         e.masks = 0;
         return nullptr;
     }
-    if (twice && !PutCopy(e, placed, count, dx, dy, e.masks, 1)) {
-        e.masks = 0;
-        return nullptr;
+    if (twice) {
+        // The second copy's masks are the first's, moved by (dx, dy).
+        const int masks = e.masks;
+        const size_t plane = static_cast<size_t>(e.width) * e.height;
+        if (2 * masks * plane > kEntryBytes) {
+            e.masks = 0;
+            return nullptr;
+        }
+        const int from = std::max(0, -dx), to = std::min(e.width, e.width - dx);
+        for (int k = 0; k < masks; ++k) {
+            uint8_t* out = e.coverage + (masks + k) * plane;
+            const uint8_t* in = e.coverage + k * plane;
+            std::memset(out, 0, plane);
+            for (int row = std::max(0, dy); row < std::min(e.height, e.height + dy); ++row)
+                if (to > from)
+                    std::memcpy(out + static_cast<size_t>(row) * e.width + from + dx,
+                                in + static_cast<size_t>(row - dy) * e.width + from,
+                                static_cast<size_t>(to - from));
+            e.copyOf[masks + k] = 1;
+        }
+        e.masks = 2 * masks;
     }
     return &e;
 }
