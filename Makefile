@@ -5,8 +5,8 @@
 #               (build-deb/obrana_VERSION_ARCH.deb, build-deb/obrana-data_VERSION_all.deb)
 #   make deb-check  build them twice and compare the bytes, lintian, install both with apt, play the
 #               installed game on Xvfb, purge them and check nothing is left (as root; a few minutes)
-#   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts;
-#               then the rasteriser beside SDL2's software renderer and pixman
+#   make bench  frames a second of a busy late-level frame and of the level-12 boss fight, headless with rendering and texts,
+#               and of the kept whole games; then the rasteriser beside SDL2's software renderer and pixman
 #   make web    the game for web browsers in build-web/ (a static folder); make serve-web serves it on 127.0.0.1
 #   make fuzz   runs each libFuzzer target for FUZZ_SECONDS (clang, in build-fuzz)
 #   make soak   a million frames of random play from every level under the sanitizers
@@ -92,6 +92,7 @@ test: build build-sanitize web build-fuzz
 bench: build
 	./$(BUILD)/tests/obrana_bench
 	./$(BUILD)/tests/obrana_bench_start
+	tests/bench_replays.sh ./$(BUILD)/obrana $(BUILD)/data tests/replays
 	./$(BUILD)/tests/obrana_raster_bench
 
 # The packages install under /usr, the program in /usr/games as Debian has

@@ -26,6 +26,12 @@ void FillScreen(Colour colour);
 // UTF-8.
 void DrawText(int x, int y, const char* text, int size, Colour colour);
 
+// Called by the status display. Draws the text as DrawText does, in `first`
+// at (x, y) and then in `second` at (x + dx, y + dy), the second over the
+// first (a shadowed text), in one pass.
+void DrawTextTwice(int x, int y, const char* text, int size, Colour first, int dx, int dy,
+                   Colour second);
+
 // Called by the asset catalogue at start-up with the characters of the game's
 // texts and each size they are drawn in: their glyphs are rendered now, so
 // that the first frame that draws them renders none.

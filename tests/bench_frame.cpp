@@ -6,14 +6,19 @@
 // Then the worst frame of the game: the same leftovers during the level-12
 // boss fight, with all eight boss shots, its beam, a reaction's explosions
 // and its bomb bursting at the gate.
+// The two take turns in 15 rounds, on one core; each figure is the median of
+// the rounds' processor time of the thread a frame, and the slowest frame in
+// processor time (a frame preempted by the rest of the machine is not
+// slower for it).
 //
-//   obrana_bench [FRAMES]
-#include <chrono>
+//   obrana_bench [FRAMES]   (of each kind; default 20000)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "game/aliens/aliens.h"
 #include "game/assets/catalogue.h"
 #include "game/bosses/bosses.h"
@@ -99,34 +104,41 @@ void MakeBossFight() {
     game.shipY = 390;
 }
 
-// Runs the frame over and over from the same state; the average and the
-// slowest of them.
-void Measure(const char* what, long frames) {
-    const std::vector<unsigned char> busy = SaveGame();
+// One kind of frame: the saved game it starts from, and what was measured.
+struct Kind {
+    const char* what = "";
+    std::vector<unsigned char> saved;
+    std::vector<double> rounds;  // seconds a frame, one figure a round
+    double slowest = 0;
+    long frames = 0;
+};
+
+// Runs `frames` frames of the kind, each from the same saved game; adds the
+// round's processor time a frame.
+void Round(Kind& k, long frames) {
     std::string error;
     SetInputForTests(inFire);
-    double slowest = 0, seconds = 0;
+    double seconds = 0;
     for (long f = 0; f < frames; ++f) {
-        if (!LoadGame(busy.data(), busy.size(), error)) {
+        if (!LoadGame(k.saved.data(), k.saved.size(), error)) {
             std::fprintf(stderr, "obrana_bench: %s\n", error.c_str());
             std::exit(1);
         }
-        const auto before = std::chrono::steady_clock::now();
+        const double before = bench::ThreadSeconds();
         DXTimerTimer();
-        const double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-        if (took > slowest) slowest = took;
+        const double took = bench::ThreadSeconds() - before;
+        k.slowest = std::max(k.slowest, took);
         seconds += took;
     }
-    std::printf(
-        "obrana_bench: %ld %s in %.3f s: %.0f frames a second, %.3f ms each, slowest %.3f ms\n",
-        frames, what, seconds, frames / seconds, 1000 * seconds / frames, 1000 * slowest);
+    k.rounds.push_back(seconds / frames);
+    k.frames += frames;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const long frames = argc > 1 ? std::atol(argv[1]) : 20000;
+    bench::PinToOneCore("obrana_bench");
     Options options;
     options.dataDir = OBRANA_BENCH_DATA;
     if (!StartPlatformForTests(RegisterAssets, options)) {
@@ -141,12 +153,31 @@ int main(int argc, char** argv) {
     SetFirstLevel(10);
     DXTimerTimer();  // the level start: pictures, formations, the script
     MakeBusy();
-    Measure("busy late-level frames", frames);
+    Kind kinds[2];
+    kinds[0].what = "busy late-level frames";
+    kinds[0].saved = SaveGame();
+    kinds[1].what = "level-12 boss frames";
 
     game.level = 12;
     game.attackTime = 5000;
     DXTimerTimer();  // level 12's start: the boss's size from its picture
     MakeBossFight();
-    Measure("level-12 boss frames", frames);
+    kinds[1].saved = SaveGame();
+
+    // The kinds take turns round by round, so that what else the machine
+    // does weighs on both alike; the saved games carry their level's pictures.
+    constexpr int kRounds = 15;
+    const long perRound = std::max(1L, frames / kRounds);
+    for (Kind& k : kinds) Round(k, std::max(1L, perRound / 10));  // warm up
+    for (Kind& k : kinds) k.rounds.clear(), k.slowest = 0, k.frames = 0;
+    for (int r = 0; r < kRounds; ++r)
+        for (Kind& k : kinds) Round(k, perRound);
+    for (const Kind& k : kinds) {
+        const double each = bench::Median(k.rounds);
+        std::printf(
+            "obrana_bench: %ld %s in %d rounds: %.0f frames a second, %.1f us each (median of "
+            "the rounds), slowest %.1f us\n",
+            k.frames, k.what, kRounds, 1 / each, 1e6 * each, 1e6 * k.slowest);
+    }
     return 0;
 }

@@ -12,7 +12,8 @@
 //
 // Printed: milliseconds a frame, nanoseconds a covered pixel (a surface pixel
 // inside a drawn sprite, counted by the rasteriser's rule) and the ratios;
-// the times are medians of 15 rounds, the drawers taking turns.
+// the times are medians of 15 rounds of the thread's processor time, the
+// drawers taking turns, on one core.
 // Nothing is asserted.
 //
 //   obrana_raster_bench [SECONDS_PER_LIST]   (default 3)
@@ -22,7 +23,6 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "game/assets/catalogue.h"
 #include "platform/core/data_folder.h"
 #include "platform/core/platform.h"
@@ -452,19 +453,15 @@ bool GameFrames(const std::string& replay, const std::string& options, int keep,
 
 // ---- measuring ----
 
-double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// One round: the list drawn `times` times over; seconds a frame.
+// One round: the list drawn `times` times over; seconds of the thread's
+// processor time a frame.
 double Round(Drawer& drawer, const DrawList& list, long times) {
-    const double start = Seconds();
+    const double start = bench::ThreadSeconds();
     for (long k = 0; k < times; ++k) {
         for (const auto& f : list.frames) drawer.Draw(f);
         drawer.Finish();
     }
-    return (Seconds() - start) / (times * list.frames.size());
+    return (bench::ThreadSeconds() - start) / (times * list.frames.size());
 }
 
 // The medians over 15 rounds of the time of one frame of the list, ms. The
@@ -486,10 +483,7 @@ std::vector<double> MeasureMs(const std::vector<Drawer*>& drawers, const DrawLis
         for (size_t i = 0; i < drawers.size(); ++i)
             taken[i].push_back(Round(*drawers[i], list, times[i]));
     std::vector<double> ms;
-    for (auto& t : taken) {
-        std::sort(t.begin(), t.end());
-        ms.push_back(1000 * t[t.size() / 2]);
-    }
+    for (auto& t : taken) ms.push_back(1000 * bench::Median(t));
     return ms;
 }
 
@@ -518,6 +512,7 @@ void Report(const DrawList& list, double seconds) {
 int main(int argc, char** argv) {
     const bool profile = argc > 2 && std::string(argv[1]) == "--profile";
     const double seconds = argc > 1 && !profile ? std::atof(argv[1]) : 3.0;
+    if (!profile) bench::PinToOneCore("obrana_raster_bench");
     Options options;
     options.dataDir = OBRANA_BENCH_DATA;
     if (!StartPlatformForTests(RegisterAssets, options)) {

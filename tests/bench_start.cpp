@@ -3,7 +3,10 @@
 // start from the menu, the first frames of play, a level start into the late
 // levels and back, and a level start from the menu again after Escape. Each
 // kind of frame is timed by itself, with the slowest of it, in one process
-// started as the game starts (start-up first, then frame after frame).
+// started as the game starts (start-up first, then frame after frame), on one
+// core. Start-up is wall time (it reads files); the frames are the thread's
+// processor time, so that a frame preempted by the rest of the machine does
+// not look slow.
 //
 //   obrana_bench_start [PLAY_FRAMES]
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "game/assets/catalogue.h"
 #include "game/shell/shell.h"
 #include "game/state/state.h"
@@ -27,6 +31,11 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Milliseconds of the thread's processor time since `start` (of ThreadSeconds).
+double CpuMsSince(double start) {
+    return 1000 * (bench::ThreadSeconds() - start);
+}
+
 struct Kind {
     std::string what;
     std::vector<double> ms;
@@ -36,9 +45,9 @@ std::vector<Kind> kinds;
 
 // One frame call, timed under the kind of frame it is.
 void Frame(const std::string& what) {
-    const auto start = Clock::now();
+    const double start = bench::ThreadSeconds();
     DXTimerTimer();
-    const double took = MsSince(start);
+    const double took = CpuMsSince(start);
     for (Kind& k : kinds)
         if (k.what == what) {
             k.ms.push_back(took);
@@ -74,6 +83,7 @@ void LevelStartWithLoad(int level) {
 
 int main(int argc, char** argv) {
     const long playFrames = argc > 1 ? std::atol(argv[1]) : 200;
+    bench::PinToOneCore("obrana_bench_start");
     Options options;
     options.dataDir = OBRANA_BENCH_DATA;
     const auto startUp = Clock::now();

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+
+#include "raster_draws.h"
 
 using platform::BlitRotated;
 using platform::Surface565;
@@ -409,3 +413,40 @@ TEST(Raster, TextMaskBlendsEachChannelInEightBits) {
         }
     }
 }
+
+TEST(Raster, MasksBlendedInOnePassAsOneAfterAnother) {
+    // Three masks of one box, in three colours, at every clipping offset
+    // and through the eight-pixel steps and the tails: the same pixels as
+    // three BlendMask calls in turn.
+    constexpr int kW = 19, kH = 7, kCount = 3;
+    uint8_t masks[kCount * kW * kH];
+    for (int i = 0; i < kCount * kW * kH; ++i)
+        masks[i] = static_cast<uint8_t>(i % 5 == 0 ? 0 : i % 11 == 0 ? 255 : i * 53 % 256);
+    const uint32_t colours[kCount] = {0x000000, 0xFFFF00, 0x3C71E2};
+    for (int x = -20; x <= 30; ++x) {
+        Surface565 once = Busy(30, 12), apart = once;
+        platform::BlendMasks(once, masks, kCount, kW * kH, kW, kH, kW, x, x % 7 - 2, colours);
+        for (int k = 0; k < kCount; ++k)
+            platform::BlendMask(apart, masks + k * kW * kH, kW, kH, kW, x, x % 7 - 2, colours[k]);
+        ASSERT_EQ(once.pixels, apart.pixels) << "at x = " << x;
+    }
+}
+
+#ifdef OBRANA_RASTER_DRAWS_V3
+TEST(Raster, ProcessorsWithFusedMultiplyAddDrawTheSamePixels) {
+    // The rasteriser built for x86-64-v3 (AVX2, FMA) draws the seeded list
+    // frame for frame as this build does.
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma") ||
+        !__builtin_cpu_supports("bmi2"))
+        GTEST_SKIP() << "this processor cannot run x86-64-v3 code";
+    const std::vector<uint64_t> here = raster_draws::DrawFrames();
+    FILE* pipe = popen(OBRANA_RASTER_DRAWS_V3, "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<uint64_t> there;
+    char line[64];
+    while (std::fgets(line, sizeof line, pipe)) there.push_back(std::strtoull(line, nullptr, 16));
+    EXPECT_EQ(pclose(pipe), 0);
+    ASSERT_EQ(there.size(), here.size());
+    for (size_t f = 0; f < here.size(); ++f) ASSERT_EQ(there[f], here[f]) << "frame " << f;
+}
+#endif

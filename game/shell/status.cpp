@@ -37,8 +37,7 @@ void Plain(int x, int y, const char* text, Colour colour) {
 }
 
 void Shadowed(int x, int y, const char* text, Colour colour) {
-    DrawText(x, y, text, fontSize, clBlack);
-    DrawText(x + 2, y + 2, text, fontSize, colour);
+    DrawTextTwice(x, y, text, fontSize, clBlack, 2, 2, colour);
 }
 
 }  // namespace

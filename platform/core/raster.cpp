@@ -5,9 +5,33 @@
 #include <cmath>
 #include <cstring>
 
+// On x86-64 the hottest loops are compiled twice, for every processor
+// (SSE2) and for those with AVX2, and the program takes the one its
+// processor runs, once; elsewhere (the browser's WebAssembly, arm64) there
+// is the one.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#define OBRANA_RASTER_AVX2 1
+#define OBRANA_AVX2_OR(base, avx2) (avx2)
+#else
+#define OBRANA_RASTER_AVX2 0
+#define OBRANA_AVX2_OR(base, avx2) (base)
+#endif
+
 namespace platform {
 
 namespace {
+
+// The AVX2 form of a function where the processor has AVX2, else the form
+// for every processor. The two draw the same pixels.
+template <class F>
+F* ChooseForProcessor(F* base, F* avx2) {
+#if OBRANA_RASTER_AVX2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return avx2;
+#endif
+    (void)avx2;
+    return base;
+}
 
 // Eight 16-bit pixels or channels side by side. GNU vector types become SSE2
 // on x86-64 and WebAssembly SIMD (or plain scalar code) under emscripten,
@@ -59,14 +83,39 @@ inline Lanes Blend565(Lanes s, Lanes d, uint16_t alpha, uint16_t inv) {
     return (r << 11) | (g << 5) | b;
 }
 
+// Sixteen 16-bit pixels side by side: one AVX2 register, or two SSE2 ones.
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+
+// The blend of sixteen pixels at once, into out (by reference: a 32-byte
+// vector is passed in memory without AVX and in a register with it).
+__attribute__((always_inline)) inline void BlendLanes(Lanes16& out, const Lanes16& s,
+                                                      const Lanes16& d, uint16_t alpha,
+                                                      uint16_t inv) {
+    const Lanes16 r = (s >> 11) * alpha + (d >> 11) * inv;
+    const Lanes16 g = ((s >> 5) & 63) * alpha + ((d >> 5) & 63) * inv;
+    const Lanes16 b = (s & 31) * alpha + (d & 31) * inv;
+    // Each sum / 255 as Div255 has it.
+    out = (((r + 1 + (r >> 8)) >> 8) << 11) | (((g + 1 + (g >> 8)) >> 8) << 5) |
+          ((b + 1 + (b >> 8)) >> 8);
+}
+
 // Puts n sprite pixels onto a surface row: copied when opaque, blended
-// otherwise, black ones skipped under the colour key.
-void PutSpan(uint16_t* d, const uint16_t* s, int n, int alpha, bool colourKey) {
+// otherwise, black ones skipped under the colour key; sixteen at a time,
+// then eight, then one by one.
+__attribute__((always_inline)) inline void PutSpanBody(uint16_t* d, const uint16_t* s, int n,
+                                                       int alpha, bool colourKey) {
     int i = 0;
     if (alpha >= 255) {
         if (!colourKey) {
             std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
             return;
+        }
+        for (; i + 16 <= n; i += 16) {
+            Lanes16 p, old;
+            std::memcpy(&p, s + i, sizeof p);
+            std::memcpy(&old, d + i, sizeof old);
+            p |= old & reinterpret_cast<Lanes16>(p == 0);
+            std::memcpy(d + i, &p, sizeof p);
         }
         for (; i + kLanes <= n; i += kLanes) {
             Lanes p = Load(s + i);
@@ -76,6 +125,18 @@ void PutSpan(uint16_t* d, const uint16_t* s, int n, int alpha, bool colourKey) {
         return;
     }
     const uint16_t a = static_cast<uint16_t>(alpha), inv = static_cast<uint16_t>(255 - alpha);
+    for (; i + 16 <= n; i += 16) {
+        Lanes16 p, old;
+        std::memcpy(&p, s + i, sizeof p);
+        std::memcpy(&old, d + i, sizeof old);
+        Lanes16 out;
+        BlendLanes(out, p, old, a, inv);
+        if (colourKey) {
+            const Lanes16 hole = reinterpret_cast<Lanes16>(p == 0);
+            out = (out & ~hole) | (old & hole);
+        }
+        std::memcpy(d + i, &out, sizeof out);
+    }
     for (; i + kLanes <= n; i += kLanes) {
         Lanes p = Load(s + i), old = Load(d + i);
         Lanes out = Blend565(p, old, a, inv);
@@ -142,7 +203,7 @@ struct Job {
 // u and v depends on the surface column alone and the other on the surface
 // row alone. Each is mapped to its source column or row once, in the same
 // double arithmetic as the rule.
-void DrawAxisAligned(const Job& j) {
+__attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
     int index[kMaxRun];  // per surface column: source column, or source row * stride
@@ -168,6 +229,10 @@ void DrawAxisAligned(const Job& j) {
     bool straight = !swapped;
     for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
     uint16_t texels[kMaxRun];
+    // An enlarged picture shows each source row on several surface rows in
+    // turn: the row's pixels are fetched once.
+    const uint16_t* fetched = nullptr;  // the source row of texels (or of copied)
+    const uint16_t* copied = nullptr;   // the surface row it was copied to
     for (int dy = j.y0; dy < j.y1; ++dy) {
         const double ry = dy - j.y;
         const uint16_t* from;
@@ -182,15 +247,33 @@ void DrawAxisAligned(const Job& j) {
         }
         uint16_t* row = j.SurfaceRow(dy) + first;
         if (straight) {
-            PutSpan(row, from + columns[0], n, j.alpha, j.colourKey);
+            PutSpanBody(row, from + columns[0], n, j.alpha, j.colourKey);
         } else if (j.alpha >= 255 && !j.colourKey) {
-            for (int i = 0; i < n; ++i) row[i] = from[columns[i]];
+            if (from == fetched) {
+                std::memcpy(row, copied, static_cast<size_t>(n) * sizeof *row);
+            } else {
+                for (int i = 0; i < n; ++i) row[i] = from[columns[i]];
+                fetched = from, copied = row;
+            }
         } else {
-            for (int i = 0; i < n; ++i) texels[i] = from[columns[i]];
-            PutSpan(row, texels, n, j.alpha, j.colourKey);
+            if (from != fetched) {
+                for (int i = 0; i < n; ++i) texels[i] = from[columns[i]];
+                fetched = from;
+            }
+            PutSpanBody(row, texels, n, j.alpha, j.colourKey);
         }
     }
 }
+
+void DrawAxisAlignedBase(const Job& j) {
+    DrawAxisAlignedBody(j);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) void DrawAxisAlignedAvx2(const Job& j) {
+    DrawAxisAlignedBody(j);
+}
+#endif
 
 // The range lo <= r < hi of r for which 0 <= a + r * k < limit, widened by a
 // pixel on each side so that rounding never loses a pixel: the exact test of
@@ -263,7 +346,8 @@ inline int NearEdge(int64_t raised) {  // 1 or 0, to be or-ed without a branch
 // Narrows [lo, hi) to the steps i with 0 <= start + i * step < limit (an
 // unbroken run of steps). The ends are estimated in doubles, through the
 // step's reciprocal, then settled exactly.
-void Within(int64_t start, int64_t step, double inverse, int64_t limit, int64_t& lo, int64_t& hi) {
+__attribute__((always_inline)) inline void Within(int64_t start, int64_t step, double inverse,
+                                                  int64_t limit, int64_t& lo, int64_t& hi) {
     auto in = [=](int64_t i) { return static_cast<uint64_t>(start + i * step) < uint64_t(limit); };
     if (step == 0) {
         if (!in(0)) hi = lo;
@@ -281,19 +365,18 @@ void Within(int64_t start, int64_t step, double inverse, int64_t limit, int64_t&
     while (hi > lo && !in(hi - 1)) --hi;
 }
 
-// What a run of stepped source pixels does on the surface.
-enum class Run { Copy, Key, Texels };
+// What a run of stepped source pixels does on the surface: copied, copied
+// where not black, or blended (and then, with the colour key, not where
+// black).
+enum class Run { Copy, Key, Blend };
 
-// Up to kMaxHoles pixels of a gathered run that the rule leaves out.
-constexpr int kMaxHoles = 16;
-
-// Four pixels at a time the coordinates go as 32-bit numbers with 21
+// Eight pixels at a time the coordinates go as 32-bit numbers with 21
 // fraction bits, cut from the 40-bit ones at the start of the run and
 // stepped by a rounded step: over a run of 2048 they stay within 2^-11 of a
 // pixel of the 40-bit ones, so they are raised by 2^-10 and a pixel within
 // 2^-10 of an edge goes by the 40-bit coordinates. Source pictures of up to
 // 1023 pixels a side fit.
-typedef int32_t Quad __attribute__((vector_size(16)));
+typedef int32_t Octet __attribute__((vector_size(32)));
 constexpr int kShortFraction = 21;
 constexpr int kShortDrop = kFraction - kShortFraction;
 constexpr int32_t kShortNear = 1 << (kShortFraction - 10);
@@ -308,76 +391,95 @@ inline int32_t ShortStep(int64_t step) {
     return static_cast<int32_t>((step + (int64_t{1} << (kShortDrop - 1))) >> kShortDrop);
 }
 
-// n source pixels stepped from the raised (tu, tv): copied to out, copied
-// where not black, or gathered into out for blending. Pixels near an edge go
-// by the rule; those it finds outside are left alone, or for a gathered run
-// listed in holes. Returns the number of holes, or -1 when they were too
-// many to list.
+// One surface pixel of a run given its source pixel p (or -1: the rule
+// leaves it out).
 template <Run kRun>
-int StepRun(uint16_t* out, int n, int64_t tu, int64_t tv, int64_t stepU, int64_t stepV,
-            const Job& j, double rx, double ry, int* holes) {
+inline void PutOne(uint16_t& d, int p, const Job& j) {
+    if (p < 0) return;
+    if (kRun == Run::Copy)
+        d = static_cast<uint16_t>(p);
+    else if (kRun == Run::Key)
+        d = p ? static_cast<uint16_t>(p) : d;
+    else if (!j.colourKey || p != 0)
+        d = Blend565(static_cast<uint16_t>(p), d, j.alpha);
+}
+
+// n surface pixels from out on (room pixels to the surface row's end), their
+// source pixels stepped from the raised
+// (tu, tv), each fetched, tested against the key and blended in one go, eight
+// at a time. A pixel whose coordinates come near a source pixel's edge is
+// taken as if it were not and settled by the rule afterwards, lane by lane.
+template <Run kRun>
+__attribute__((always_inline)) inline void StepRun(uint16_t* out, int n, int room, int64_t tu,
+                                                   int64_t tv, int64_t stepU, int64_t stepV,
+                                                   const Job& j, double rx, double ry) {
     const uint16_t* pixels = j.src.pixels.data();
     const int64_t stride = j.src.width;
-    int holeCount = 0;
-    // One pixel by the 40-bit coordinates; false when there are too many holes.
-    auto one = [&](int i, int64_t u, int64_t v) {
-        int p;
-        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) {
-            p = PlainTexel(j, rx + i, ry);
-            if (p < 0) {
-                if (kRun != Run::Texels) return true;
-                if (holeCount == kMaxHoles) return false;
-                holes[holeCount++] = i;
-                return true;
-            }
-        } else {
-            p = pixels[(v >> kFraction) * stride + (u >> kFraction)];
-        }
-        if (kRun == Run::Key)  // without a branch: holes come and go too often
-            out[i] = static_cast<uint16_t>(p | (out[i] & -static_cast<int>(p == 0)));
-        else
-            out[i] = static_cast<uint16_t>(p);
-        return true;
+    const uint16_t alpha = static_cast<uint16_t>(j.alpha), inv = static_cast<uint16_t>(255 - alpha);
+    // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
+    // they are near an edge (-1: outside).
+    auto Texel = [&](int i) {
+        const int64_t u = tu + i * stepU, v = tv + i * stepV;
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        return static_cast<int>(pixels[(v >> kFraction) * stride + (u >> kFraction)]);
     };
     int i = 0;
     if (j.src.width <= kShortSide && j.src.height <= kShortSide) {
         const int32_t su = ShortStep(stepU), sv = ShortStep(stepV);
-        Quad u4 = Quad{0, 1, 2, 3} * su + ToShort(tu), v4 = Quad{0, 1, 2, 3} * sv + ToShort(tv);
-        const Quad su4 = Quad{} + 4 * su, sv4 = Quad{} + 4 * sv;
-        const Quad strides = Quad{} + static_cast<int32_t>(stride);
-        for (; i + 4 <= n; i += 4, u4 += su4, v4 += sv4) {
-            const Quad near = ((u4 & kShortEdgeBits) == 0) | ((v4 & kShortEdgeBits) == 0);
-            uint64_t any[2];
-            std::memcpy(any, &near, sizeof any);
-            if (__builtin_expect((any[0] | any[1]) != 0, 0)) {
-                for (int k = i; k < i + 4; ++k)
-                    if (!one(k, tu + k * stepU, tv + k * stepV)) return -1;
-                continue;
-            }
-            const Quad index = (v4 >> kShortFraction) * strides + (u4 >> kShortFraction);
-            const uint16_t p[4] = {pixels[index[0]], pixels[index[1]], pixels[index[2]],
-                                   pixels[index[3]]};
+        const Octet iota = {0, 1, 2, 3, 4, 5, 6, 7};
+        Octet u8 = iota * su + ToShort(tu), v8 = iota * sv + ToShort(tv);
+        const Octet su8 = Octet{} + 8 * su, sv8 = Octet{} + 8 * sv;
+        // A row's last few pixels go as eight too where the surface row has
+        // room: the lanes past the run's end are put back as they were.
+        const int groups = room >= n + 7 ? n : n - n % 8;
+        for (; i < groups; i += 8, u8 += su8, v8 += sv8) {
+            const Octet inRun = iota < n - i;
+            const Octet near =
+                (((u8 & kShortEdgeBits) == 0) | ((v8 & kShortEdgeBits) == 0)) & inRun;
+            // Near an edge, or past the run, the index may lie outside the
+            // picture: the first pixel stands in, until the rule settles a
+            // near lane.
+            const Octet index =
+                ((v8 >> kShortFraction) * static_cast<int32_t>(stride) + (u8 >> kShortFraction)) &
+                ~near & inRun;
+            const Lanes p = {pixels[index[0]], pixels[index[1]], pixels[index[2]],
+                             pixels[index[3]], pixels[index[4]], pixels[index[5]],
+                             pixels[index[6]], pixels[index[7]]};
             uint16_t* o = out + i;
-            if (kRun == Run::Key) {
-                o[0] = static_cast<uint16_t>(p[0] | (o[0] & -static_cast<int>(p[0] == 0)));
-                o[1] = static_cast<uint16_t>(p[1] | (o[1] & -static_cast<int>(p[1] == 0)));
-                o[2] = static_cast<uint16_t>(p[2] | (o[2] & -static_cast<int>(p[2] == 0)));
-                o[3] = static_cast<uint16_t>(p[3] | (o[3] & -static_cast<int>(p[3] == 0)));
+            const Lanes old = Load(o);
+            Lanes put;
+            if (kRun == Run::Copy) {
+                put = p;
+            } else if (kRun == Run::Key) {
+                put = p | (old & reinterpret_cast<Lanes>(p == 0));
             } else {
-                std::memcpy(o, p, sizeof p);
+                put = Blend565(p, old, alpha, inv);
+                if (j.colourKey) {
+                    const Lanes hole = reinterpret_cast<Lanes>(p == 0);
+                    put = (put & ~hole) | (old & hole);
+                }
             }
+            const Lanes keep = __builtin_convertvector(~inRun, Lanes);
+            Store(o, (put & ~keep) | (old & keep));
+            uint64_t any[4];
+            std::memcpy(any, &near, sizeof any);
+            if (__builtin_expect((any[0] | any[1] | any[2] | any[3]) != 0, 0))
+                for (int k = 0; k < 8; ++k)
+                    if (near[k]) {
+                        o[k] = old[k];
+                        PutOne<kRun>(o[k], Texel(i + k), j);
+                    }
         }
+        i = std::min(i, n);
     }
-    for (int64_t u = tu + i * stepU, v = tv + i * stepV; i < n; ++i, u += stepU, v += stepV)
-        if (!one(i, u, v)) return -1;
-    return holeCount;
+    for (; i < n; ++i) PutOne<kRun>(out[i], Texel(i), j);
 }
 
 // Any other angle: along a row u and v are straight lines, stepped in fixed
 // point, and the row is cut to the pixels whose stepped coordinates fall
 // inside the source picture or near its edges. False when the coordinates
 // reach too far for the fixed point (the caller then tests pixel by pixel).
-bool DrawTurned(const Job& j) {
+__attribute__((always_inline)) inline bool DrawTurnedBody(const Job& j) {
     const double reachX = std::max(std::abs(j.x0 - j.x), std::abs(j.x1 - j.x));
     const double reachY = std::max(std::abs(j.y0 - j.y), std::abs(j.y1 - j.y));
     if ((reachX + reachY + j.px) * j.scaleX >= kFixedReach ||
@@ -392,9 +494,7 @@ bool DrawTurned(const Job& j) {
     const double inverseU = stepU ? 1.0 / static_cast<double>(stepU) : 0;
     const double inverseV = stepV ? 1.0 / static_cast<double>(stepV) : 0;
     const int columns = j.x1 - j.x0;
-    const Run run = j.alpha < 255 ? Run::Texels : j.colourKey ? Run::Key : Run::Copy;
-    uint16_t texels[kMaxRun];
-    int holes[kMaxHoles];
+    const Run run = j.alpha < 255 ? Run::Blend : j.colourKey ? Run::Key : Run::Copy;
     const double rx0 = j.x0 - j.x, ry0 = j.y0 - j.y;
     int64_t u = ToFixed((rx0 * j.c + ry0 * j.s + j.px) * j.scaleX) + kNearEdge;
     int64_t v = ToFixed((-rx0 * j.s + ry0 * j.c + j.py) * j.scaleY) + kNearEdge;
@@ -407,32 +507,36 @@ bool DrawTurned(const Job& j) {
         const int64_t tu = u + lo * stepU, tv = v + lo * stepV;
         const double rx = rx0 + lo, ry = dy - j.y;
         uint16_t* row = j.SurfaceRow(dy) + j.x0 + lo;
+        const int room = j.dst.width - j.x0 - static_cast<int>(lo);  // pixels from row on
         switch (run) {
             case Run::Copy:
-                StepRun<Run::Copy>(row, n, tu, tv, stepU, stepV, j, rx, ry, holes);
+                StepRun<Run::Copy>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
                 break;
             case Run::Key:
-                StepRun<Run::Key>(row, n, tu, tv, stepU, stepV, j, rx, ry, holes);
+                StepRun<Run::Key>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
                 break;
-            case Run::Texels: {
-                const int count =
-                    StepRun<Run::Texels>(texels, n, tu, tv, stepU, stepV, j, rx, ry, holes);
-                if (count < 0) {
-                    PlainRow(j, dy);
-                    break;
-                }
-                int from = 0;
-                for (int h = 0; h <= count; ++h) {
-                    const int to = h < count ? holes[h] : n;
-                    if (to > from)
-                        PutSpan(row + from, texels + from, to - from, j.alpha, j.colourKey);
-                    from = to + 1;
-                }
+            case Run::Blend:
+                StepRun<Run::Blend>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
                 break;
-            }
         }
     }
     return true;
+}
+
+bool DrawTurnedBase(const Job& j) {
+    return DrawTurnedBody(j);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) bool DrawTurnedAvx2(const Job& j) {
+    return DrawTurnedBody(j);
+}
+#endif
+
+bool DrawTurned(const Job& j) {
+    static bool (*const draw)(const Job&) =
+        ChooseForProcessor(DrawTurnedBase, OBRANA_AVX2_OR(DrawTurnedBase, DrawTurnedAvx2));
+    return draw(j);
 }
 
 // The rule pixel by pixel: for sprites too large or too far out for the
@@ -457,14 +561,36 @@ void FillRect(Surface565& dst, int x, int y, int width, int height, uint16_t col
     }
 }
 
-void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
+namespace {
+
+__attribute__((always_inline)) inline void BlitBody(Surface565& dst, const Surface565& src, int x,
+                                                    int y, bool colourKey) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
     if (x0 >= x1 || y0 >= y1) return;
     for (int dy = y0; dy < y1; ++dy)
-        PutSpan(&dst.pixels[static_cast<size_t>(dy) * dst.width + x0],
-                &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)], x1 - x0, 255,
-                colourKey);
+        PutSpanBody(&dst.pixels[static_cast<size_t>(dy) * dst.width + x0],
+                    &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)], x1 - x0, 255,
+                    colourKey);
+}
+
+void BlitBase(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
+    BlitBody(dst, src, x, y, colourKey);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) void BlitAvx2(Surface565& dst, const Surface565& src, int x, int y,
+                                              bool colourKey) {
+    BlitBody(dst, src, x, y, colourKey);
+}
+#endif
+
+}  // namespace
+
+void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
+    static void (*const blit)(Surface565&, const Surface565&, int, int, bool) =
+        ChooseForProcessor(BlitBase, OBRANA_AVX2_OR(BlitBase, BlitAvx2));
+    blit(dst, src, x, y, colourKey);
 }
 
 void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width, int height,
@@ -513,79 +639,140 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
     j.y1 = std::min(dst.height, static_cast<int>(Ceil(maxY)) + 1);
     if (j.x0 >= j.x1 || j.y0 >= j.y1) return;
 
+    static void (*const drawAxisAligned)(const Job&) = ChooseForProcessor(
+        DrawAxisAlignedBase, OBRANA_AVX2_OR(DrawAxisAlignedBase, DrawAxisAlignedAvx2));
     if (j.c * j.s == 0 && j.x1 - j.x0 <= kMaxRun)
-        DrawAxisAligned(j);
+        drawAxisAligned(j);
     else if (!DrawTurned(j))
         DrawTurnedPlain(j);
 }
 
 namespace {
 
-// Masks that keep the first 0 to 7 bytes of eight.
-constexpr Bytes8 kFirstLanes[kLanes] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {255, 0, 0, 0, 0, 0, 0, 0},
-    {255, 255, 0, 0, 0, 0, 0, 0},
-    {255, 255, 255, 0, 0, 0, 0, 0},
-    {255, 255, 255, 255, 0, 0, 0, 0},
-    {255, 255, 255, 255, 255, 0, 0, 0},
-    {255, 255, 255, 255, 255, 255, 0, 0},
-    {255, 255, 255, 255, 255, 255, 255, 0},
-};
+// Sixteen 16-bit pixels or channels, and sixteen coverage bytes: one AVX2
+// register, or two SSE2 ones where the processor has no AVX2.
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+// The byte lanes' numbers, for keeping the first few.
+constexpr Bytes16 kIota = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// BlendMasks kW pixels at a time (L: kW 16-bit lanes, B: kW bytes).
+template <class L, class B>
+__attribute__((always_inline)) inline void BlendMasksBody(Surface565& dst, const uint8_t* masks,
+                                                          int count, size_t plane, int width,
+                                                          int height, int pitch, int x, int y,
+                                                          const uint32_t* colours) {
+    constexpr int kW = sizeof(B);
+    count = std::min(count, kMaxMasks);
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
+    if (x0 >= x1 || y0 >= y1 || count <= 0) return;
+    const int n = x1 - x0;
+    const int roomy = std::min(n, dst.width - x0 - kW + 1);  // i < roomy: kW pixels fit
+    uint16_t cr[kMaxMasks], cg[kMaxMasks], cb[kMaxMasks];
+    bool black[kMaxMasks];  // a black mask only darkens: colour * a is 0
+    for (int k = 0; k < count; ++k) {
+        cr[k] = (colours[k] >> 16) & 255, cg[k] = (colours[k] >> 8) & 255, cb[k] = colours[k] & 255;
+        black[k] = (colours[k] & 0xFFFFFF) == 0;
+    }
+    const L full = L{} + 255;
+    for (int dy = y0; dy < y1; ++dy) {
+        const size_t at = static_cast<size_t>(dy - y) * pitch + (x0 - x);
+        uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];
+        // Mask bytes readable from a row's start on: up to the end of the
+        // mask's last row.
+        const size_t readable = static_cast<size_t>(y + height - 1 - dy) * pitch + (x + width - x0);
+        int i = 0;
+        for (; i < roomy; i += kW) {
+            B bytes[kMaxMasks];
+            B any{};
+            for (int k = 0; k < count; ++k) {
+                const uint8_t* m = masks + k * plane + at;
+                if (static_cast<size_t>(i) + kW <= readable) {
+                    std::memcpy(&bytes[k], m + i, sizeof bytes[k]);
+                    if (n - i < kW)  // past the row's end
+                        bytes[k] &= reinterpret_cast<B>(kIota < static_cast<uint8_t>(n - i));
+                } else {
+                    bytes[k] = B{};
+                    for (int b = 0; b < n - i; ++b) bytes[k][b] = m[i + b];
+                }
+                any |= bytes[k];
+            }
+            uint64_t words[kW / 8];
+            std::memcpy(words, &any, sizeof words);
+            uint64_t anyWord = 0;
+            for (const uint64_t w : words) anyWord |= w;
+            if (anyWord == 0) continue;  // no coverage: the pixels stay as they are
+            L out;
+            std::memcpy(&out, d + i, sizeof out);
+            for (int k = 0; k < count; ++k) {
+                uint64_t layer[kW / 8];
+                std::memcpy(layer, &bytes[k], sizeof layer);
+                uint64_t inked = 0;
+                for (const uint64_t w : layer) inked |= w;
+                if (inked == 0) continue;  // this mask leaves these pixels as they are
+                const L a = __builtin_convertvector(bytes[k], L), inv = full - a;
+                const L r5 = out >> 11, g6 = (out >> 5) & 63, b5 = out & 31;
+                L r = ((r5 << 3) | (r5 >> 2)) * inv;
+                L g = ((g6 << 2) | (g6 >> 4)) * inv;
+                L b = ((b5 << 3) | (b5 >> 2)) * inv;
+                if (!black[k]) r += cr[k] * a, g += cg[k] * a, b += cb[k] * a;
+                // (x + 1 + (x >> 8)) >> 8 is x / 255; the further shift narrows to 565.
+                out = (((r + 1 + (r >> 8)) >> 11) << 11) | (((g + 1 + (g >> 8)) >> 10) << 5) |
+                      ((b + 1 + (b >> 8)) >> 11);
+            }
+            std::memcpy(d + i, &out, sizeof out);
+        }
+        for (; i < n; ++i)  // at the surface's right edge
+            for (int k = 0; k < count; ++k) {
+                const int a = masks[k * plane + at + i];
+                if (a == 0) continue;
+                const uint32_t old = From565(d[i]);
+                const int r = (cr[k] * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
+                const int g = (cg[k] * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;
+                const int b = (cb[k] * a + static_cast<int>(old & 255) * (255 - a)) / 255;
+                d[i] = To565((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                             static_cast<uint32_t>(b));
+            }
+    }
+}
+
+typedef void BlendMasksFn(Surface565&, const uint8_t*, int, size_t, int, int, int, int, int,
+                          const uint32_t*);
+
+void BlendMasksBase(Surface565& dst, const uint8_t* masks, int count, size_t plane, int width,
+                    int height, int pitch, int x, int y, const uint32_t* colours) {
+    BlendMasksBody<Lanes16, Bytes16>(dst, masks, count, plane, width, height, pitch, x, y, colours);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) void BlendMasksAvx2(Surface565& dst, const uint8_t* masks,
+                                                    int count, size_t plane, int width, int height,
+                                                    int pitch, int x, int y,
+                                                    const uint32_t* colours) {
+    BlendMasksBody<Lanes16, Bytes16>(dst, masks, count, plane, width, height, pitch, x, y, colours);
+}
+#endif
 
 }  // namespace
 
+void BlendMasks(Surface565& dst, const uint8_t* masks, int count, size_t plane, int width,
+                int height, int pitch, int x, int y, const uint32_t* colours) {
+    // Each channel is blended in 8 bits: the surface pixel widened as From565
+    // does, (colour * a + screen * (255 - a)) / 255, narrowed as To565 does,
+    // mask after mask. Coverage 0 gives the surface pixel back and 255 the
+    // colour itself, so sixteen pixels go at a time, and a row's last few too
+    // wherever the surface row has room for sixteen (the rest with coverage
+    // 0); a run of sixteen that no mask covers is left alone.
+    static BlendMasksFn* const blend =
+        ChooseForProcessor(BlendMasksBase, OBRANA_AVX2_OR(BlendMasksBase, BlendMasksAvx2));
+    blend(dst, masks, count, plane, width, height, pitch, x, y, colours);
+}
+
 void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int pitch, int x, int y,
                uint32_t rgb) {
-    // Each channel is blended in 8 bits: the surface pixel widened as From565
-    // does, (colour * a + screen * (255 - a)) / 255, narrowed as To565 does.
-    // Coverage 0 gives the surface pixel back and 255 the colour itself, so
-    // eight pixels go at a time, and a row's last few too wherever the
-    // surface row has room for eight (the rest with coverage 0).
-    const uint16_t cr = (rgb >> 16) & 255, cg = (rgb >> 8) & 255, cb = rgb & 255;
-    int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
-    if (x0 >= x1 || y0 >= y1) return;
-    const int n = x1 - x0;
-    const int roomy = std::min(n, dst.width - x0 - kLanes + 1);  // i < roomy: 8 pixels fit
-    const Lanes red = Lanes{} + cr, green = Lanes{} + cg, blue = Lanes{} + cb;
-    const Lanes full = Lanes{} + 255;
-    for (int dy = y0; dy < y1; ++dy) {
-        const uint8_t* m = mask + static_cast<size_t>(dy - y) * pitch + (x0 - x);
-        uint16_t* d = &dst.pixels[static_cast<size_t>(dy) * dst.width + x0];
-        // Mask bytes readable from m on: up to the end of the mask's last row.
-        const size_t readable = static_cast<size_t>(y + height - 1 - dy) * pitch + (x + width - x0);
-        int i = 0;
-        for (; i < roomy; i += kLanes) {
-            Bytes8 bytes;
-            if (static_cast<size_t>(i) + kLanes <= readable) {
-                std::memcpy(&bytes, m + i, sizeof bytes);
-                if (n - i < kLanes) bytes &= kFirstLanes[n - i];  // past the row's end
-            } else {
-                bytes = Bytes8{};
-                for (int k = 0; k < n - i; ++k) bytes[k] = m[i + k];
-            }
-            const Lanes a = __builtin_convertvector(bytes, Lanes), inv = full - a;
-            const Lanes old = Load(d + i);
-            const Lanes r5 = old >> 11, g6 = (old >> 5) & 63, b5 = old & 31;
-            // (x + 1 + (x >> 8)) >> 8 is x / 255; the further shift narrows to 565.
-            const Lanes r = red * a + ((r5 << 3) | (r5 >> 2)) * inv;
-            const Lanes g = green * a + ((g6 << 2) | (g6 >> 4)) * inv;
-            const Lanes b = blue * a + ((b5 << 3) | (b5 >> 2)) * inv;
-            Store(d + i, (((r + 1 + (r >> 8)) >> 11) << 11) | (((g + 1 + (g >> 8)) >> 10) << 5) |
-                             ((b + 1 + (b >> 8)) >> 11));
-        }
-        for (; i < n; ++i) {  // at the surface's right edge
-            const int a = m[i];
-            if (a == 0) continue;
-            const uint32_t old = From565(d[i]);
-            const int r = (cr * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
-            const int g = (cg * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;
-            const int b = (cb * a + static_cast<int>(old & 255) * (255 - a)) / 255;
-            d[i] = To565((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-                         static_cast<uint32_t>(b));
-        }
-    }
+    BlendMasks(dst, mask, 1, 0, width, height, pitch, x, y, &rgb);
 }
 
 }  // namespace platform

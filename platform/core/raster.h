@@ -60,4 +60,14 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
 void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int pitch, int x, int y,
                uint32_t rgb);
 
+// The most masks BlendMasks takes at once.
+constexpr int kMaxMasks = 8;
+
+// Blends count (at most kMaxMasks) coverage masks of the same box, one after
+// another, in one pass over the surface: mask k starts at masks + k * plane
+// and is blended in colours[k], each pixel exactly as BlendMask would blend
+// the masks one by one.
+void BlendMasks(Surface565& dst, const uint8_t* masks, int count, size_t plane, int width,
+                int height, int pitch, int x, int y, const uint32_t* colours);
+
 }  // namespace platform
