@@ -26,5 +26,6 @@ void SetSoundMix(int slot, float level, int copies) {
 void PlaySound(int n) {
     platform::Trace("\"sound\",%d", n);
     platform::NoteSound(n);
-    core.run.backend->PlaySound(n);
+    // A frame run again to show it while time runs back is not heard.
+    if (!core.practice.rerun) core.run.backend->PlaySound(n);
 }

@@ -93,9 +93,10 @@ void LoadSpritePicture(SpriteList list, int slot, const char* name) {
     s->hasPending = true;
 }
 
-std::string SpritePictureFile(SpriteList list, int slot) {
+const std::string& SpritePictureFile(SpriteList list, int slot) {
+    static const std::string none;
     platform::SpriteSlot* s = Slot(list, slot);
-    return s ? s->file : std::string();
+    return s ? s->file : none;
 }
 
 bool SpriteTransparent(SpriteList list, int slot) {

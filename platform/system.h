@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct GameHandlers {
     // Called after start-up (frame 0) and after every frame call, with the
     // frame number; the harness writes its state dump here. May be null.
     void (*afterFrame)(long frame);
+    // The whole game as an image (written into `image`, whose memory is
+    // reused) and put back from one, for rewinding and the quick save; null
+    // where a game cannot be saved, which leaves both out.
+    void (*saveGame)(std::vector<unsigned char>& image);
+    bool (*loadGame)(const unsigned char* bytes, size_t size, std::string& error);
 };
 
 // Options of the program, as parsed from the command line.

@@ -11,10 +11,11 @@
 #include <fstream>
 #include <sstream>
 
-// Every program these tests start reads and writes its settings file in the
-// scratch folder, never the player's own.
+// Every program these tests start reads and writes its settings file and its
+// quick save in the scratch folder, never the player's own.
 static const bool kScratchSettings = [] {
-    return ::setenv("XDG_CONFIG_HOME", OBRANA_SCRATCH "/config", 1) == 0;
+    return ::setenv("XDG_CONFIG_HOME", OBRANA_SCRATCH "/config", 1) == 0 &&
+           ::setenv("XDG_STATE_HOME", OBRANA_SCRATCH "/state", 1) == 0;
 }();
 
 namespace {

@@ -33,6 +33,8 @@ constexpr KeyId Slash = 56;
 constexpr KeyId CapsLock = 57;
 constexpr KeyId F1 = 58;  // to F12 = 69
 constexpr KeyId F2 = 59;
+constexpr KeyId F5 = 62;
+constexpr KeyId F9 = 66;
 constexpr KeyId F11 = 68;
 constexpr KeyId F12 = 69;
 constexpr KeyId PrintScreen = 70;

@@ -11,6 +11,7 @@
 #include "platform/core/music_requests.h"
 #include "platform/core/overlay.h"
 #include "platform/core/pacer.h"
+#include "platform/core/practice.h"
 #include "platform/core/raster.h"
 #include "platform/formats/pictures.h"
 #include "platform/harness_hooks.h"
@@ -66,7 +67,7 @@ struct Platform {
         MusicRequests music;
         std::string musicFileName;
         CrossHair crossHair;
-        Overlay overlay;  // what the platform shows over the picture
+        Overlay overlay;          // what the platform shows over the picture
         int crossHairShown = -1;  // as the back-end was last told: 1 shown, 0 hidden
 
         std::vector<SpriteSlot> lists[2];
@@ -81,7 +82,8 @@ struct Platform {
         // devices (SetInputSource), or null.
         InputSource inputSource = nullptr;
 
-        long frame = 0;       // calls of the frame procedure so far
+        long frame = 0;       // the game's frames so far: the last one played
+        long framesRun = 0;   // calls of the frame procedure so far (a rewind takes none back)
         int reseedCount = 0;  // level starts so far, for --seed
         std::string lastError;
         bool writeFailed = false;  // a write of the run's output files failed
@@ -110,6 +112,7 @@ struct Platform {
     };
 
     Run run;
+    Practice practice;  // the game kept to go back, the quick save asked for
     Replay replay;
     Recording record;
     Frame frame;

@@ -5,7 +5,9 @@
 
 #include "platform/core/harness.h"
 #include "platform/core/output_file.h"
+#include "platform/core/overlay.h"
 #include "platform/core/platform.h"
+#include "platform/core/practice.h"
 #include "platform/core/screen.h"
 #include "platform/core/startup_messages.h"
 #include "platform/core/stop_signals.h"
@@ -16,7 +18,7 @@ namespace platform {
 
 namespace {
 
-// Where the next call of the frame procedure falls, for the recorder.
+// The game's next frame, for the recorder.
 long NextFrame() {
     return core.run.frame + 1;
 }
@@ -36,9 +38,9 @@ bool OverSurface(int sx, int sy) {
 // Writes an event in the script's form, so that --input replays it: device
 // events while playing, and a script's own events when a replay records.
 // Holds are written with the frame's input states, seeds when the reseed
-// happens.
+// happens; the practice words never (the recording is the game as it was
+// finally played). The game's recording is kept with or without --record.
 void RecordEvent(const ScriptEvent& e) {
-    if (core.run.options.recordFile.empty()) return;
     switch (e.kind) {
         case ScriptEvent::Escape:
             Record("key escape");
@@ -53,11 +55,49 @@ void RecordEvent(const ScriptEvent& e) {
             break;
         case ScriptEvent::Hold:
         case ScriptEvent::Seed:
+        case ScriptEvent::Rewind:
+        case ScriptEvent::Save:
+        case ScriptEvent::Load:
             break;
     }
 }
 
 void PollBackend(const GameHandlers& h);
+
+// What a practice action says: a short note over the picture in a window, and
+// a refusal on standard error too.
+void Tell(const std::string& said, bool done, const char* note) {
+    if (!done) std::fprintf(stderr, "obrana: %s\n", said.c_str());
+    if (core.run.windowOpen) ShowNote(done ? note : said, !done);
+}
+
+void SaveNow() {
+    std::string said;
+    const bool done = QuickSave(said);
+    Tell(said, done, "Hra uložena (F9 ji nahraje)");
+}
+
+void LoadNow(const GameHandlers& h) {
+    std::string said;
+    const bool done = QuickLoad(h, said);
+    Tell(said, done, "Uložená hra nahrána");
+    if (done) PresentAgain();
+}
+
+// The game `back` frames back, as far as it keeps them; a recording that
+// cannot be cut back (a pipe) keeps the game from going back.
+bool GoBack(const GameHandlers& h, long back) {
+    if (!RecordingCanGoBack()) {
+        static bool told = false;
+        if (!told)
+            Tell("the game cannot go back: the recording goes to " + core.run.options.recordFile +
+                     ", which cannot be cut back",
+                 false, "");
+        told = true;
+        return false;
+    }
+    return RewindBy(h, back);
+}
 
 // One input event, from the devices or the script, recorded and handed to
 // the game's handler. Mouse positions are display-surface coordinates.
@@ -82,6 +122,15 @@ void Deliver(const ScriptEvent& e, const GameHandlers& h) {
         case ScriptEvent::Seed:
             core.replay.seedThisFrame = true;
             core.replay.seed = e.seed;
+            break;
+        case ScriptEvent::Rewind:
+            GoBack(h, e.rewind);
+            break;
+        case ScriptEvent::Save:
+            SaveNow();
+            break;
+        case ScriptEvent::Load:
+            LoadNow(h);
             break;
     }
 }
@@ -112,6 +161,7 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             // Keys let go in the background never come back up here, and
             // presses made there count for nothing.
             core.run.focused = false;
+            core.practice.rewindHeld = false;
             core.run.keys.ReleaseAll();
             core.run.keys.ForgetPresses();
             break;
@@ -121,12 +171,19 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
         case DeviceEvent::KeyDown:
             core.run.keys.Down(d.key, d.alt);
             if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
+            // Practice: Backspace runs the game back while held, F5 saves
+            // it, F9 loads it, each between two frames.
+            if (!scripted && d.key == key::Backspace) core.practice.rewindHeld = true;
+            if (!scripted && d.key == key::F5) core.practice.saveAsked = true;
+            if (!scripted && d.key == key::F9) core.practice.loadAsked = true;
             break;
         case DeviceEvent::KeyUp:
             core.run.keys.Up(d.key);
+            if (d.key == key::Backspace) core.practice.rewindHeld = false;
             break;
         case DeviceEvent::KeysReleased:
             core.run.keys.ReleaseAll();
+            core.practice.rewindHeld = false;
             break;
         case DeviceEvent::Pressed:
             core.run.keys.Latch(d.states);
@@ -185,25 +242,61 @@ void DeliverScriptEvents(long f, const GameHandlers& h) {
     }
 }
 
+// While Backspace is held the game runs back one frame a tick, silent, under
+// a banner; letting go plays on from there. True when the tick went back (or
+// stood at the oldest frame kept) instead of running a frame.
+bool RewindTick(const GameHandlers& h) {
+    Practice& p = core.practice;
+    const bool wanted = p.rewindHeld && !haveScript && h.saveGame;
+    if (wanted == p.rewinding) {
+        if (!wanted) return false;
+    } else {
+        p.rewinding = wanted;
+        SetBanner(wanted ? "Čas běží zpět" : "");
+        // The tune stands while time runs back and plays on where it stood.
+        if (core.run.music.Running()) {
+            if (wanted) {
+                core.run.backend->StopMusic();
+            } else {
+                core.run.backend->PlayMusic();
+            }
+        }
+        if (!wanted) return false;
+    }
+    if (!GoBack(h, 1)) PresentAgain();
+    FlushRecording();
+    return true;
+}
+
 void RunFrame(const GameHandlers& h) {
-    long f = NextFrame();
-    TraceFrame(f);
+    const long f = core.run.framesRun + 1;
+    TraceFrame(NextFrame());
     if (haveScript) DeliverScriptEvents(f, h);
     PollBackend(h);
+    if (core.practice.saveAsked) SaveNow();
+    if (core.practice.loadAsked) LoadNow(h);
+    core.practice.saveAsked = core.practice.loadAsked = false;
+    if (RewindTick(h)) return;
+    // The game's frame, after whatever went back or was loaded.
+    const long g = NextFrame();
+    TraceFrame(g);
     if (core.run.inputSource) {
         HoldRecording(true);
-        core.frame.sampledInput = core.run.inputSource(f);
+        core.frame.sampledInput = core.run.inputSource(g);
         HoldRecording(false);
     } else {
         core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices();
     }
-    if (!core.run.options.recordFile.empty() && core.frame.sampledInput != core.record.states) {
-        RecordLine(HoldLine(f, core.frame.sampledInput));
+    if (core.frame.sampledInput != core.record.states) {
+        RecordLine(HoldLine(g, core.frame.sampledInput));
         core.record.states = core.frame.sampledInput;
     }
-    core.run.frame = f;
+    KeepFrame(h, g, core.frame.sampledInput);
+    core.run.frame = g;
+    core.run.framesRun = f;
     h.frame();
-    if (h.afterFrame) h.afterFrame(f);
+    KeptFrameDone();
+    if (h.afterFrame) h.afterFrame(g);
     ForgetFrameCalls();
     WriteScreenshots(f);
     FlushRecording();
@@ -213,6 +306,12 @@ void RunFrame(const GameHandlers& h) {
 
 bool HarnessSeed(unsigned& seed) {
     ++core.run.reseedCount;
+    // A frame run again takes the seed it took the first time.
+    if (core.practice.rerun) {
+        const KeptFrame& k = core.practice.kept[core.practice.newest];
+        seed = k.seed;
+        return k.reseeded;
+    }
     if (core.replay.seedThisFrame) {
         seed = core.replay.seed;
         return true;
@@ -225,6 +324,8 @@ bool HarnessSeed(unsigned& seed) {
 }
 
 void HarnessRecordSeed(unsigned seed) {
+    core.practice.frameReseeded = true;
+    core.practice.frameSeed = seed;
     RecordLine(std::to_string(core.run.frame) + " seed " + std::to_string(seed));
 }
 
@@ -285,18 +386,18 @@ static long LastFrame() {
 
 static bool FramesRun() {
     const long last = LastFrame();
-    return last >= 0 && core.run.frame >= last;
+    return last >= 0 && core.run.framesRun >= last;
 }
 
 // Each --screenshot due after a frame that was never played named: the run
 // then ends with exit status 1.
 static void NameScreenshotsNotTaken() {
     for (const auto& shot : core.run.options.screenshots)
-        if (shot.frame > core.run.frame) {
+        if (shot.frame > core.run.framesRun) {
             std::fprintf(stderr,
                          "obrana: the screenshot %s was not taken: it was due after frame %ld, "
                          "and the run ended after frame %ld\n",
-                         shot.file.c_str(), shot.frame, core.run.frame);
+                         shot.file.c_str(), shot.frame, core.run.framesRun);
             core.run.writeFailed = true;
         }
 }
@@ -374,6 +475,8 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
         return 1;
     }
     core.run.windowOpen = !options.headless;
+    platform::StartPractice(handlers);
+    core.run.drivenHandlers = handlers;
     if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
         error += "; give --record a file in a folder you can write to";
         std::fprintf(stderr, "obrana: %s\n", error.c_str());

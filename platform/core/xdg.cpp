@@ -55,6 +55,13 @@ std::string ConfigHome() {
     return home.empty() ? "" : home + "/.config";
 }
 
+std::string StateHome() {
+    const std::string xdg = Env("XDG_STATE_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg;
+    const std::string home = Env("HOME");
+    return home.empty() ? "" : home + "/.local/state";
+}
+
 std::string PicturesFolder() {
     const std::string home = Env("HOME");
     if (!home.empty()) {

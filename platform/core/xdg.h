@@ -9,6 +9,9 @@ namespace platform {
 // $XDG_CONFIG_HOME, else ~/.config; empty when neither it nor HOME is set.
 std::string ConfigHome();
 
+// $XDG_STATE_HOME, else ~/.local/state; empty when neither it nor HOME is set.
+std::string StateHome();
+
 // The folder for pictures: XDG_PICTURES_DIR of the player's user-dirs.dirs
 // (what `xdg-user-dir PICTURES` answers), else ~/Pictures, else the current
 // folder; only a folder that exists is taken.

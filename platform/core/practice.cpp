@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Practice: the ring of frames kept for going back, the quick save file and
+// the recording that follows the game back.
+#include "platform/core/practice.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/harness.h"
+#include "platform/core/input_file.h"
+#include "platform/core/output_file.h"
+#include "platform/core/platform.h"
+#include "platform/core/screen.h"
+#include "platform/core/trace.h"
+#include "platform/core/xdg.h"
+
+namespace platform {
+
+namespace {
+
+// A quick save file: the magic and version, the game's frame, what the
+// platform holds beside the game (the recorded input states, the music
+// request, the cross-hair), the game's recording, the play area's picture
+// (a paused frame draws over it), the game's image; then a check sum
+// (FNV-1a, 64 bits) of all before it. Numbers are little-endian.
+constexpr char kQuickMagic[8] = {'O', 'B', 'R', 'A', 'N', 'A', 'Q', 'S'};
+constexpr uint32_t kQuickVersion = 1;
+// Far more than a whole game's recording and picture.
+constexpr size_t kMostQuickSaveBytes = 64u << 20;
+// Room for the image of a game kept each frame, taken at the start.
+constexpr size_t kImageRoom = 16384;
+// Room for the game's recording, taken at the start (a whole game's recording
+// takes a few tens of kilobytes).
+constexpr size_t kTimelineRoom = 1u << 20;
+
+uint64_t CheckSum(const unsigned char* bytes, size_t size) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+void Put(std::vector<unsigned char>& out, uint64_t value, size_t size) {
+    for (size_t i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+struct Taker {
+    const unsigned char* bytes;
+    size_t size;
+    size_t at = 0;
+    bool cut = false;
+    uint64_t Take(size_t count) {
+        if (size - at < count) {
+            cut = true;
+            at = size;
+            return 0;
+        }
+        uint64_t value = 0;
+        for (size_t i = 0; i < count; ++i) value |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
+        at += count;
+        return value;
+    }
+    const unsigned char* Span(size_t count) {
+        if (size - at < count) {
+            cut = true;
+            at = size;
+            return nullptr;
+        }
+        const unsigned char* p = bytes + at;
+        at += count;
+        return p;
+    }
+};
+
+KeptFrame& Newest() {
+    return core.practice.kept[core.practice.newest];
+}
+
+}  // namespace
+
+void StartPractice(const GameHandlers& h) {
+    Practice& p = core.practice;
+    p.timeline.clear();
+    p.timeline.reserve(kTimelineRoom);
+    if (core.run.options.startLevel)
+        p.timeline = "level " + std::to_string(core.run.options.startLevel) + "\n";
+    if (!h.saveGame) return;
+    p.kept.resize(kFramesKept);
+    for (KeptFrame& k : p.kept) k.image.reserve(kImageRoom);
+    p.count = 0;
+}
+
+void KeepFrame(const GameHandlers& h, long frame, unsigned input) {
+    Practice& p = core.practice;
+    p.frameReseeded = false;
+    if (p.kept.empty() || !h.saveGame) return;
+    p.newest = p.count == 0 ? 0 : (p.newest + 1) % p.kept.size();
+    if (p.count < p.kept.size()) ++p.count;
+    KeptFrame& k = Newest();
+    h.saveGame(k.image);
+    k.frame = frame;
+    k.input = input;
+    k.musicRunning = core.run.music.Running();
+    k.crossHair = core.run.crossHair.Wanted();
+}
+
+void KeptFrameDone() {
+    Practice& p = core.practice;
+    if (p.count == 0) return;
+    KeptFrame& k = Newest();
+    k.reseeded = p.frameReseeded;
+    k.seed = p.frameSeed;
+    k.recorded = p.timeline.size();
+}
+
+bool RewindBy(const GameHandlers& h, long back) {
+    Practice& p = core.practice;
+    if (p.count < 2 || back <= 0 || !h.loadGame) return false;
+    if (static_cast<size_t>(back) > p.count - 1) back = static_cast<long>(p.count - 1);
+    p.newest = (p.newest + p.kept.size() - static_cast<size_t>(back)) % p.kept.size();
+    p.count -= static_cast<size_t>(back);
+    const KeptFrame& k = Newest();
+    std::string error;
+    if (!h.loadGame(k.image.data(), k.image.size(), error))
+        FatalError("a frame kept for going back cannot be put back: " + error);
+    core.run.music.Restore(k.musicRunning);
+    WantCrossHair(k.crossHair);
+    // The frame run again as it ran, seed and all, with nothing heard and
+    // nothing recorded or traced.
+    core.frame.sampledInput = k.input;
+    core.run.frame = k.frame;
+    p.rerun = true;
+    HoldRecording(true);
+    h.frame();
+    HoldRecording(false);
+    p.rerun = false;
+    ForgetFrameCalls();
+    CutRecording(k.recorded);
+    core.record.states = k.input;
+    return true;
+}
+
+std::string QuickSavePath() {
+    const std::string home = StateHome();
+    return (home.empty() ? std::string(".") : home) + "/obrana/quicksave";
+}
+
+bool QuickSave(std::string& said) {
+    const std::string path = QuickSavePath();
+    const GameHandlers& h = core.run.drivenHandlers;
+    if (!h.saveGame) {
+        said = "this game cannot be saved";
+        return false;
+    }
+    std::vector<unsigned char> image;
+    h.saveGame(image);
+    const Practice& p = core.practice;
+    const Surface565& area = core.run.backBuffer;
+    std::vector<unsigned char> out(kQuickMagic, kQuickMagic + sizeof kQuickMagic);
+    out.reserve(64 + p.timeline.size() + area.pixels.size() * 2 + image.size());
+    Put(out, kQuickVersion, 4);
+    Put(out, static_cast<uint64_t>(core.run.frame), 8);
+    Put(out, core.record.states, 4);
+    Put(out, core.run.music.Running() ? 1 : 0, 1);
+    Put(out, core.run.crossHair.Wanted() ? 1 : 0, 1);
+    Put(out, p.timeline.size(), 4);
+    out.insert(out.end(), p.timeline.begin(), p.timeline.end());
+    Put(out, static_cast<uint64_t>(area.width), 2);
+    Put(out, static_cast<uint64_t>(area.height), 2);
+    for (uint16_t pixel : area.pixels) Put(out, pixel, 2);
+    Put(out, image.size(), 4);
+    out.insert(out.end(), image.begin(), image.end());
+    Put(out, CheckSum(out.data(), out.size()), 8);
+
+    const size_t slash = path.rfind('/');
+    std::string reason;
+    if (!MakeFolders(path.substr(0, slash))) {
+        said = "cannot write the quick save " + path + ": the folder " + path.substr(0, slash) +
+               " cannot be made";
+        return false;
+    }
+    const std::string temporary = TemporaryBeside(path);
+    const int fd = OpenForWriting(temporary, reason);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < out.size();) {
+        const ssize_t wrote = ::write(fd, out.data() + done, out.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            reason = SystemReason(wrote < 0 ? errno : ENOSPC);
+            written = false;
+            break;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        reason = SystemReason(errno);
+        written = false;
+    }
+    if (!PutInPlace(temporary, path, written, reason)) {
+        said = "cannot write the quick save " + path + ": " + reason;
+        return false;
+    }
+    said = "saved the game at frame " + std::to_string(core.run.frame) + " to " + path;
+    return true;
+}
+
+bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out, std::string& why) {
+    if (size < sizeof kQuickMagic || std::memcmp(bytes, kQuickMagic, sizeof kQuickMagic) != 0) {
+        why = "it is not a quick save of Obrana";
+        return false;
+    }
+    Taker t{bytes, size, sizeof kQuickMagic};
+    const uint64_t version = t.Take(4);
+    if (t.cut) {
+        why = "it is cut short";
+        return false;
+    }
+    if (version != kQuickVersion) {
+        why = "it was saved by another version of the game (quick save version " +
+              std::to_string(version) + "; this game reads version " +
+              std::to_string(kQuickVersion) + ")";
+        return false;
+    }
+    out.frame = static_cast<long>(t.Take(8));
+    out.recordedStates = static_cast<unsigned>(t.Take(4));
+    out.musicRunning = t.Take(1) != 0;
+    out.crossHair = t.Take(1) != 0;
+    const size_t timelineSize = t.Take(4);
+    const unsigned char* timeline = t.Span(timelineSize);
+    out.width = static_cast<int>(t.Take(2));
+    out.height = static_cast<int>(t.Take(2));
+    const size_t pixelCount = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+    const unsigned char* pixels = t.Span(pixelCount * 2);
+    const size_t imageSize = t.Take(4);
+    const unsigned char* image = t.Span(imageSize);
+    if (t.cut || size - t.at < 8) {
+        why = "it is cut short";
+        return false;
+    }
+    if (CheckSum(bytes, t.at) != Taker{bytes, size, t.at}.Take(8)) {
+        why = "it is spoiled (its check sum does not match)";
+        return false;
+    }
+    if (size - t.at != 8) {
+        why = "it goes on after its end";
+        return false;
+    }
+    if (out.frame < 0 || out.frame > kMaxFrame) {
+        why = "its frame number " + std::to_string(out.frame) + " is out of range";
+        return false;
+    }
+    out.timeline.assign(reinterpret_cast<const char*>(timeline), timelineSize);
+    out.pixels.resize(pixelCount);
+    for (size_t i = 0; i < pixelCount; ++i)
+        out.pixels[i] = static_cast<uint16_t>(pixels[2 * i] | (pixels[2 * i + 1] << 8));
+    out.image.assign(image, image + imageSize);
+    return true;
+}
+
+bool QuickLoad(const GameHandlers& h, std::string& said) {
+    const std::string path = QuickSavePath();
+    const std::string refused = "cannot load the quick save " + path + ": ";
+    if (!h.loadGame) {
+        said = refused + "this game cannot be loaded";
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!ReadRegularFile(path, kMostQuickSaveBytes, bytes, why)) {
+        said = refused + why;
+        return false;
+    }
+    QuickSaveParts parts;
+    if (!ReadQuickSave(bytes.data(), bytes.size(), parts, why)) {
+        said = refused + why;
+        return false;
+    }
+    // The saved game's recording must be a script of this game.
+    std::vector<ScriptEvent> events;
+    if (!ParseScriptText(parts.timeline, path, events, why)) {
+        said = refused + "its recording is spoiled: " + why;
+        return false;
+    }
+    if (!RecordingCanGoBack()) {
+        said = refused + "the recording goes to " + core.run.options.recordFile +
+               ", which cannot be cut back to the saved game's";
+        return false;
+    }
+    if (!h.loadGame(parts.image.data(), parts.image.size(), why)) {
+        said = refused + why;
+        return false;
+    }
+    core.run.music.Restore(parts.musicRunning);
+    WantCrossHair(parts.crossHair);
+    Surface565& area = core.run.backBuffer;
+    if (area.width == parts.width && area.height == parts.height) area.pixels = parts.pixels;
+    core.run.frame = parts.frame;
+    core.record.states = parts.recordedStates;
+    core.practice.timeline = parts.timeline;
+    core.practice.count = 0;  // the loaded game's past is not kept
+    RewriteRecording();
+    said = "loaded the game saved at frame " + std::to_string(parts.frame) + " from " + path;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Inside the platform: practice. The game runs back frame by frame (rewind),
+// is saved to the quick save and loaded from it, and its recording stays the
+// game as it was finally played: a rewind cuts it back, a load puts the
+// saved game's recording in its place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace platform {
+
+// The game's frames kept for going back: one more than a rewind goes back
+// at most, since the frame landed on is run again to show it.
+constexpr size_t kFramesKept = 1201;
+
+// One frame of the game as it stood just before the frame procedure ran,
+// with what the frame took: running it again from here gives the same frame,
+// picture and all.
+struct KeptFrame {
+    std::vector<unsigned char> image;  // SaveGame's image
+    long frame = 0;                    // the game's frame number
+    unsigned input = 0;                // the input states sampled for it
+    bool reseeded = false;             // its level start took `seed`
+    unsigned seed = 0;
+    bool musicRunning = false;
+    bool crossHair = false;  // the cross-hair wanted
+    size_t recorded = 0;     // the game's recording's length after the frame
+};
+
+struct Practice {
+    std::vector<KeptFrame> kept;  // a ring, allocated once at the start
+    size_t newest = 0;            // the ring's last frame
+    size_t count = 0;             // frames in the ring
+    bool rewindHeld = false;      // Backspace (or the pad's shoulder) held
+    bool rewinding = false;       // running back: banner shown, silent
+    bool rerun = false;           // a kept frame run again: no sound, nothing recorded
+    bool saveAsked = false, loadAsked = false;  // F5, F9 since the last frame
+    // The seed the frame in progress took at its level start.
+    bool frameReseeded = false;
+    unsigned frameSeed = 0;
+    // The game's recording from its start, in the script's form: the file
+    // of --record holds it after its comment line.
+    std::string timeline;
+};
+
+// The game's recording kept (and the ring made) from the start of the run.
+void StartPractice(const GameHandlers& h);
+// Around the frame procedure of game frame `frame`: the game kept as it stands
+// before it, and what the frame recorded after it.
+void KeepFrame(const GameHandlers& h, long frame, unsigned input);
+void KeptFrameDone();
+// The game `back` of its frames back (fewer when fewer are kept), its
+// recording cut back with it; the frame landed on is run again, silent, so
+// that its picture shows. False when no frame is kept to go back to.
+bool RewindBy(const GameHandlers& h, long back);
+
+// The quick save: $XDG_STATE_HOME/obrana/quicksave.
+std::string QuickSavePath();
+// The game as it stands (between frames) written to the quick save, or the
+// quick save put back; false with one message naming the file when it
+// cannot be, and nothing changed. `said` is the message either way.
+bool QuickSave(std::string& said);
+bool QuickLoad(const GameHandlers& h, std::string& said);
+
+// The bytes of a quick save file checked and taken apart: the game's frame,
+// the recorded input states, its recording, the play area's picture, the
+// game's image. False with why it is refused.
+struct QuickSaveParts {
+    long frame = 0;
+    unsigned recordedStates = 0;
+    bool musicRunning = false;
+    bool crossHair = false;
+    std::string timeline;
+    int width = 0, height = 0;
+    std::vector<uint16_t> pixels;
+    std::vector<unsigned char> image;
+};
+bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out, std::string& why);
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Practice through the real program: a game that goes back, is saved and
+// loaded records the game as it was finally played, which --input alone
+// replays to the same states; a quick save that is spoiled is refused with
+// one message and changes nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+    std::vector<std::string> dump;  // the dump's lines in the order written
+};
+
+// The program headless on the test data with its quick save in the test's
+// scratch folder, a script and further options, its state dump read back.
+Outcome Play(const std::string& script, const std::string& options) {
+    const std::string input = ScratchPath("script.txt");
+    const std::string dump = ScratchPath("dump.jsonl");
+    const std::string errors = ScratchPath("stderr.txt");
+    std::ofstream(input) << script;
+    fs::remove(dump);
+    const std::string command = "XDG_STATE_HOME=" + ScratchPath("state") + " " + OBRANA_EXE +
+                                " --headless --data " + OBRANA_TEST_DATA + " --input " + input +
+                                " --dump-state " + dump + " " + options + " 2>" + errors;
+    const int raw = std::system(command.c_str());
+    Outcome run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.errors = Text(errors);
+    std::istringstream lines(Text(dump));
+    for (std::string line; std::getline(lines, line);) run.dump.push_back(line);
+    return run;
+}
+
+// The frame number a dump line starts with.
+long FrameOf(const std::string& line) {
+    return std::stol(line.substr(line.find(':') + 1));
+}
+
+// The last line written for each of the game's frames: a frame played again
+// after going back replaces the line it had.
+std::map<long, std::string> FinalLines(const std::vector<std::string>& dump) {
+    std::map<long, std::string> lines;
+    for (const std::string& line : dump) lines[FrameOf(line)] = line;
+    return lines;
+}
+
+std::string QuickSave() {
+    return ScratchPath("state") + "/obrana/quicksave";
+}
+
+// Level 8 with seed 8, then back to before the menu was confirmed (a level
+// start seeded anew, from the clock), a save, moves undone by going back, the
+// save loaded over later moves, and a last rewind: 360 frames run, 185 of them
+// the game as finally played.
+const char kPracticeScript[] =
+    "level 8\n"
+    "19 hold bomb\n"
+    "20 hold fire\n"
+    "20 seed 8\n"
+    "50 rewind 45\n"
+    "55 hold\n"
+    "65 hold bomb\n"
+    "67 hold fire left\n"
+    "90 save\n"
+    "110 hold right fire\n"
+    "130 rewind 30\n"
+    "160 hold up fire\n"
+    "200 load\n"
+    "220 hold down left fire\n"
+    "260 rewind 20\n"
+    "300 hold fire\n"
+    "end 360\n";
+
+}  // namespace
+
+// The recording holds the game as finally played, without the practice
+// words; --input alone replays it to the same final state, and every frame
+// of it to the state that frame last had in the practice run.
+TEST(Practice, ARecordingOfRewindsSavesAndLoadsReplaysTheFinalGame) {
+    fs::remove_all(ScratchPath("state"));
+    const std::string recording = ScratchPath("practice-recording.txt");
+    const Outcome practice = Play(kPracticeScript, "--record " + recording);
+    ASSERT_EQ(practice.status, 0) << practice.errors;
+    EXPECT_EQ(practice.errors, "");
+    // --frames and the script's end count the frames run.
+    ASSERT_EQ(practice.dump.size(), 361u);
+    EXPECT_EQ(FrameOf(practice.dump.back()), 185);
+
+    const std::string recorded = Text(recording);
+    for (const char* word : {"rewind", "save", "load"})
+        EXPECT_EQ(recorded.find(word), std::string::npos) << word << " in\n" << recorded;
+    EXPECT_NE(recorded.find(" seed "), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\nend 185\n"), std::string::npos) << recorded;
+
+    const Outcome replay = Play(recorded, "");
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+    ASSERT_EQ(replay.dump.size(), 186u);
+    const std::map<long, std::string> final = FinalLines(practice.dump);
+    for (const std::string& line : replay.dump) {
+        const long f = FrameOf(line);
+        ASSERT_EQ(final.count(f), 1u) << "frame " << f;
+        ASSERT_EQ(final.at(f), line) << "frame " << f << " replays otherwise";
+    }
+    EXPECT_EQ(practice.dump.back(), replay.dump.back());
+}
+
+// A rewind goes back at most as far as the game keeps (a minute of play) and
+// the recording follows it there.
+TEST(Practice, ARewindGoesBackAtMostAMinute) {
+    fs::remove_all(ScratchPath("state"));
+    const std::string recording = ScratchPath("recording.txt");
+    const Outcome practice = Play(
+        "level 2\n19 hold bomb\n20 hold fire\n400 hold left fire\n1300 rewind 1200\n"
+        "1301 rewind 1200\nend 1310\n",
+        "--record " + recording);
+    ASSERT_EQ(practice.status, 0) << practice.errors;
+    // 1299 played, back 1200 to 99; frame 100 played again, and the second
+    // rewind goes back only to 99, the oldest frame still kept.
+    EXPECT_EQ(FrameOf(practice.dump[1300]), 100);
+    EXPECT_EQ(FrameOf(practice.dump.back()), 100 + 9);
+    const Outcome replay = Play(Text(recording), "");
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+    EXPECT_EQ(replay.dump.back(), practice.dump.back());
+}
+
+// A quick save that cannot be used is refused with one message naming it
+// and why; the game plays on as if nothing had been asked, and the file is
+// left as it was.
+TEST(Practice, AQuickSaveThatCannotBeUsedIsRefusedWithOneMessage) {
+    const std::string script = "level 3\n19 hold bomb\n20 hold fire\n20 seed 3\n40 save\n";
+    const std::string played = "60 hold left\nend 90\n";
+    fs::remove_all(ScratchPath("state"));
+    const Outcome saved = Play(script + played, "");
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    const std::string good = Text(QuickSave());
+    ASSERT_GT(good.size(), 100u);
+
+    struct Case {
+        const char* what;
+        std::string bytes;  // the quick save; none for a missing file
+        const char* why;
+    };
+    std::string spoiled = good;
+    spoiled[spoiled.size() / 2] ^= 0x10;
+    std::string otherVersion = good;
+    otherVersion[8] = 2;
+    const Case cases[] = {
+        {"missing", "", "the file does not exist"},
+        {"cut short", good.substr(0, good.size() - 9), "it is cut short"},
+        {"a byte spoiled", spoiled, "it is spoiled (its check sum does not match)"},
+        {"another version", otherVersion,
+         "it was saved by another version of the game (quick save version 2; this game reads "
+         "version 1)"},
+        {"no quick save", "level 3\n", "it is not a quick save of Obrana"},
+    };
+    const std::string base = "level 3\n19 hold bomb\n20 hold fire\n20 seed 3\n";
+    const Outcome unloaded = Play(base + played, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ScratchPath("state"));
+        if (!c.bytes.empty()) {
+            fs::create_directories(ScratchPath("state") + "/obrana");
+            std::ofstream(QuickSave(), std::ios::binary) << c.bytes;
+        }
+        const Outcome loaded = Play(base + "50 load\n" + played, "");
+        EXPECT_EQ(loaded.status, 0);
+        EXPECT_EQ(loaded.errors,
+                  "obrana: cannot load the quick save " + QuickSave() + ": " + c.why + "\n");
+        EXPECT_EQ(loaded.dump, unloaded.dump);
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(Text(QuickSave()), c.bytes);
+        }
+    }
+}
+
+// A load puts back the very game saved, frame number and all, and goes on
+// from it as the saved game went on.
+TEST(Practice, ALoadGoesOnAsTheSavedGameWentOn) {
+    fs::remove_all(ScratchPath("state"));
+    const std::string head = "level 5\n19 hold bomb\n20 hold fire right\n20 seed 5\n";
+    const Outcome straight = Play(head + "70 save\n80 hold left fire\nend 140\n", "");
+    ASSERT_EQ(straight.status, 0) << straight.errors;
+    // Another run plays something else for a while, then loads the save and
+    // plays as the first run did after its save.
+    const Outcome loaded =
+        Play(head + "30 hold up\n100 load\n100 hold fire right\n110 hold left fire\nend 170\n", "");
+    ASSERT_EQ(loaded.status, 0) << loaded.errors;
+    ASSERT_EQ(loaded.dump.size(), 171u);
+    EXPECT_EQ(FrameOf(loaded.dump[100]), 70);
+    EXPECT_EQ(loaded.dump.back(), straight.dump.back());
+}
