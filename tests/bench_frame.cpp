@@ -22,6 +22,8 @@
 #include "game/state/save_game.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
+#include "platform/core/platform.h"
+#include "platform/core/practice.h"
 #include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
@@ -123,6 +125,45 @@ void Measure(const char* what, long frames) {
         frames, what, seconds, frames / seconds, 1000 * seconds / frames, 1000 * slowest);
 }
 
+// Practice over the busy game: the memory of the minute of frames kept for
+// going back, what keeping a frame costs (the frame's SaveGame image), and
+// what a step back costs (its image put back and the frame run again).
+void MeasurePractice(long frames) {
+    GameHandlers h{};
+    h.frame = DXTimerTimer;
+    h.saveGame = SaveGameInto;
+    h.loadGame = LoadGame;
+    platform::StartPractice(h);
+    const std::vector<unsigned char> busy = SaveGame();
+    size_t memory = 0;
+    for (const platform::KeptFrame& k : platform::core.practice.kept)
+        memory += k.image.capacity() + sizeof k;
+    std::printf(
+        "obrana_bench: a minute of frames kept for rewinding (%zu frames, images of %zu "
+        "bytes): %.1f MB\n",
+        platform::kFramesKept, busy.size(), memory / 1048576.0);
+    double keeping = 0, back = 0;
+    std::string error;
+    for (long f = 1; f <= frames; ++f) {
+        LoadGame(busy.data(), busy.size(), error);
+        auto before = std::chrono::steady_clock::now();
+        platform::KeepFrame(h, f, inFire);
+        keeping += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        platform::core.run.frame = f;
+        DXTimerTimer();
+        platform::KeptFrameDone();
+        if (f % 2 == 0) {
+            // One step back: the kept frame f - 1 put back and run again.
+            before = std::chrono::steady_clock::now();
+            platform::RewindBy(h, 1);
+            back +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        }
+    }
+    std::printf("obrana_bench: keeping a frame for rewinding: %.4f ms; a step back: %.3f ms\n",
+                1000 * keeping / frames, 1000 * back / (frames / 2));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,5 +189,6 @@ int main(int argc, char** argv) {
     DXTimerTimer();  // level 12's start: the boss's size from its picture
     MakeBossFight();
     Measure("level-12 boss frames", frames);
+    MeasurePractice(frames / 4);
     return 0;
 }

@@ -30,16 +30,10 @@ constexpr uint32_t kQuickVersion = 1;
 // Far more than a whole game's recording and picture.
 constexpr size_t kMostQuickSaveBytes = 64u << 20;
 // Room for the image of a game kept each frame, taken at the start.
-constexpr size_t kImageRoom = 16384;
+constexpr size_t kImageRoom = 8192;
 // Room for the game's recording, taken at the start (a whole game's recording
 // takes a few tens of kilobytes).
 constexpr size_t kTimelineRoom = 1u << 20;
-
-uint64_t CheckSum(const unsigned char* bytes, size_t size) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
 
 void Put(std::vector<unsigned char>& out, uint64_t value, size_t size) {
     for (size_t i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
@@ -153,25 +147,18 @@ bool QuickSave(std::string& said) {
         said = "this game cannot be saved";
         return false;
     }
-    std::vector<unsigned char> image;
-    h.saveGame(image);
-    const Practice& p = core.practice;
-    const Surface565& area = core.run.backBuffer;
-    std::vector<unsigned char> out(kQuickMagic, kQuickMagic + sizeof kQuickMagic);
-    out.reserve(64 + p.timeline.size() + area.pixels.size() * 2 + image.size());
-    Put(out, kQuickVersion, 4);
-    Put(out, static_cast<uint64_t>(core.run.frame), 8);
-    Put(out, core.record.states, 4);
-    Put(out, core.run.music.Running() ? 1 : 0, 1);
-    Put(out, core.run.crossHair.Wanted() ? 1 : 0, 1);
-    Put(out, p.timeline.size(), 4);
-    out.insert(out.end(), p.timeline.begin(), p.timeline.end());
-    Put(out, static_cast<uint64_t>(area.width), 2);
-    Put(out, static_cast<uint64_t>(area.height), 2);
-    for (uint16_t pixel : area.pixels) Put(out, pixel, 2);
-    Put(out, image.size(), 4);
-    out.insert(out.end(), image.begin(), image.end());
-    Put(out, CheckSum(out.data(), out.size()), 8);
+    QuickSaveParts parts;
+    h.saveGame(parts.image);
+    parts.frame = core.run.frame;
+    parts.recordedStates = core.record.states;
+    parts.musicRunning = core.run.music.Running();
+    parts.crossHair = core.run.crossHair.Wanted();
+    parts.timeline = core.practice.timeline;
+    parts.width = core.run.backBuffer.width;
+    parts.height = core.run.backBuffer.height;
+    parts.pixels = core.run.backBuffer.pixels;
+    std::vector<unsigned char> out;
+    WriteQuickSave(parts, out);
 
     const size_t slash = path.rfind('/');
     std::string reason;
@@ -205,6 +192,30 @@ bool QuickSave(std::string& said) {
     return true;
 }
 
+uint64_t QuickSaveCheckSum(const unsigned char* bytes, size_t size) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+void WriteQuickSave(const QuickSaveParts& parts, std::vector<unsigned char>& out) {
+    out.assign(kQuickMagic, kQuickMagic + sizeof kQuickMagic);
+    out.reserve(64 + parts.timeline.size() + parts.pixels.size() * 2 + parts.image.size());
+    Put(out, kQuickVersion, 4);
+    Put(out, static_cast<uint64_t>(parts.frame), 8);
+    Put(out, parts.recordedStates, 4);
+    Put(out, parts.musicRunning ? 1 : 0, 1);
+    Put(out, parts.crossHair ? 1 : 0, 1);
+    Put(out, parts.timeline.size(), 4);
+    out.insert(out.end(), parts.timeline.begin(), parts.timeline.end());
+    Put(out, static_cast<uint64_t>(parts.width), 2);
+    Put(out, static_cast<uint64_t>(parts.height), 2);
+    for (uint16_t pixel : parts.pixels) Put(out, pixel, 2);
+    Put(out, parts.image.size(), 4);
+    out.insert(out.end(), parts.image.begin(), parts.image.end());
+    Put(out, QuickSaveCheckSum(out.data(), out.size()), 8);
+}
+
 bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out, std::string& why) {
     if (size < sizeof kQuickMagic || std::memcmp(bytes, kQuickMagic, sizeof kQuickMagic) != 0) {
         why = "it is not a quick save of Obrana";
@@ -224,8 +235,9 @@ bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out,
     }
     out.frame = static_cast<long>(t.Take(8));
     out.recordedStates = static_cast<unsigned>(t.Take(4));
-    out.musicRunning = t.Take(1) != 0;
-    out.crossHair = t.Take(1) != 0;
+    const uint64_t music = t.Take(1), crossHair = t.Take(1);
+    out.musicRunning = music != 0;
+    out.crossHair = crossHair != 0;
     const size_t timelineSize = t.Take(4);
     const unsigned char* timeline = t.Span(timelineSize);
     out.width = static_cast<int>(t.Take(2));
@@ -238,12 +250,16 @@ bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out,
         why = "it is cut short";
         return false;
     }
-    if (CheckSum(bytes, t.at) != Taker{bytes, size, t.at}.Take(8)) {
+    if (QuickSaveCheckSum(bytes, t.at) != Taker{bytes, size, t.at}.Take(8)) {
         why = "it is spoiled (its check sum does not match)";
         return false;
     }
     if (size - t.at != 8) {
         why = "it goes on after its end";
+        return false;
+    }
+    if (music > 1 || crossHair > 1) {
+        why = "it is spoiled (a flag is neither 0 nor 1)";
         return false;
     }
     if (out.frame < 0 || out.frame > kMaxFrame) {

@@ -81,5 +81,9 @@ struct QuickSaveParts {
     std::vector<unsigned char> image;
 };
 bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out, std::string& why);
+// The check sum that ends a quick save file: of all the bytes before it.
+uint64_t QuickSaveCheckSum(const unsigned char* bytes, size_t size);
+// The bytes of a quick save file of those parts, as ReadQuickSave takes them.
+void WriteQuickSave(const QuickSaveParts& parts, std::vector<unsigned char>& out);
 
 }  // namespace platform
