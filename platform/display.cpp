@@ -24,7 +24,8 @@ void FlipFrame() {
     if (!core.run.displayStarted || !platform::ScreenWanted()) return;
     platform::Blit(core.run.screen, core.run.backBuffer, core.run.areaLeft, core.run.areaTop,
                    false);
-    core.run.backend->Present(platform::PictureToShow());
+    // A frame a seek or a fast replay runs on the way is not shown.
+    if (!core.practice.viewer.quiet) core.run.backend->Present(platform::PictureToShow());
 }
 
 void FillScreen(Colour colour) {

@@ -26,6 +26,8 @@ struct GameHandlers {
     // where a game cannot be saved, which leaves both out.
     void (*saveGame)(std::vector<unsigned char>& image);
     bool (*loadGame)(const unsigned char* bytes, size_t size, std::string& error);
+    // The level in play, for the replay viewer's progress line; may be null.
+    int (*currentLevel)();
 };
 
 // Options of the program, as parsed from the command line.

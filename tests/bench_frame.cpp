@@ -133,7 +133,10 @@ void MeasurePractice(long frames) {
     h.frame = DXTimerTimer;
     h.saveGame = SaveGameInto;
     h.loadGame = LoadGame;
+    // Frames are kept as in a window, where Backspace can go back.
+    platform::core.run.options.headless = false;
     platform::StartPractice(h);
+    platform::core.run.options.headless = true;
     const std::vector<unsigned char> busy = SaveGame();
     size_t memory = 0;
     for (const platform::KeptFrame& k : platform::core.practice.kept)
@@ -162,6 +165,23 @@ void MeasurePractice(long frames) {
     }
     std::printf("obrana_bench: keeping a frame for rewinding: %.4f ms; a step back: %.3f ms\n",
                 1000 * keeping / frames, 1000 * back / (frames / 2));
+    // The viewer's seek at its longest: a keyframe put back and the frames
+    // up to the one before the frame sought run unseen (the last is shown).
+    double seek = 0, slowest = 0;
+    const int seeks = 20;
+    for (int n = 0; n < seeks; ++n) {
+        const auto before = std::chrono::steady_clock::now();
+        LoadGame(busy.data(), busy.size(), error);
+        for (long f = 1; f < platform::kKeyframeEvery; ++f) DXTimerTimer();
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        seek += took;
+        if (took > slowest) slowest = took;
+    }
+    std::printf(
+        "obrana_bench: a seek of the viewer (a keyframe and %ld busy frames): %.1f ms, "
+        "slowest %.1f ms\n",
+        platform::kKeyframeEvery - 1, 1000 * seek / seeks, 1000 * slowest);
 }
 
 }  // namespace

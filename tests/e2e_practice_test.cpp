@@ -206,3 +206,132 @@ TEST(Practice, ALoadGoesOnAsTheSavedGameWentOn) {
     EXPECT_EQ(FrameOf(loaded.dump[100]), 70);
     EXPECT_EQ(loaded.dump.back(), straight.dump.back());
 }
+
+// The replay viewer in a real window on a virtual X display.
+namespace {
+
+bool Have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell script on a new virtual X display.
+int RunOnDisplay(const std::string& session) {
+    const std::string file = ScratchPath("session.sh");
+    std::ofstream(file) << session;
+    const int raw = std::system(("xvfb-run -a -s '-screen 0 800x600x24' sh " + file).c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The program watching `replay` in a window, in the background, then waiting
+// for its window.
+std::string WatchInWindow(const std::string& replay, const std::string& options) {
+    return std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=") +
+           ScratchPath("state") + " " + OBRANA_EXE + " --nosound --window --data " +
+           OBRANA_TEST_DATA + " --input " + replay + " " + options + " 2>" +
+           ScratchPath("stderr.txt") +
+           " &\n"
+           "game=$!\n"
+           "timeout 20 xdotool search --sync --name '^Obrana$' >/dev/null\n";
+}
+
+// Shell lines: the dump's line count, and a wait (at most 60 s) until it
+// holds `lines` lines.
+std::string Lines(const std::string& dump) {
+    return "$(wc -l < " + dump + " 2>/dev/null || echo 0)";
+}
+std::string WaitForLines(const std::string& dump, const std::string& lines) {
+    return "for i in $(seq 600); do [ " + Lines(dump) + " -ge " + lines +
+           " ] && break; sleep 0.1; done\n";
+}
+
+const char kWatched[] =
+    "level 8\n19 hold bomb\n20 hold fire\n20 seed 8\n45 hold up fire\n65 hold down left fire\n"
+    "125 hold fire\nend 185\n";
+
+}  // namespace
+
+// Pause, step, speed and seek change only which frames are shown: every
+// frame the viewer runs is the frame the replay headless has. Paused, only
+// the right arrow runs a frame, one a press; Page Up goes back to frame 1.
+TEST(Viewer, PauseStepSpeedAndSeekShowTheReplaysOwnFrames) {
+    if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    const std::string replay = ScratchPath("watched.txt");
+    std::ofstream(replay) << kWatched;
+    const std::string dump = ScratchPath("watched.jsonl");
+    const std::string counts = ScratchPath("counts.txt");
+    fs::remove(dump);
+    const std::string session = WatchInWindow(replay, "--frames 150 --dump-state " + dump) +
+                                WaitForLines(dump, "40") +
+                                "xdotool key p\n"
+                                // Paused once two looks at the dump a moment apart agree.
+                                "a=0; b=1; for i in $(seq 100); do a=" +
+                                Lines(dump) + "; sleep 0.3; b=" + Lines(dump) +
+                                "; [ $a = $b ] && break; done\n"
+                                "xdotool key Right Right Right\n" +
+                                WaitForLines(dump, "$((b + 3))") + "sleep 0.5\n" + "echo $b " +
+                                Lines(dump) + " > " + counts +
+                                "\n"
+                                "xdotool key Prior p plus plus plus\n"
+                                "wait $game\n";
+    ASSERT_EQ(RunOnDisplay(session), 0) << Text(ScratchPath("stderr.txt"));
+    long paused = 0, stepped = 0;
+    std::istringstream(Text(counts)) >> paused >> stepped;
+    EXPECT_EQ(stepped, paused + 3) << "three steps while paused run three frames";
+
+    const Outcome headless = Play(kWatched, "");
+    ASSERT_EQ(headless.status, 0) << headless.errors;
+    const std::map<long, std::string> frames = FinalLines(headless.dump);
+    std::ifstream in(dump);
+    long previous = -1, wentBack = 0, lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        const long f = FrameOf(line);
+        ASSERT_EQ(frames.count(f), 1u) << "frame " << f;
+        ASSERT_EQ(frames.at(f), line) << "frame " << f << " is not the replay's";
+        if (f < previous) wentBack = f;
+        previous = f;
+    }
+    EXPECT_EQ(wentBack, 1) << "Page Up goes back ten seconds, to frame 1";
+    // --frames counts the frames run from where the seek landed.
+    EXPECT_EQ(previous, 150);
+    EXPECT_GT(lines, 151);
+}
+
+// T takes over: the recording holds the replay up to there and what the
+// player played after, and replays headless to the window's last state.
+TEST(Viewer, ATakeOverRecordsTheReplayThenThePlayer) {
+    if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    const std::string replay = ScratchPath("watched.txt");
+    std::ofstream(replay) << kWatched;
+    const std::string dump = ScratchPath("taken.jsonl");
+    const std::string recording = ScratchPath("taken.txt");
+    fs::remove(dump);
+    const std::string session =
+        WatchInWindow(replay, "--frames 110 --dump-state " + dump + " --record " + recording) +
+        WaitForLines(dump, "70") +
+        "xdotool key t\n"
+        "sleep 0.3\n"
+        "xdotool keydown Left\n"
+        "sleep 0.4\n"
+        "xdotool keyup Left\n"
+        "wait $game\n";
+    ASSERT_EQ(RunOnDisplay(session), 0) << Text(ScratchPath("stderr.txt"));
+    const std::string recorded = Text(recording);
+    // The replay's lines up to the take-over (from frame 69 on), then the
+    // player's: states let go, then left held.
+    const std::string before =
+        "level 8\n19 hold bomb\n20 hold fire\n20 seed 8\n45 hold up fire\n65 hold down left "
+        "fire\n";
+    ASSERT_NE(recorded.find(before), std::string::npos) << recorded;
+    const std::string after = recorded.substr(recorded.find(before) + before.size());
+    EXPECT_NE(after.find(" hold\n"), std::string::npos) << recorded;
+    EXPECT_NE(after.find(" hold left\n"), std::string::npos) << recorded;
+    EXPECT_EQ(after.find("125 hold fire"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\nend 110\n"), std::string::npos) << recorded;
+
+    const Outcome headless = Play(recorded, "");
+    ASSERT_EQ(headless.status, 0) << headless.errors;
+    std::istringstream lines(Text(dump));
+    std::string line, last;
+    while (std::getline(lines, line)) last = line;
+    EXPECT_EQ(headless.dump.back(), last);
+}

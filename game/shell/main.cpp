@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     // Rewinding and the quick save keep the whole game as SaveGame's image.
     handlers.saveGame = SaveGameInto;
     handlers.loadGame = LoadGame;
+    handlers.currentLevel = [] { return static_cast<int>(game.level); };
     status = RunProgram(options, RegisterAssets, handlers);
     // A dump that cannot be completed makes a run that ended well fail.
     if (!CloseStateDump() && status == 0) status = 1;

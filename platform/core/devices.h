@@ -37,6 +37,8 @@ struct DeviceEvent {
         KeyUp,         // and up again
         KeysReleased,  // the keyboard went elsewhere: every key is up
         Pressed,       // `states` went on at a pad's button or stick
+        ShoulderDown,  // a pad's left shoulder button went down
+        ShoulderUp,    // and up again
         TuneEnded,     // the tune played to its end
         FocusGained,
         FocusLost,

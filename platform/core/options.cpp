@@ -256,7 +256,11 @@ const char kHelpEnd[] =
     "Controls: arrows or H J K L move, Space fires, Enter drops a bomb and confirms,\n"
     "P pauses, F1 switches between keyboard and mouse steering, Escape returns to\n"
     "the menu. Alt+Enter or F11 switches full screen, F12 saves a screenshot in the\n"
-    "pictures folder.\n";
+    "pictures folder. Holding Backspace runs the game back (up to a minute); F5\n"
+    "saves the game to $XDG_STATE_HOME/obrana/quicksave, F9 loads it.\n"
+    "Watching a replay in a window (--input): P or Space pauses, the right arrow\n"
+    "steps a frame, + and - set the speed, Page Up and Page Down seek 10 seconds,\n"
+    "T takes over. Replay scripts may say F rewind N, F save and F load.\n";
 
 // The help: each part under its heading, an option's name and value, then
 // its lines from the help column on.

@@ -5,12 +5,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/harness.h"
 #include "platform/core/input_file.h"
 #include "platform/core/output_file.h"
+#include "platform/core/overlay.h"
 #include "platform/core/platform.h"
 #include "platform/core/screen.h"
 #include "platform/core/trace.h"
@@ -79,7 +82,11 @@ void StartPractice(const GameHandlers& h) {
     p.timeline.reserve(kTimelineRoom);
     if (core.run.options.startLevel)
         p.timeline = "level " + std::to_string(core.run.options.startLevel) + "\n";
-    if (!h.saveGame) return;
+    // Frames are kept where something can go back: a window (Backspace), or
+    // a script that says rewind.
+    bool rewinds = !core.run.options.headless;
+    for (const ScriptEvent& e : script) rewinds = rewinds || e.kind == ScriptEvent::Rewind;
+    if (!h.saveGame || !rewinds) return;
     p.kept.resize(kFramesKept);
     for (KeptFrame& k : p.kept) k.image.reserve(kImageRoom);
     p.count = 0;
@@ -133,6 +140,133 @@ bool RewindBy(const GameHandlers& h, long back) {
     CutRecording(k.recorded);
     core.record.states = k.input;
     return true;
+}
+
+void StartViewer(long lastFrame, bool canSeek) {
+    Viewer& v = core.practice.viewer;
+    v.on = true;
+    v.canSeek = canSeek;
+    v.lastFrame = std::max(lastFrame, 1L);
+    v.keyframes.resize(static_cast<size_t>(v.lastFrame / kKeyframeEvery) + 2);
+    for (Keyframe& k : v.keyframes) k.image.reserve(kImageRoom);
+    v.taken = 0;
+}
+
+// How long the progress line stays after a key of the viewer's.
+constexpr double kProgressShownMs = 3000;
+
+void ViewerKey(KeyId key) {
+    Viewer& v = core.practice.viewer;
+    const int last = static_cast<int>(std::size(kSpeedQuarters)) - 1;
+    if (PlatformReadsKey(key) && core.run.backend)
+        v.progressUntil = core.run.backend->MonotonicMs() + kProgressShownMs;
+    switch (key) {
+        case key::P:
+        case key::Space:
+            v.paused = !v.paused;
+            break;
+        case key::Right:
+            if (v.paused) ++v.stepsAsked;
+            break;
+        case key::Equals:
+        case key::KeypadPlus:
+            v.speed = std::min(v.speed + 1, last);
+            break;
+        case key::Minus:
+        case key::KeypadMinus:
+            v.speed = std::max(v.speed - 1, 0);
+            break;
+        case key::PageUp:
+            v.seekAsked -= kSeekFrames;
+            break;
+        case key::PageDown:
+            v.seekAsked += kSeekFrames;
+            break;
+        case key::T:
+            v.takeOverAsked = true;
+            break;
+        default:
+            break;
+    }
+}
+
+int ViewerFramesPerTick() {
+    const Viewer& v = core.practice.viewer;
+    if (!v.on || v.paused || v.speed <= kNormalSpeed) return 1;
+    return kSpeedQuarters[v.speed] / kSpeedQuarters[kNormalSpeed];
+}
+
+double ViewerInterval(double interval) {
+    const Viewer& v = core.practice.viewer;
+    if (!v.on || v.speed >= kNormalSpeed) return interval;
+    return interval * kSpeedQuarters[kNormalSpeed] / kSpeedQuarters[v.speed];
+}
+
+void ViewerFrameDone(const GameHandlers& h) {
+    Viewer& v = core.practice.viewer;
+    if (!v.on) return;
+    const long frame = core.run.frame;
+    if (h.saveGame && frame % kKeyframeEvery == 0 &&
+        static_cast<size_t>(frame / kKeyframeEvery) == v.taken && v.taken < v.keyframes.size()) {
+        Keyframe& k = v.keyframes[v.taken++];
+        h.saveGame(k.image);
+        k.frame = frame;
+        k.recordedStates = core.record.states;
+        k.musicRunning = core.run.music.Running();
+        k.crossHair = core.run.crossHair.Wanted();
+        k.recorded = core.practice.timeline.size();
+    }
+    if (v.quiet) return;
+    const bool shown = v.paused || v.speed != kNormalSpeed ||
+                       (core.run.backend && core.run.backend->MonotonicMs() < v.progressUntil);
+    if (!shown) {
+        SetProgress(-1);
+        return;
+    }
+    static constexpr const char* kSpeedNames[] = {"1/4×", "1/2×", "1×", "2×", "4×", "8×", "16×"};
+    char label[128];
+    std::snprintf(label, sizeof label, "snímek %ld z %ld · level %d · %s%s", frame, v.lastFrame,
+                  h.currentLevel ? h.currentLevel() : 0, kSpeedNames[v.speed],
+                  v.paused ? " · pauza (P hraje, šipka vpravo krok, T převzít)" : "");
+    SetProgress(static_cast<double>(frame) / static_cast<double>(v.lastFrame), label);
+}
+
+void LandBefore(const GameHandlers& h, long frame) {
+    Viewer& v = core.practice.viewer;
+    if (v.taken == 0 || !h.loadGame) return;
+    const size_t at =
+        std::min(static_cast<size_t>(std::max(frame - 1, 0L) / kKeyframeEvery), v.taken - 1);
+    const Keyframe& k = v.keyframes[at];
+    std::string error;
+    if (!h.loadGame(k.image.data(), k.image.size(), error))
+        FatalError("a keyframe of the replay cannot be put back: " + error);
+    core.run.music.Restore(k.musicRunning);
+    WantCrossHair(k.crossHair);
+    CutRecording(k.recorded);
+    core.record.states = k.recordedStates;
+    core.run.frame = core.run.framesRun = k.frame;
+    core.practice.count = 0;
+    // The replay goes on from the frame after the keyframe's.
+    const auto next = std::upper_bound(script.begin(), script.end(), k.frame,
+                                       [](long f, const ScriptEvent& e) { return f < e.frame; });
+    core.replay.nextEvent = static_cast<size_t>(next - script.begin());
+    core.replay.heldStates = 0;
+    for (size_t i = core.replay.nextEvent; i-- > 0;)
+        if (script[i].kind == ScriptEvent::Hold) {
+            core.replay.heldStates = script[i].states;
+            break;
+        }
+}
+
+void TakeOver() {
+    Viewer& v = core.practice.viewer;
+    v = Viewer();  // the keyframes go: the game goes otherwise from here
+    haveScript = false;
+    core.replay.heldStates = 0;
+    // The viewer's keys pressed meanwhile are no input of the game's.
+    core.run.keys.ForgetPresses();
+    SetProgress(-1);
+    ShowNote("Teď hrajete vy");
 }
 
 std::string QuickSavePath() {
@@ -310,7 +444,10 @@ bool QuickLoad(const GameHandlers& h, std::string& said) {
     core.run.music.Restore(parts.musicRunning);
     WantCrossHair(parts.crossHair);
     Surface565& area = core.run.backBuffer;
-    if (area.width == parts.width && area.height == parts.height) area.pixels = parts.pixels;
+    if (area.width == parts.width && area.height == parts.height) {
+        area.pixels = parts.pixels;
+        Blit(core.run.screen, area, core.run.areaLeft, core.run.areaTop, false);
+    }
     core.run.frame = parts.frame;
     core.record.states = parts.recordedStates;
     core.practice.timeline = parts.timeline;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/keys.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -32,6 +33,41 @@ struct KeptFrame {
     size_t recorded = 0;     // the game's recording's length after the frame
 };
 
+// A replay watched in a window: paused or playing at a speed, the game kept
+// every kKeyframeEvery frames so that a seek lands at once.
+constexpr long kKeyframeEvery = 100;
+// A seek's length: ten seconds of a level (20 frames a second).
+constexpr long kSeekFrames = 200;
+// The viewer's speeds, in quarters: 1/4, 1/2, 1, 2, 4, 8 and 16 times.
+constexpr int kSpeedQuarters[] = {1, 2, 4, 8, 16, 32, 64};
+constexpr int kNormalSpeed = 2;
+
+struct Keyframe {
+    std::vector<unsigned char> image;  // the game after the frame
+    long frame = 0;
+    unsigned recordedStates = 0;
+    bool musicRunning = false;
+    bool crossHair = false;
+    size_t recorded = 0;
+};
+
+struct Viewer {
+    bool on = false;       // --input in a window
+    bool canSeek = false;  // the script has no practice words
+    bool paused = false;
+    int stepsAsked = 0;  // right-arrow presses while paused, not yet run
+    bool takeOverAsked = false;
+    long seekAsked = 0;  // frames forward (below 0: back)
+    int speed = kNormalSpeed;
+    bool quiet = false;  // a frame run on the way: not shown, not heard
+    long lastFrame = 0;  // the replay's last frame, for the progress line
+    // The progress line shows while paused, at a speed other than normal, and
+    // for a while after each of the viewer's keys (MonotonicMs).
+    double progressUntil = 0;
+    std::vector<Keyframe> keyframes;  // frames 0, kKeyframeEvery, ..., allocated at the start
+    size_t taken = 0;                 // the keyframes taken so far
+};
+
 struct Practice {
     std::vector<KeptFrame> kept;  // a ring, allocated once at the start
     size_t newest = 0;            // the ring's last frame
@@ -46,6 +82,7 @@ struct Practice {
     // The game's recording from its start, in the script's form: the file
     // of --record holds it after its comment line.
     std::string timeline;
+    Viewer viewer;
 };
 
 // The game's recording kept (and the ring made) from the start of the run.
@@ -58,6 +95,25 @@ void KeptFrameDone();
 // recording cut back with it; the frame landed on is run again, silent, so
 // that its picture shows. False when no frame is kept to go back to.
 bool RewindBy(const GameHandlers& h, long back);
+
+// The viewer: keys of a replay watched in a window, and what a tick of its
+// loop does before the frame (true: the tick is over, no frame runs).
+void StartViewer(long lastFrame, bool canSeek);
+void ViewerKey(KeyId key);
+bool ViewerTick(const GameHandlers& h);
+// The frames a due tick runs: more than one at a speed above normal (all
+// but the last quiet), and the interval between ticks.
+int ViewerFramesPerTick();
+double ViewerInterval(double interval);
+// After a frame (0: start-up): the game kept when a keyframe is due, the
+// progress line.
+void ViewerFrameDone(const GameHandlers& h);
+// The game put back at the last keyframe before `frame` (the frames after
+// it are then run again to reach it), the replay's cursor with it.
+void LandBefore(const GameHandlers& h, long frame);
+// The player takes over from the replay: from the next frame the devices
+// play, and the recording goes on with them.
+void TakeOver();
 
 // The quick save: $XDG_STATE_HOME/obrana/quicksave.
 std::string QuickSavePath();

@@ -1,5 +1,6 @@
 // The program's life: start-up, the event loop with its frame timer, the
 // replay harness around each frame, and the end.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -176,6 +177,7 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             if (!scripted && d.key == key::Backspace) core.practice.rewindHeld = true;
             if (!scripted && d.key == key::F5) core.practice.saveAsked = true;
             if (!scripted && d.key == key::F9) core.practice.loadAsked = true;
+            if (scripted && core.practice.viewer.on) ViewerKey(d.key);
             break;
         case DeviceEvent::KeyUp:
             core.run.keys.Up(d.key);
@@ -187,6 +189,11 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             break;
         case DeviceEvent::Pressed:
             core.run.keys.Latch(d.states);
+            break;
+        case DeviceEvent::ShoulderDown:
+        case DeviceEvent::ShoulderUp:
+            // The pad's left shoulder runs the game back as Backspace does.
+            if (!scripted) core.practice.rewindHeld = d.kind == DeviceEvent::ShoulderDown;
             break;
         case DeviceEvent::MouseMove: {
             ScriptEvent e = MouseEvent(ScriptEvent::Mouse, d);
@@ -297,12 +304,66 @@ void RunFrame(const GameHandlers& h) {
     h.frame();
     KeptFrameDone();
     if (h.afterFrame) h.afterFrame(g);
+    ViewerFrameDone(h);
     ForgetFrameCalls();
     WriteScreenshots(f);
     FlushRecording();
 }
 
 }  // namespace
+
+// A seek of the replay watched: back from the keyframe before the frame
+// sought, or forward, through the frames on the way unseen and unheard.
+static void Seek(const GameHandlers& h, long by) {
+    Viewer& v = core.practice.viewer;
+    if (!v.canSeek) {
+        ShowNote("Tento skript vrací hru zpět: přetáčet nelze", true);
+        return;
+    }
+    const long target = std::clamp(core.run.frame + by, 1L, std::max(v.lastFrame, core.run.frame));
+    if (target == core.run.frame) return;
+    if (target < core.run.frame) LandBefore(h, target);
+    v.quiet = true;
+    while (core.run.frame < target - 1 && !core.run.closeRequested) RunFrame(h);
+    v.quiet = false;
+    if (core.run.frame < target) RunFrame(h);
+}
+
+bool ViewerTick(const GameHandlers& h) {
+    Viewer& v = core.practice.viewer;
+    if (!v.on) return false;
+    if (v.takeOverAsked) {
+        TakeOver();
+        return false;
+    }
+    if (v.seekAsked != 0) {
+        const long by = v.seekAsked;
+        v.seekAsked = 0;
+        Seek(h, by);
+        return true;
+    }
+    if (v.paused && v.stepsAsked == 0) {
+        ViewerFrameDone(h);  // the progress line says it is paused
+        PresentAgain();
+        return true;
+    }
+    if (v.paused) --v.stepsAsked;
+    return false;
+}
+
+static bool FramesRun();
+
+// One due tick of the loop: the viewer's keys, then a frame (more at a speed
+// above normal, those before the last unseen and unheard).
+static void RunTick(const GameHandlers& h) {
+    if (ViewerTick(h)) return;
+    const int frames = ViewerFramesPerTick();
+    for (int i = 0; i < frames && !core.run.closeRequested && !FramesRun(); ++i) {
+        core.practice.viewer.quiet = i < frames - 1;
+        RunFrame(h);
+    }
+    core.practice.viewer.quiet = false;
+}
 
 bool HarnessSeed(unsigned& seed) {
     ++core.run.reseedCount;
@@ -429,7 +490,8 @@ static void EndProgram() {
 // Whether a frame is due at this look at the clock, by the one pacer of the
 // desktop's loop and the page's.
 static bool FrameDue(double now) {
-    const bool due = core.run.pacer.Refresh(now - core.run.lastLook, core.run.timerInterval);
+    const bool due =
+        core.run.pacer.Refresh(now - core.run.lastLook, ViewerInterval(core.run.timerInterval));
     core.run.lastLook = now;
     return due;
 }
@@ -450,7 +512,7 @@ static bool DrivenPass(Refresh refresh, bool& ran) {
         core.run.lastLook = now;  // the time the page is hidden is not owed
     }
     ran = !core.run.closeRequested && due && (core.run.focused || haveScript);
-    if (ran) RunFrame(core.run.drivenHandlers);
+    if (ran) RunTick(core.run.drivenHandlers);
     return !core.run.closeRequested && !FramesRun();
 }
 static void DrivenEnd() {
@@ -492,6 +554,20 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::RepaintScreen();
     platform::TakeUpLoadedPictures();
     if (handlers.afterFrame) handlers.afterFrame(0);
+    // A replay watched in a window is a viewer: it can pause, step, change
+    // speed, seek and be taken over.
+    if (!options.headless && platform::haveScript && handlers.saveGame) {
+        bool canSeek = true;
+        for (const platform::ScriptEvent& e : platform::script)
+            if (e.kind == platform::ScriptEvent::Rewind || e.kind == platform::ScriptEvent::Save ||
+                e.kind == platform::ScriptEvent::Load)
+                canSeek = false;
+        const long last = platform::scriptEnd >= 0   ? platform::scriptEnd
+                          : platform::script.empty() ? 1
+                                                     : platform::script.back().frame + 1;
+        platform::StartViewer(last, canSeek);
+        platform::ViewerFrameDone(handlers);
+    }
     platform::WriteScreenshots(0);
     platform::ForgetFrameCalls();
 
@@ -501,7 +577,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     core.run.lastLook = b.MonotonicMs();
     while (!core.run.closeRequested && !platform::StopSignal() && !platform::FramesRun()) {
         if (b.RunsFlatOut()) {
-            platform::RunFrame(handlers);
+            platform::RunTick(handlers);
         } else {
             platform::PollBackend(handlers);
             if (core.run.closeRequested) break;
@@ -513,10 +589,11 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
                 continue;
             }
             if (!platform::FrameDue(now)) {
-                b.WaitUntil(now + core.run.pacer.Remaining(core.run.timerInterval));
+                b.WaitUntil(now + core.run.pacer.Remaining(
+                                      platform::ViewerInterval(core.run.timerInterval)));
                 continue;
             }
-            platform::RunFrame(handlers);
+            platform::RunTick(handlers);
         }
     }
     if (platform::AWriteFailed() && !platform::StopSignal()) {

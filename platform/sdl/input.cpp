@@ -146,6 +146,13 @@ void SdlInput::HandleEvent(const SDL_Event& event, std::vector<DeviceEvent>& out
             if (!pad_ || event.cbutton.which != deviceId_) return;
             for (const PadButton& b : kPadButtons)
                 if (b.button == event.cbutton.button) pressed(b.state);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER)
+                out.push_back(DeviceEvent{DeviceEvent::ShoulderDown});
+            return;
+        case SDL_CONTROLLERBUTTONUP:
+            if (pad_ && event.cbutton.which == deviceId_ &&
+                event.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER)
+                out.push_back(DeviceEvent{DeviceEvent::ShoulderUp});
             return;
         case SDL_JOYBUTTONDOWN:
             if (!stick_ || event.jbutton.which != deviceId_) return;

@@ -180,7 +180,7 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
         d.alt = e->altKey;
         b.events_.push_back(d);
     }
-    return b.input_.Read(key) || std::strcmp(e->code, "Escape") == 0 ||
+    return b.input_.Read(key) || PlatformReadsKey(key) || std::strcmp(e->code, "Escape") == 0 ||
            std::strcmp(e->code, "F11") == 0;
 }
 
