@@ -335,3 +335,44 @@ TEST(Viewer, ATakeOverRecordsTheReplayThenThePlayer) {
     while (std::getline(lines, line)) last = line;
     EXPECT_EQ(headless.dump.back(), last);
 }
+
+// In a window a person rewinds with Backspace, saves with F5 and loads with
+// F9: the frames go back each time, and the recording replays headless to
+// the window's last state.
+TEST(Viewer, BackspaceF5AndF9InAWindowRecordTheFinalGame) {
+    if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    fs::remove_all(ScratchPath("state"));
+    const std::string dump = ScratchPath("played.jsonl");
+    const std::string recording = ScratchPath("played.txt");
+    fs::remove(dump);
+    const std::string session =
+        std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=") +
+        ScratchPath("state") + " " + OBRANA_EXE + " --nosound --window --no-config --data " +
+        OBRANA_TEST_DATA + " --level 3 --frames 160 --dump-state " + dump + " --record " +
+        recording + " 2>" + ScratchPath("stderr.txt") +
+        " &\n"
+        "game=$!\n"
+        "timeout 20 xdotool search --sync --name '^Obrana$' >/dev/null\n" +
+        WaitForLines(dump, "25") + "xdotool key Return\n" + WaitForLines(dump, "45") +
+        "xdotool key F5 keydown Right\n" + WaitForLines(dump, "70") +
+        "xdotool keyup Right keydown BackSpace\nsleep 0.5\nxdotool keyup BackSpace keydown Left\n" +
+        WaitForLines(dump, "100") + "xdotool keyup Left key F9\n" + "wait $game\n";
+    ASSERT_EQ(RunOnDisplay(session), 0) << Text(ScratchPath("stderr.txt"));
+    EXPECT_TRUE(fs::exists(QuickSave()));
+
+    std::ifstream in(dump);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 161u) << "--frames counts the frames run";
+    int wentBack = 0;
+    for (size_t i = 1; i < lines.size(); ++i)
+        wentBack += FrameOf(lines[i]) <= FrameOf(lines[i - 1]);
+    EXPECT_EQ(wentBack, 2) << "a rewind and a load";
+
+    const Outcome headless = Play(Text(recording), "");
+    ASSERT_EQ(headless.status, 0) << headless.errors;
+    EXPECT_EQ(headless.dump.back(), lines.back());
+    const std::map<long, std::string> final = FinalLines(lines);
+    for (const std::string& line : headless.dump)
+        ASSERT_EQ(final.at(FrameOf(line)), line) << "frame " << FrameOf(line);
+}
