@@ -2,7 +2,9 @@
 // Practice through the real program: a game that goes back, is saved and
 // loaded records the game as it was finally played, which --input alone
 // replays to the same states; a quick save that is spoiled is refused with
-// one message and changes nothing.
+// one message and changes nothing; in a window, the replay viewer's keys show
+// only the replay's own frames, a take-over records the replay and then the
+// player, and a person's Backspace, F5 and F9 record the final game.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

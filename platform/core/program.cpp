@@ -354,15 +354,18 @@ bool ViewerTick(const GameHandlers& h) {
 static bool FramesRun();
 
 // One due tick of the loop: the viewer's keys, then a frame (more at a speed
-// above normal, those before the last unseen and unheard).
-static void RunTick(const GameHandlers& h) {
-    if (ViewerTick(h)) return;
+// above normal, those before the last unseen and unheard). False when no
+// frame ran (the viewer paused, a seek, time running back).
+static bool RunTick(const GameHandlers& h) {
+    if (ViewerTick(h)) return false;
+    const long before = core.run.framesRun;
     const int frames = ViewerFramesPerTick();
     for (int i = 0; i < frames && !core.run.closeRequested && !FramesRun(); ++i) {
         core.practice.viewer.quiet = i < frames - 1;
         RunFrame(h);
     }
     core.practice.viewer.quiet = false;
+    return core.run.framesRun != before;
 }
 
 bool HarnessSeed(unsigned& seed) {
@@ -512,7 +515,7 @@ static bool DrivenPass(Refresh refresh, bool& ran) {
         core.run.lastLook = now;  // the time the page is hidden is not owed
     }
     ran = !core.run.closeRequested && due && (core.run.focused || haveScript);
-    if (ran) RunTick(core.run.drivenHandlers);
+    if (ran) ran = RunTick(core.run.drivenHandlers);
     return !core.run.closeRequested && !FramesRun();
 }
 static void DrivenEnd() {
