@@ -31,8 +31,10 @@ struct Outcome {
 };
 
 // The program headless on the test data with its quick save in the test's
-// scratch folder, a script and further options, its state dump read back.
-Outcome Play(const std::string& script, const std::string& options) {
+// scratch folder, a script and further options (and what its standard
+// output goes to, such as a pipe), its state dump read back.
+Outcome Play(const std::string& script, const std::string& options,
+             const std::string& output = "") {
     const std::string input = ScratchPath("script.txt");
     const std::string dump = ScratchPath("dump.jsonl");
     const std::string errors = ScratchPath("stderr.txt");
@@ -40,7 +42,7 @@ Outcome Play(const std::string& script, const std::string& options) {
     fs::remove(dump);
     const std::string command = "XDG_STATE_HOME=" + ScratchPath("state") + " " + OBRANA_EXE +
                                 " --headless --data " + OBRANA_TEST_DATA + " --input " + input +
-                                " --dump-state " + dump + " " + options + " 2>" + errors;
+                                " --dump-state " + dump + " " + options + " 2>" + errors + output;
     const int raw = std::system(command.c_str());
     Outcome run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -190,6 +192,38 @@ TEST(Practice, AQuickSaveThatCannotBeUsedIsRefusedWithOneMessage) {
             EXPECT_EQ(Text(QuickSave()), c.bytes);
         }
     }
+}
+
+// A quick save that cannot be written is said once, with the file and why,
+// and the game plays on as if nothing had been asked.
+TEST(Practice, ASaveThatCannotBeWrittenIsSaidAndPlayGoesOn) {
+    fs::remove_all(ScratchPath("state"));
+    std::ofstream(ScratchPath("state")) << "a file where the folder would be\n";
+    const std::string base = "level 3\n19 hold bomb\n20 hold fire\n20 seed 3\n";
+    const Outcome saved = Play(base + "40 save\nend 60\n", "");
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.errors, "obrana: cannot write the quick save " + QuickSave() + ": the folder " +
+                                ScratchPath("state") + "/obrana cannot be made\n");
+    fs::remove(ScratchPath("state"));
+    const Outcome plain = Play(base + "end 60\n", "");
+    EXPECT_EQ(saved.dump, plain.dump);
+}
+
+// A recording into a pipe cannot be cut back: the game does not go back
+// (said once), and the recording still replays the game played.
+TEST(Practice, ARecordingIntoAPipeKeepsTheGameFromGoingBack) {
+    const std::string recording = ScratchPath("piped.txt");
+    const Outcome run =
+        Play("level 3\n19 hold bomb\n20 hold fire\n20 seed 3\n50 rewind 10\n60 rewind 5\nend 80\n",
+             "--record /dev/stdout", " | cat > " + recording);
+    EXPECT_EQ(run.errors,
+              "obrana: the game cannot go back: the recording goes to /dev/stdout, which cannot be "
+              "cut back\n");
+    ASSERT_EQ(run.dump.size(), 81u);
+    EXPECT_EQ(FrameOf(run.dump.back()), 80);
+    const Outcome replay = Play(Text(recording), "");
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+    EXPECT_EQ(replay.dump, run.dump);
 }
 
 // A load puts back the very game saved, frame number and all, and goes on
