@@ -32,6 +32,7 @@ void FillScreen(Colour colour) {
     platform::Trace("\"fill\",%u", static_cast<unsigned>(colour));
     if (!core.run.displayStarted) return;
     platform::Fill(core.run.backBuffer, platform::To565(colour));
+    core.frame.pictureRedrawn = true;
 }
 
 void RestoreDisplay() {

@@ -194,6 +194,28 @@ TEST(Practice, AQuickSaveThatCannotBeUsedIsRefusedWithOneMessage) {
     }
 }
 
+// Back from play into a pause: a paused frame draws its banner over the
+// picture before it, so the picture landed on is the one the game had there,
+// as its replay shows it, not the banner over the later scene.
+TEST(Practice, ARewindIntoAPauseShowsThePictureThePauseHad) {
+    const std::string recording = ScratchPath("paused.txt");
+    const std::string shot = ScratchPath("practice.png"), replayed = ScratchPath("replay.png");
+    const Outcome practice = Play(
+        "level 3\n19 hold bomb\n20 hold fire\n20 seed 3\n40 hold pause\n41 hold left\n"
+        "70 hold pause\n71 hold right fire\n100 rewind 50\nend 104\n",
+        "--record " + recording + " --screenshot 101:" + shot);
+    ASSERT_EQ(practice.status, 0) << practice.errors;
+    ASSERT_EQ(FrameOf(practice.dump[101]), 51);
+    const Json& landed = Json::parse(practice.dump[101]);
+    ASSERT_TRUE(landed["paused"].get<int>()) << "frame 51 is paused";
+    const Outcome replay = Play(Text(recording), "--screenshot 51:" + replayed);
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+    EXPECT_EQ(practice.dump.back(), replay.dump.back());
+    const std::string picture = Text(shot);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == Text(replayed)) << "the screenshots after frame 51 differ";
+}
+
 // A quick save that cannot be written is said once, with the file and why,
 // and the game plays on as if nothing had been asked.
 TEST(Practice, ASaveThatCannotBeWrittenIsSaidAndPlayGoesOn) {

@@ -109,6 +109,9 @@ struct Platform {
         std::string trace;
         std::string sounds;
         long tracedFrame = 0;  // the frame whose calls are traced; start-up is frame 0
+        // The frame covered the whole play area (filled it, an opaque picture
+        // over it, a new size): its picture does not depend on the last one.
+        bool pictureRedrawn = false;
     };
 
     Run run;

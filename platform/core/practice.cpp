@@ -104,6 +104,7 @@ void KeepFrame(const GameHandlers& h, long frame, unsigned input) {
     k.input = input;
     k.musicRunning = core.run.music.Running();
     k.crossHair = core.run.crossHair.Wanted();
+    core.frame.pictureRedrawn = false;
 }
 
 void KeptFrameDone() {
@@ -113,30 +114,40 @@ void KeptFrameDone() {
     k.reseeded = p.frameReseeded;
     k.seed = p.frameSeed;
     k.recorded = p.timeline.size();
+    k.redrawn = core.frame.pictureRedrawn;
 }
 
 bool RewindBy(const GameHandlers& h, long back) {
     Practice& p = core.practice;
     if (p.count < 2 || back <= 0 || !h.loadGame) return false;
     if (static_cast<size_t>(back) > p.count - 1) back = static_cast<long>(p.count - 1);
-    p.newest = (p.newest + p.kept.size() - static_cast<size_t>(back)) % p.kept.size();
+    const size_t size = p.kept.size();
+    p.newest = (p.newest + size - static_cast<size_t>(back)) % size;
     p.count -= static_cast<size_t>(back);
-    const KeptFrame& k = Newest();
+    // The frames run again, as they ran, seed and all, with nothing heard and
+    // nothing recorded or traced: from the last one kept whose picture
+    // covered the play area (a paused frame draws over the one before), so
+    // that the picture landed on is the one the frame had.
+    size_t from = 0;
+    while (from + 1 < p.count && !p.kept[(p.newest + size - from) % size].redrawn) ++from;
     std::string error;
-    if (!h.loadGame(k.image.data(), k.image.size(), error))
-        FatalError("a frame kept for going back cannot be put back: " + error);
-    core.run.music.Restore(k.musicRunning);
-    WantCrossHair(k.crossHair);
-    // The frame run again as it ran, seed and all, with nothing heard and
-    // nothing recorded or traced.
-    core.frame.sampledInput = k.input;
-    core.run.frame = k.frame;
     p.rerun = true;
     HoldRecording(true);
-    h.frame();
+    for (size_t i = from + 1; i-- > 0;) {
+        p.rerunAt = (p.newest + size - i) % size;
+        const KeptFrame& k = p.kept[p.rerunAt];
+        if (!h.loadGame(k.image.data(), k.image.size(), error))
+            FatalError("a frame kept for going back cannot be put back: " + error);
+        core.run.music.Restore(k.musicRunning);
+        WantCrossHair(k.crossHair);
+        core.frame.sampledInput = k.input;
+        core.run.frame = k.frame;
+        h.frame();
+    }
     HoldRecording(false);
     p.rerun = false;
     ForgetFrameCalls();
+    const KeptFrame& k = Newest();
     CutRecording(k.recorded);
     core.record.states = k.input;
     return true;

@@ -31,6 +31,7 @@ struct KeptFrame {
     bool musicRunning = false;
     bool crossHair = false;  // the cross-hair wanted
     size_t recorded = 0;     // the game's recording's length after the frame
+    bool redrawn = false;    // its picture covered the whole play area
 };
 
 // A replay watched in a window: paused or playing at a speed, the game kept
@@ -75,6 +76,7 @@ struct Practice {
     bool rewindHeld = false;      // Backspace (or the pad's shoulder) held
     bool rewinding = false;       // running back: banner shown, silent
     bool rerun = false;           // a kept frame run again: no sound, nothing recorded
+    size_t rerunAt = 0;           // the ring's frame run again
     bool saveAsked = false, loadAsked = false;  // F5, F9 since the last frame
     // The seed the frame in progress took at its level start.
     bool frameReseeded = false;

@@ -372,7 +372,7 @@ bool HarnessSeed(unsigned& seed) {
     ++core.run.reseedCount;
     // A frame run again takes the seed it took the first time.
     if (core.practice.rerun) {
-        const KeptFrame& k = core.practice.kept[core.practice.newest];
+        const KeptFrame& k = core.practice.kept[core.practice.rerunAt];
         seed = k.seed;
         return k.reseeded;
     }

@@ -38,6 +38,7 @@ void PlacePlayArea(int left, int top, int width, int height) {
     ApplyCrossHair();
     if (width != core.run.backBuffer.width || height != core.run.backBuffer.height) {
         core.run.backBuffer.Resize(width, height);
+        core.frame.pictureRedrawn = true;
         RepaintScreen();
     }
 }
