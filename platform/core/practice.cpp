@@ -95,6 +95,7 @@ void StartPractice(const GameHandlers& h) {
 void KeepFrame(const GameHandlers& h, long frame, unsigned input) {
     Practice& p = core.practice;
     p.frameReseeded = false;
+    core.frame.pictureRedrawn = false;
     if (p.kept.empty() || !h.saveGame) return;
     p.newest = p.count == 0 ? 0 : (p.newest + 1) % p.kept.size();
     if (p.count < p.kept.size()) ++p.count;
@@ -104,7 +105,6 @@ void KeepFrame(const GameHandlers& h, long frame, unsigned input) {
     k.input = input;
     k.musicRunning = core.run.music.Running();
     k.crossHair = core.run.crossHair.Wanted();
-    core.frame.pictureRedrawn = false;
 }
 
 void KeptFrameDone() {
@@ -217,6 +217,8 @@ void ViewerFrameDone(const GameHandlers& h) {
     Viewer& v = core.practice.viewer;
     if (!v.on) return;
     const long frame = core.run.frame;
+    if (v.taken > 0 && v.keyframes[v.taken - 1].frame == frame - 1)
+        v.keyframes[v.taken - 1].nextRedrawn = core.frame.pictureRedrawn;
     if (h.saveGame && frame % kKeyframeEvery == 0 &&
         static_cast<size_t>(frame / kKeyframeEvery) == v.taken && v.taken < v.keyframes.size()) {
         Keyframe& k = v.keyframes[v.taken++];
@@ -245,8 +247,11 @@ void ViewerFrameDone(const GameHandlers& h) {
 void LandBefore(const GameHandlers& h, long frame) {
     Viewer& v = core.practice.viewer;
     if (v.taken == 0 || !h.loadGame) return;
-    const size_t at =
+    size_t at =
         std::min(static_cast<size_t>(std::max(frame - 1, 0L) / kKeyframeEvery), v.taken - 1);
+    // From a keyframe whose next frame draws the whole play area (not one
+    // in a pause, whose frames draw over the picture before them).
+    while (at > 0 && !v.keyframes[at].nextRedrawn) --at;
     const Keyframe& k = v.keyframes[at];
     std::string error;
     if (!h.loadGame(k.image.data(), k.image.size(), error))

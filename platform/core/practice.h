@@ -50,6 +50,9 @@ struct Keyframe {
     bool musicRunning = false;
     bool crossHair = false;
     size_t recorded = 0;
+    // The frame after it drew the whole play area: a seek that runs on from
+    // here draws the pictures the replay had.
+    bool nextRedrawn = false;
 };
 
 struct Viewer {
