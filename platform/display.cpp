@@ -24,13 +24,15 @@ void FlipFrame() {
     if (!core.run.displayStarted || !platform::ScreenWanted()) return;
     platform::Blit(core.run.screen, core.run.backBuffer, core.run.areaLeft, core.run.areaTop,
                    false);
-    core.run.backend->Present(platform::PictureToShow());
+    // A frame a seek or a fast replay runs on the way is not shown.
+    if (!core.practice.viewer.quiet) core.run.backend->Present(platform::PictureToShow());
 }
 
 void FillScreen(Colour colour) {
     platform::Trace("\"fill\",%u", static_cast<unsigned>(colour));
     if (!core.run.displayStarted) return;
     platform::Fill(core.run.backBuffer, platform::To565(colour));
+    core.frame.pictureRedrawn = true;
 }
 
 void RestoreDisplay() {

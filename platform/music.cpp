@@ -38,7 +38,8 @@ void OpenMusic() {
 void PlayMusic() {
     platform::Trace("\"music\",\"play\"");
     core.run.music.Play();
-    core.run.backend->PlayMusic();
+    // While time runs back the tune stands; it plays on when the rewind ends.
+    if (!core.practice.rewinding) core.run.backend->PlayMusic();
 }
 
 void StopMusic() {

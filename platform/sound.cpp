@@ -26,5 +26,7 @@ void SetSoundMix(int slot, float level, int copies) {
 void PlaySound(int n) {
     platform::Trace("\"sound\",%d", n);
     platform::NoteSound(n);
-    core.run.backend->PlaySound(n);
+    // A frame run again to show it while time runs back is not heard, nor
+    // one that a seek or a fast replay runs on the way.
+    if (!core.practice.rerun && !core.practice.viewer.quiet) core.run.backend->PlaySound(n);
 }

@@ -93,9 +93,10 @@ void LoadSpritePicture(SpriteList list, int slot, const char* name) {
     s->hasPending = true;
 }
 
-std::string SpritePictureFile(SpriteList list, int slot) {
+const std::string& SpritePictureFile(SpriteList list, int slot) {
+    static const std::string none;
     platform::SpriteSlot* s = Slot(list, slot);
-    return s ? s->file : std::string();
+    return s ? s->file : none;
 }
 
 bool SpriteTransparent(SpriteList list, int slot) {
@@ -134,8 +135,17 @@ void PreparePicture(const char* name) {
 void DrawSprite(SpriteList list, int slot, int x, int y) {
     platform::Trace("\"sprite\",%d,%d,%d,%d", static_cast<int>(list), slot, x, y);
     if (!core.run.displayStarted) return;
-    if (platform::SpriteSlot* s = Slot(list, slot))
-        platform::Blit(core.run.backBuffer, PictureOf(*s), x, y, s->transparent);
+    if (platform::SpriteSlot* s = Slot(list, slot)) {
+        const platform::Surface565& picture = PictureOf(*s);
+        platform::Blit(core.run.backBuffer, picture, x, y, s->transparent);
+        // An opaque picture over the whole play area: the frame's picture no
+        // longer depends on what was there before (going back runs again
+        // from such a frame).
+        const platform::Surface565& area = core.run.backBuffer;
+        if (!s->transparent && x <= 0 && y <= 0 && x + picture.width >= area.width &&
+            y + picture.height >= area.height)
+            core.frame.pictureRedrawn = true;
+    }
 }
 
 void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int height, int angle,

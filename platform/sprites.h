@@ -59,6 +59,6 @@ int SpriteHeight(SpriteList list, int slot);
 // start-up picture) and its colour key; and a slot given such a picture and
 // colour key again, drawn at once (a file that cannot be read stops the
 // program as a load does).
-std::string SpritePictureFile(SpriteList list, int slot);
+const std::string& SpritePictureFile(SpriteList list, int slot);
 bool SpriteTransparent(SpriteList list, int slot);
 void RestoreSpritePicture(SpriteList list, int slot, const std::string& file, bool transparent);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct GameHandlers {
     void (*afterFrame)(long frame);
     // What the game shows now; asked before each frame. May be null (Other).
     ShownScreen (*screen)();
+    // The whole game as an image (written into `image`, whose memory is
+    // reused) and put back from one, for rewinding and the quick save; null
+    // where a game cannot be saved, which leaves both out.
+    void (*saveGame)(std::vector<unsigned char>& image);
+    bool (*loadGame)(const unsigned char* bytes, size_t size, std::string& error);
+    // The level in play, for the replay viewer's progress line; may be null.
+    int (*currentLevel)();
 };
 
 // How the screen is widened to the window or display: whole-number steps,

@@ -27,6 +27,8 @@
 #include "game/state/save_game.h"
 #include "game/state/state.h"
 #include "game/weapons/weapons.h"
+#include "platform/core/platform.h"
+#include "platform/core/practice.h"
 #include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
@@ -134,6 +136,63 @@ void Round(Kind& k, long frames) {
     k.frames += frames;
 }
 
+// Practice over the busy game: the memory of the minute of frames kept for
+// going back, what keeping a frame costs (the frame's SaveGame image), and
+// what a step back costs (its image put back and the frame run again).
+void MeasurePractice(long frames) {
+    GameHandlers h{};
+    h.frame = DXTimerTimer;
+    h.saveGame = SaveGameInto;
+    h.loadGame = LoadGame;
+    // Frames are kept as in a window, where Backspace can go back.
+    platform::core.run.options.headless = false;
+    platform::StartPractice(h);
+    platform::core.run.options.headless = true;
+    const std::vector<unsigned char> busy = SaveGame();
+    size_t memory = 0;
+    for (const platform::KeptFrame& k : platform::core.practice.kept)
+        memory += k.image.capacity() + sizeof k;
+    std::printf(
+        "obrana_bench: a minute of frames kept for rewinding (%zu frames, images of %zu "
+        "bytes): %.1f MB\n",
+        platform::kFramesKept, busy.size(), memory / 1048576.0);
+    double keeping = 0, back = 0;
+    std::string error;
+    for (long f = 1; f <= frames; ++f) {
+        LoadGame(busy.data(), busy.size(), error);
+        double before = bench::ThreadSeconds();
+        platform::KeepFrame(h, f, inFire);
+        keeping += (bench::ThreadSeconds() - before);
+        platform::core.run.frame = f;
+        DXTimerTimer();
+        platform::KeptFrameDone();
+        if (f % 2 == 0) {
+            // One step back: the kept frame f - 1 put back and run again.
+            before = bench::ThreadSeconds();
+            platform::RewindBy(h, 1);
+            back += (bench::ThreadSeconds() - before);
+        }
+    }
+    std::printf("obrana_bench: keeping a frame for rewinding: %.4f ms; a step back: %.3f ms\n",
+                1000 * keeping / frames, 1000 * back / (frames / 2));
+    // The viewer's seek at its longest: a keyframe put back and the frames
+    // up to the one before the frame sought run unseen (the last is shown).
+    double seek = 0, slowest = 0;
+    const int seeks = 20;
+    for (int n = 0; n < seeks; ++n) {
+        const double before = bench::ThreadSeconds();
+        LoadGame(busy.data(), busy.size(), error);
+        for (long f = 1; f < platform::kKeyframeEvery; ++f) DXTimerTimer();
+        const double took = (bench::ThreadSeconds() - before);
+        seek += took;
+        if (took > slowest) slowest = took;
+    }
+    std::printf(
+        "obrana_bench: a seek of the viewer (a keyframe and %ld busy frames): %.1f ms, "
+        "slowest %.1f ms\n",
+        platform::kKeyframeEvery - 1, 1000 * seek / seeks, 1000 * slowest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,5 +238,6 @@ int main(int argc, char** argv) {
             "the rounds), slowest %.1f us\n",
             k.frames, k.what, kRounds, 1 / each, 1e6 * each, 1e6 * k.slowest);
     }
+    MeasurePractice(frames / 4);
     return 0;
 }

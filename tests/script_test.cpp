@@ -23,10 +23,13 @@ TEST(Script, ReadsEveryEventKind) {
                         "7 release right\n"
                         "7 press middle\n"
                         "8 seed 4294967295\n"
-                        "9 hold\n",
+                        "9 hold\n"
+                        "10 rewind 1200\n"
+                        "10 save\n"
+                        "11 load\n",
                         "t", events, error))
         << error;
-    ASSERT_EQ(events.size(), 8u);
+    ASSERT_EQ(events.size(), 11u);
     // Sorted by frame, file order kept within a frame.
     EXPECT_EQ(events[0].frame, 3);
     EXPECT_EQ(events[0].kind, ScriptEvent::Escape);
@@ -43,6 +46,10 @@ TEST(Script, ReadsEveryEventKind) {
     EXPECT_EQ(events[5].button, MouseButton::Middle);
     EXPECT_EQ(events[6].seed, 4294967295u);
     EXPECT_EQ(events[7].states, 0u);
+    EXPECT_EQ(events[8].kind, ScriptEvent::Rewind);
+    EXPECT_EQ(events[8].rewind, 1200);
+    EXPECT_EQ(events[9].kind, ScriptEvent::Save);
+    EXPECT_EQ(events[10].kind, ScriptEvent::Load);
 }
 
 TEST(Script, RefusesMalformedLinesNamingThem) {
@@ -55,7 +62,9 @@ TEST(Script, RefusesMalformedLinesNamingThem) {
         "5 dance",     "5 key escape now",
         "end",         "end -1",
         "end 5 6",     "5 end",
-        "end x",
+        "end x",       "5 rewind",
+        "5 rewind 0",  "5 rewind 1201",
+        "5 save now",  "5 load 2",
     };
     for (const char* line : bad) {
         std::vector<ScriptEvent> events;

@@ -4,6 +4,7 @@
 #include "game/assets/catalogue.h"
 #include "game/shell/shell.h"
 #include "game/shell/state_dump.h"
+#include "game/state/save_game.h"
 #include "game/state/state.h"
 #include "platform/platform.h"
 
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     SetFirstLevel(options.startLevel);
     GameHandlers handlers = MainWindowHandlers();
     if (!options.dumpStateFile.empty()) handlers.afterFrame = WriteStateDump;
+    // Rewinding and the quick save keep the whole game as SaveGame's image.
+    handlers.saveGame = SaveGameInto;
+    handlers.loadGame = LoadGame;
+    handlers.currentLevel = [] { return static_cast<int>(game.level); };
     status = RunProgram(options, RegisterAssets, handlers);
     // A dump that cannot be completed makes a run that ended well fail.
     if (!CloseStateDump() && status == 0) status = 1;

@@ -132,16 +132,17 @@ struct Reader {
             VisitFields(value, *this);
         }
     }
-    std::string Text() {
+    // Into `text`, whose memory is reused.
+    void Text(std::string& text) {
         const size_t length = Bytes(2);
         if (size - at < length) {
             shortImage = true;
             at = size;
-            return {};
+            text.clear();
+            return;
         }
-        std::string text(reinterpret_cast<const char*>(bytes + at), length);
+        text.assign(reinterpret_cast<const char*>(bytes + at), length);
         at += length;
-        return text;
     }
     template <class T>
     void operator()(const char*, T& variable) {
@@ -157,7 +158,8 @@ struct Reader {
 constexpr SpriteList kLists[] = {ImageList, ImageList2};
 constexpr int kSlots[] = {kImageListSlots, kImageList2Slots};
 
-// What the platform holds for the game, after the game's variables.
+// What the platform holds for the game, after the game's variables, as
+// LoadGame reads it (SaveGameInto writes it in the same order).
 struct PlatformPart {
     RandomState random;
     int32_t timer = 0;
@@ -168,29 +170,6 @@ struct PlatformPart {
     };
     std::vector<Slot> slots[2];
 
-    void Take() {
-        random = GetRandomState();
-        timer = CurrentTimerInterval();
-        int left, top, width, height;
-        CurrentPlayArea(left, top, width, height);
-        area[0] = left, area[1] = top, area[2] = width, area[3] = height;
-        for (int l = 0; l < 2; ++l) {
-            slots[l].resize(kSlots[l]);
-            for (int s = 0; s < kSlots[l]; ++s)
-                slots[l][s] = {SpritePictureFile(kLists[l], s), SpriteTransparent(kLists[l], s)};
-        }
-    }
-    void Write(Writer& w) const {
-        w.Value(random.sequence);
-        w.Value(static_cast<int32_t>(random.reseeds));
-        w.Value(timer);
-        w.Value(area);
-        for (const auto& list : slots)
-            for (const Slot& slot : list) {
-                w.Value(slot.transparent);
-                w.Text(slot.file);
-            }
-    }
     void Read(Reader& r) {
         r.Value(random.sequence);
         int32_t reseeds = 0;
@@ -202,7 +181,7 @@ struct PlatformPart {
             slots[l].resize(kSlots[l]);
             for (Slot& slot : slots[l]) {
                 r.Value(slot.transparent);
-                slot.file = r.Text();
+                r.Text(slot.file);
             }
         }
     }
@@ -223,16 +202,33 @@ struct PlatformPart {
 
 }  // namespace
 
-std::vector<unsigned char> SaveGame() {
-    std::vector<unsigned char> image(kSaveMagic, kSaveMagic + sizeof kSaveMagic);
-    image.reserve(8192);
+void SaveGameInto(std::vector<unsigned char>& image) {
+    image.assign(kSaveMagic, kSaveMagic + sizeof kSaveMagic);
     Writer w{image};
     w.Value(static_cast<uint32_t>(kSaveVersion));
     w.Value(LayoutFingerprint());
     VisitGame(w);
-    PlatformPart platform;
-    platform.Take();
-    platform.Write(w);
+    // The platform's part as PlatformPart writes it, taken straight from the
+    // platform, so that a rewind's image per frame needs no memory of its own.
+    const RandomState random = GetRandomState();
+    w.Value(random.sequence);
+    w.Value(static_cast<int32_t>(random.reseeds));
+    w.Value(static_cast<int32_t>(CurrentTimerInterval()));
+    int left, top, width, height;
+    CurrentPlayArea(left, top, width, height);
+    const int32_t area[4] = {left, top, width, height};
+    w.Value(area);
+    for (int l = 0; l < 2; ++l)
+        for (int s = 0; s < kSlots[l]; ++s) {
+            w.Value(SpriteTransparent(kLists[l], s));
+            w.Text(SpritePictureFile(kLists[l], s));
+        }
+}
+
+std::vector<unsigned char> SaveGame() {
+    std::vector<unsigned char> image;
+    image.reserve(8192);
+    SaveGameInto(image);
     return image;
 }
 
@@ -256,7 +252,8 @@ bool LoadGame(const unsigned char* bytes, size_t size, std::string& error) {
     }
     const size_t start = r.at;
     VisitGame(r);
-    PlatformPart platform;
+    // Kept from one load to the next, so that a rewind's loads take no memory.
+    static PlatformPart platform;
     platform.Read(r);
     if (r.shortImage) {
         error = "the saved game is cut short: " + std::to_string(size) + " bytes";

@@ -51,6 +51,9 @@ constexpr unsigned kSaveVersion = 1;
 
 // Called between two frames. The image of the game as it stands.
 std::vector<unsigned char> SaveGame();
+// The same image written into `image`, whose memory is reused: with room
+// enough, no memory is taken.
+void SaveGameInto(std::vector<unsigned char>& image);
 
 // Puts an image back. An image of another version or of other field lists, a
 // short one or one with bytes after its end is refused with a message, and

@@ -9,6 +9,7 @@ class CrossHair {
    public:
     // The game's SetCursor: the cross-hair or none.
     void Want(bool cross) { wanted_ = cross; }
+    bool Wanted() const { return wanted_; }
     // The display surface on the 640 x 480 screen.
     void SetArea(int left, int top, int width, int height) {
         left_ = left;

@@ -26,6 +26,7 @@ namespace {
 
 OutputFile recording;
 bool recordingHeld = false;
+off_t recordingStart = 0;  // the comment line before the game's recording
 
 // Control characters in a path would make a comment line of the recording
 // into lines of its own: they are written as \xNN.
@@ -94,16 +95,35 @@ bool OpenRecording(const std::string& path, std::string& error) {
     if (!recording.Open(path, "the recording", error, RecordingEnd)) return false;
     recording.Write("# Obrana replay: play it back with obrana --input " + PathForComment(path) +
                     "\n");
-    if (core.run.options.startLevel)
-        recording.Write("level " + std::to_string(core.run.options.startLevel) + "\n");
+    recordingStart = recording.Size();
+    recording.Write(core.practice.timeline);
     recording.Flush();
     return true;
 }
 
+// Every line goes into the game's recording (which rewinds and quick saves
+// keep), and into the file of --record when there is one.
 void RecordLine(const std::string& line) {
-    if (!recording.IsOpen() || recordingHeld) return;
+    if (recordingHeld) return;
+    core.practice.timeline.append(line);
+    core.practice.timeline.push_back('\n');
+    if (!recording.IsOpen()) return;
     recording.Write(line);
     recording.Write("\n");
+}
+
+bool RecordingCanGoBack() {
+    return !recording.IsOpen() || recording.CanCutBack();
+}
+
+void CutRecording(size_t length) {
+    if (length < core.practice.timeline.size()) core.practice.timeline.resize(length);
+    if (recording.IsOpen()) recording.CutBack(recordingStart + static_cast<off_t>(length));
+}
+
+void RewriteRecording() {
+    if (!recording.IsOpen() || !recording.CutBack(recordingStart)) return;
+    recording.Write(core.practice.timeline);
 }
 
 void HoldRecording(bool held) {

@@ -37,6 +37,13 @@ void RecordLine(const std::string& line);
 void HoldRecording(bool held);
 void FlushRecording();
 void CloseRecording();
+// Whether the recording can follow the game back (a rewind or a load): no
+// recording, or one in a regular file.
+bool RecordingCanGoBack();
+// The game's recording (and the file of --record) cut back to its first
+// `length` bytes, or written anew as the game's recording now stands.
+void CutRecording(size_t length);
+void RewriteRecording();
 
 // The seeds: the seed for the reseed of a level start during the current
 // frame, if the script or --seed gives one; and the line that records it.

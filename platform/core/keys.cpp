@@ -123,4 +123,14 @@ int KeysOfVirtualKey(int vk, KeyId out[2]) {
     return 0;
 }
 
+bool PlatformReadsKey(KeyId k) {
+    static constexpr KeyId kRead[] = {
+        key::Backspace,   key::F5,     key::F9,      key::P,     key::T,
+        key::Space,       key::Right,  key::Equals,  key::Minus, key::KeypadPlus,
+        key::KeypadMinus, key::PageUp, key::PageDown};
+    for (KeyId read : kRead)
+        if (read == k) return true;
+    return false;
+}
+
 }  // namespace platform

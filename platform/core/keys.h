@@ -13,7 +13,9 @@ using KeyId = int;
 constexpr KeyId kKeyIdCount = 512;
 
 namespace key {
-constexpr KeyId A = 4;        // to Z = 29
+constexpr KeyId A = 4;  // to Z = 29
+constexpr KeyId P = 19;
+constexpr KeyId T = 23;
 constexpr KeyId Digit1 = 30;  // to Digit9 = 38
 constexpr KeyId Digit0 = 39;
 constexpr KeyId Enter = 40;
@@ -35,6 +37,8 @@ constexpr KeyId Slash = 56;
 constexpr KeyId CapsLock = 57;
 constexpr KeyId F1 = 58;  // to F12 = 69
 constexpr KeyId F2 = 59;
+constexpr KeyId F5 = 62;
+constexpr KeyId F9 = 66;
 constexpr KeyId F11 = 68;
 constexpr KeyId F12 = 69;
 constexpr KeyId PrintScreen = 70;
@@ -101,6 +105,11 @@ struct KeyBinding {
     KeyId key;
     unsigned state;
 };
+
+// Whether the platform itself reads the key: rewind, quick save and load,
+// and the replay viewer's keys. A page keeps the browser's own use of them
+// (F5 reloads, Backspace goes back) from happening.
+bool PlatformReadsKey(KeyId key);
 
 // The one or two keys that a Windows virtual-key code of the game's key
 // table stands for (a few codes name a left and a right key; Enter is also

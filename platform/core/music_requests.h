@@ -26,6 +26,13 @@ class MusicRequests {
         running_ = false;
         return true;
     }
+    // Whether a request runs (the tune plays unless the run is silent), and
+    // that state put back, with none owed, for a game put back.
+    bool Running() const { return running_; }
+    void Restore(bool running) {
+        running_ = running;
+        endsOwed_ = 0;
+    }
     // The requests that StopMusic ended so far, taken.
     int TakeEnds() {
         const int ends = endsOwed_;

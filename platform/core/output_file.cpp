@@ -82,6 +82,23 @@ bool OutputFile::Open(const std::string& path, const char* what, std::string& er
     pending_.reserve(1 << 16);
     whole_ = 0;
     complete_ = -1;
+    struct stat info {};
+    regular_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+    return true;
+}
+
+bool OutputFile::CutBack(off_t size) {
+    if (fd_ < 0 || size < 0 || size > Size()) return false;
+    if (size >= whole_) {
+        pending_.resize(static_cast<size_t>(size - whole_));
+        return true;
+    }
+    pending_.clear();
+    if (!regular_ || ::ftruncate(fd_, size) != 0 || ::lseek(fd_, size, SEEK_SET) != size) {
+        Failed(regular_ ? errno : ESPIPE);
+        return false;
+    }
+    whole_ = size;
     return true;
 }
 

@@ -40,6 +40,14 @@ class OutputFile {
     void Flush();
     // The ending written, then the file closed.
     void Close();
+    // The bytes written so far, those not yet handed to the system counted in.
+    off_t Size() const { return whole_ + static_cast<off_t>(pending_.size()); }
+    // Whether the file can be cut back: a regular file (a pipe or a device
+    // keeps what it took).
+    bool CanCutBack() const { return fd_ >= 0 && regular_; }
+    // The file cut back to its first `size` bytes, written on from there.
+    // False when it cannot be (then reported as a failed write).
+    bool CutBack(off_t size);
 
    private:
     bool WriteOut(std::string_view text, int& error);
@@ -52,6 +60,7 @@ class OutputFile {
     std::string pending_;  // the lines since the last Flush
     off_t whole_ = 0;      // the bytes of the file's whole lines
     long complete_ = -1;   // the last frame whose lines are all in the file
+    bool regular_ = false;
 };
 
 // The message for a file that could not be written, once, and the end of

@@ -20,7 +20,7 @@ constexpr ButtonState kDirections[] = {
 // In play, paused, the intro and the end screen.
 constexpr ButtonState kPlayButtons[] = {
     {padA, inFire},
-    {padB | padLeftShoulder | padRightShoulder, inBomb},
+    {padB | padRightShoulder, inBomb},
     {padX | padStart, inPause},
     {padY, inToggle},
 };

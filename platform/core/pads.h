@@ -9,7 +9,9 @@
 //   X (its third), Start               pause and resume; Start also confirms
 //                                      in the menu
 //   Y (its fourth)                     switches keyboard and mouse steering
-//   the shoulder buttons               drop a bomb
+//   the right shoulder button          drops a bomb
+//   the left shoulder button           runs the game back while held, as
+//                                      Backspace does
 //   Back, Guide                        back to the menu, as Escape
 //
 // Every controller plugged in steers; one pulled out during play pauses the

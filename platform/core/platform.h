@@ -11,6 +11,7 @@
 #include "platform/core/music_requests.h"
 #include "platform/core/overlay.h"
 #include "platform/core/pacer.h"
+#include "platform/core/practice.h"
 #include "platform/core/raster.h"
 #include "platform/formats/pictures.h"
 #include "platform/harness_hooks.h"
@@ -83,7 +84,8 @@ struct Platform {
         // devices (SetInputSource), or null.
         InputSource inputSource = nullptr;
 
-        long frame = 0;       // calls of the frame procedure so far
+        long frame = 0;       // the game's frames so far: the last one played
+        long framesRun = 0;   // calls of the frame procedure so far (a rewind takes none back)
         int reseedCount = 0;  // level starts so far, for --seed
         std::string lastError;
         bool writeFailed = false;  // a write of the run's output files failed
@@ -109,9 +111,13 @@ struct Platform {
         std::string trace;
         std::string sounds;
         long tracedFrame = 0;  // the frame whose calls are traced; start-up is frame 0
+        // The frame covered the whole play area (filled it, an opaque picture
+        // over it, a new size): its picture does not depend on the last one.
+        bool pictureRedrawn = false;
     };
 
     Run run;
+    Practice practice;  // the game kept to go back, the quick save asked for
     Replay replay;
     Recording record;
     Frame frame;

@@ -1,5 +1,6 @@
 // The program's life: start-up, the event loop with its frame timer, the
 // replay harness around each frame, and the end.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "platform/core/output_file.h"
 #include "platform/core/overlay.h"
 #include "platform/core/platform.h"
+#include "platform/core/practice.h"
 #include "platform/core/screen.h"
 #include "platform/core/screenshot_key.h"
 #include "platform/core/startup_messages.h"
@@ -18,7 +20,7 @@ namespace platform {
 
 namespace {
 
-// Where the next call of the frame procedure falls, for the recorder.
+// The game's next frame, for the recorder.
 long NextFrame() {
     return core.run.frame + 1;
 }
@@ -38,9 +40,9 @@ bool OverSurface(int sx, int sy) {
 // Writes an event in the script's form, so that --input replays it: device
 // events while playing, and a script's own events when a replay records.
 // Holds are written with the frame's input states, seeds when the reseed
-// happens.
+// happens; the practice words never (the recording is the game as it was
+// finally played). The game's recording is kept with or without --record.
 void RecordEvent(const ScriptEvent& e) {
-    if (core.run.options.recordFile.empty()) return;
     switch (e.kind) {
         case ScriptEvent::Escape:
             Record("key escape");
@@ -55,11 +57,49 @@ void RecordEvent(const ScriptEvent& e) {
             break;
         case ScriptEvent::Hold:
         case ScriptEvent::Seed:
+        case ScriptEvent::Rewind:
+        case ScriptEvent::Save:
+        case ScriptEvent::Load:
             break;
     }
 }
 
 void PollBackend(const GameHandlers& h);
+
+// What a practice action says: a short note over the picture in a window, and
+// a refusal on standard error too.
+void Tell(const std::string& said, bool done, const char* note) {
+    if (!done) std::fprintf(stderr, "obrana: %s\n", said.c_str());
+    if (core.run.windowOpen) ShowNote(done ? note : said, !done);
+}
+
+void SaveNow() {
+    std::string said;
+    const bool done = QuickSave(said);
+    Tell(said, done, "Hra uložena (F9 ji nahraje)");
+}
+
+void LoadNow(const GameHandlers& h) {
+    std::string said;
+    const bool done = QuickLoad(h, said);
+    Tell(said, done, "Uložená hra nahrána");
+    if (done) PresentAgain();
+}
+
+// The game `back` frames back, as far as it keeps them; a recording that
+// cannot be cut back (a pipe) keeps the game from going back.
+bool GoBack(const GameHandlers& h, long back) {
+    if (!RecordingCanGoBack()) {
+        static bool told = false;
+        if (!told)
+            Tell("the game cannot go back: the recording goes to " + core.run.options.recordFile +
+                     ", which cannot be cut back",
+                 false, "");
+        told = true;
+        return false;
+    }
+    return RewindBy(h, back);
+}
 
 // One input event, from the devices or the script, recorded and handed to
 // the game's handler. Mouse positions are display-surface coordinates.
@@ -84,6 +124,15 @@ void Deliver(const ScriptEvent& e, const GameHandlers& h) {
         case ScriptEvent::Seed:
             core.replay.seedThisFrame = true;
             core.replay.seed = e.seed;
+            break;
+        case ScriptEvent::Rewind:
+            GoBack(h, e.rewind);
+            break;
+        case ScriptEvent::Save:
+            SaveNow();
+            break;
+        case ScriptEvent::Load:
+            LoadNow(h);
             break;
     }
 }
@@ -125,6 +174,7 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             // Keys let go in the background never come back up here, and
             // presses made there count for nothing.
             core.run.focused = false;
+            core.practice.rewindHeld = false;
             core.run.keys.ReleaseAll();
             core.run.keys.ForgetPresses();
             StandStill(true);
@@ -137,12 +187,20 @@ void HandleDeviceEvent(const DeviceEvent& d, const GameHandlers& h) {
             core.run.keys.Down(d.key, d.alt, d.label);
             if (d.key == key::F12 && core.run.windowOpen) TakeScreenshotKey();
             if (d.key == key::Escape && !scripted) Deliver({.kind = ScriptEvent::Escape}, h);
+            // Practice: Backspace runs the game back while held, F5 saves
+            // it, F9 loads it, each between two frames.
+            if (!scripted && d.key == key::Backspace) core.practice.rewindHeld = true;
+            if (!scripted && d.key == key::F5) core.practice.saveAsked = true;
+            if (!scripted && d.key == key::F9) core.practice.loadAsked = true;
+            if (scripted && core.practice.viewer.on) ViewerKey(d.key);
             break;
         case DeviceEvent::KeyUp:
             core.run.keys.Up(d.key);
+            if (d.key == key::Backspace) core.practice.rewindHeld = false;
             break;
         case DeviceEvent::KeysReleased:
             core.run.keys.ReleaseAll();
+            core.practice.rewindHeld = false;
             break;
         case DeviceEvent::PadPressed:
             // Latched as buttons: what they give depends on the screen at
@@ -226,25 +284,73 @@ void DeliverScriptEvents(long f, const GameHandlers& h) {
     }
 }
 
+// Whether a controller's left shoulder is held, which runs the game back as
+// Backspace does.
+bool LeftShoulderHeld() {
+    if (!core.run.focused) return false;
+    PadReading pads[kMostPads];
+    const int count = core.run.backend->SamplePads(pads);
+    for (int i = 0; i < count && i < kMostPads; ++i)
+        if (pads[i].buttons & padLeftShoulder) return true;
+    return false;
+}
+
+// While Backspace is held the game runs back one frame a tick, silent, under
+// a banner; letting go plays on from there. True when the tick went back (or
+// stood at the oldest frame kept) instead of running a frame.
+bool RewindTick(const GameHandlers& h) {
+    Practice& p = core.practice;
+    const bool wanted = (p.rewindHeld || LeftShoulderHeld()) && !haveScript && h.saveGame;
+    if (wanted == p.rewinding) {
+        if (!wanted) return false;
+    } else {
+        p.rewinding = wanted;
+        SetBanner(wanted ? "Čas běží zpět" : "");
+        // The tune stands while time runs back and plays on where it stood.
+        if (core.run.music.Running()) {
+            if (wanted) {
+                core.run.backend->StopMusic();
+            } else {
+                core.run.backend->PlayMusic();
+            }
+        }
+        if (!wanted) return false;
+    }
+    if (!GoBack(h, 1)) PresentAgain();
+    FlushRecording();
+    return true;
+}
+
 void RunFrame(const GameHandlers& h) {
-    long f = NextFrame();
-    TraceFrame(f);
+    const long f = core.run.framesRun + 1;
+    TraceFrame(NextFrame());
     if (haveScript) DeliverScriptEvents(f, h);
     PollBackend(h);
+    if (core.practice.saveAsked) SaveNow();
+    if (core.practice.loadAsked) LoadNow(h);
+    core.practice.saveAsked = core.practice.loadAsked = false;
+    if (RewindTick(h)) return;
+    // The game's frame, after whatever went back or was loaded.
+    const long g = NextFrame();
+    TraceFrame(g);
     if (core.run.inputSource) {
         HoldRecording(true);
-        core.frame.sampledInput = core.run.inputSource(f);
+        core.frame.sampledInput = core.run.inputSource(g);
         HoldRecording(false);
     } else {
         core.frame.sampledInput = haveScript ? core.replay.heldStates : SampleDevices(h);
     }
-    if (!core.run.options.recordFile.empty() && core.frame.sampledInput != core.record.states) {
-        RecordLine(HoldLine(f, core.frame.sampledInput));
+    if (core.frame.sampledInput != core.record.states) {
+        RecordLine(HoldLine(g, core.frame.sampledInput));
         core.record.states = core.frame.sampledInput;
     }
-    core.run.frame = f;
+    KeepFrame(h, g, core.frame.sampledInput);
+    core.run.frame = g;
+    core.run.framesRun = f;
     h.frame();
-    if (h.afterFrame) h.afterFrame(f);
+    KeptFrameDone();
+    if (h.afterFrame) h.afterFrame(g);
+    ViewerFrameDone(h);
     ForgetFrameCalls();
     WriteScreenshots(f);
     FlushRecording();
@@ -252,8 +358,70 @@ void RunFrame(const GameHandlers& h) {
 
 }  // namespace
 
+// A seek of the replay watched: back from the keyframe before the frame
+// sought, or forward, through the frames on the way unseen and unheard.
+static void Seek(const GameHandlers& h, long by) {
+    Viewer& v = core.practice.viewer;
+    if (!v.canSeek) {
+        ShowNote("Tento skript vrací hru zpět: přetáčet nelze", true);
+        return;
+    }
+    const long target = std::clamp(core.run.frame + by, 1L, std::max(v.lastFrame, core.run.frame));
+    if (target == core.run.frame) return;
+    if (target < core.run.frame) LandBefore(h, target);
+    v.quiet = true;
+    while (core.run.frame < target - 1 && !core.run.closeRequested) RunFrame(h);
+    v.quiet = false;
+    if (core.run.frame < target) RunFrame(h);
+}
+
+bool ViewerTick(const GameHandlers& h) {
+    Viewer& v = core.practice.viewer;
+    if (!v.on) return false;
+    if (v.takeOverAsked) {
+        TakeOver();
+        return false;
+    }
+    if (v.seekAsked != 0) {
+        const long by = v.seekAsked;
+        v.seekAsked = 0;
+        Seek(h, by);
+        return true;
+    }
+    if (v.paused && v.stepsAsked == 0) {
+        ViewerFrameDone(h);  // the progress line says it is paused
+        PresentAgain();
+        return true;
+    }
+    if (v.paused) --v.stepsAsked;
+    return false;
+}
+
+static bool FramesRun();
+
+// One due tick of the loop: the viewer's keys, then a frame (more at a speed
+// above normal, those before the last unseen and unheard). False when no
+// frame ran (the viewer paused, a seek, time running back).
+static bool RunTick(const GameHandlers& h) {
+    if (ViewerTick(h)) return false;
+    const long before = core.run.framesRun;
+    const int frames = ViewerFramesPerTick();
+    for (int i = 0; i < frames && !core.run.closeRequested && !FramesRun(); ++i) {
+        core.practice.viewer.quiet = i < frames - 1;
+        RunFrame(h);
+    }
+    core.practice.viewer.quiet = false;
+    return core.run.framesRun != before;
+}
+
 bool HarnessSeed(unsigned& seed) {
     ++core.run.reseedCount;
+    // A frame run again takes the seed it took the first time.
+    if (core.practice.rerun) {
+        const KeptFrame& k = core.practice.kept[core.practice.rerunAt];
+        seed = k.seed;
+        return k.reseeded;
+    }
     if (core.replay.seedThisFrame) {
         seed = core.replay.seed;
         return true;
@@ -266,6 +434,8 @@ bool HarnessSeed(unsigned& seed) {
 }
 
 void HarnessRecordSeed(unsigned seed) {
+    core.practice.frameReseeded = true;
+    core.practice.frameSeed = seed;
     RecordLine(std::to_string(core.run.frame) + " seed " + std::to_string(seed));
 }
 
@@ -326,18 +496,18 @@ static long LastFrame() {
 
 static bool FramesRun() {
     const long last = LastFrame();
-    return last >= 0 && core.run.frame >= last;
+    return last >= 0 && core.run.framesRun >= last;
 }
 
 // Each --screenshot due after a frame that was never played named: the run
 // then ends with exit status 1.
 static void NameScreenshotsNotTaken() {
     for (const auto& shot : core.run.options.screenshots)
-        if (shot.frame > core.run.frame) {
+        if (shot.frame > core.run.framesRun) {
             std::fprintf(stderr,
                          "obrana: the screenshot %s was not taken: it was due after frame %ld, "
                          "and the run ended after frame %ld\n",
-                         shot.file.c_str(), shot.frame, core.run.frame);
+                         shot.file.c_str(), shot.frame, core.run.framesRun);
             core.run.writeFailed = true;
         }
 }
@@ -370,7 +540,8 @@ static void EndProgram() {
 // Whether a frame is due at this look at the clock, by the one pacer of the
 // desktop's loop and the page's.
 static bool FrameDue(double now) {
-    const bool due = core.run.pacer.Refresh(now - core.run.lastLook, core.run.timerInterval);
+    const bool due =
+        core.run.pacer.Refresh(now - core.run.lastLook, ViewerInterval(core.run.timerInterval));
     core.run.lastLook = now;
     return due;
 }
@@ -391,7 +562,7 @@ static bool DrivenPass(Refresh refresh, bool& ran) {
         core.run.lastLook = now;  // the time the page is hidden is not owed
     }
     ran = !core.run.closeRequested && due && (core.run.focused || haveScript);
-    if (ran) RunFrame(core.run.drivenHandlers);
+    if (ran) ran = RunTick(core.run.drivenHandlers);
     return !core.run.closeRequested && !FramesRun();
 }
 static void DrivenEnd() {
@@ -428,6 +599,8 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
              platform::KeysOfTwoStates(core.run.keys, options, shown, labelOf, nullptr))
             std::fprintf(stderr, "obrana: %s\n", said.c_str());
     }
+    platform::StartPractice(handlers);
+    core.run.drivenHandlers = handlers;
     if (!options.recordFile.empty() && !platform::OpenRecording(options.recordFile, error)) {
         error += "; give --record a file in a folder you can write to";
         std::fprintf(stderr, "obrana: %s\n", error.c_str());
@@ -443,6 +616,20 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::RepaintScreen();
     platform::TakeUpLoadedPictures();
     if (handlers.afterFrame) handlers.afterFrame(0);
+    // A replay watched in a window is a viewer: it can pause, step, change
+    // speed, seek and be taken over.
+    if (!options.headless && platform::haveScript && handlers.saveGame) {
+        bool canSeek = true;
+        for (const platform::ScriptEvent& e : platform::script)
+            if (e.kind == platform::ScriptEvent::Rewind || e.kind == platform::ScriptEvent::Save ||
+                e.kind == platform::ScriptEvent::Load)
+                canSeek = false;
+        const long last = platform::scriptEnd >= 0   ? platform::scriptEnd
+                          : platform::script.empty() ? 1
+                                                     : platform::script.back().frame + 1;
+        platform::StartViewer(last, canSeek);
+        platform::ViewerFrameDone(handlers);
+    }
     platform::WriteScreenshots(0);
     platform::ForgetFrameCalls();
 
@@ -452,7 +639,7 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     core.run.lastLook = b.MonotonicMs();
     while (!core.run.closeRequested && !platform::StopSignal() && !platform::FramesRun()) {
         if (b.RunsFlatOut()) {
-            platform::RunFrame(handlers);
+            platform::RunTick(handlers);
         } else {
             platform::PollBackend(handlers);
             if (core.run.closeRequested) break;
@@ -465,10 +652,11 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
                 continue;
             }
             if (!platform::FrameDue(now)) {
-                b.WaitUntil(now + core.run.pacer.Remaining(core.run.timerInterval));
+                b.WaitUntil(now + core.run.pacer.Remaining(
+                                      platform::ViewerInterval(core.run.timerInterval)));
                 continue;
             }
-            platform::RunFrame(handlers);
+            platform::RunTick(handlers);
         }
     }
     if (platform::AWriteFailed() && !platform::StopSignal()) {

@@ -38,6 +38,7 @@ void PlacePlayArea(int left, int top, int width, int height) {
     ApplyCrossHair();
     if (width != core.run.backBuffer.width || height != core.run.backBuffer.height) {
         core.run.backBuffer.Resize(width, height);
+        core.frame.pictureRedrawn = true;
         RepaintScreen();
     }
 }
@@ -48,7 +49,7 @@ void PlacePlayArea(int left, int top, int width, int height) {
 bool ScreenWanted() {
     if (!core.run.backend->RunsFlatOut()) return true;
     for (const auto& shot : core.run.options.screenshots)
-        if (shot.frame >= core.run.frame) return true;
+        if (shot.frame >= core.run.framesRun) return true;
     return false;
 }
 

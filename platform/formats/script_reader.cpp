@@ -255,9 +255,18 @@ bool ScriptReader::TakeLine() {
             return Fail("\"seed\" needs a number from 0 to 4294967295");
         e.kind = ScriptEvent::Seed;
         e.seed = static_cast<unsigned>(value);
+    } else if (verb == "rewind") {
+        if (count != 3 || !ParseInteger(w[2], 1, kMaxRewind, value))
+            return Fail("\"rewind\" needs the frames to go back, from 1 to " +
+                        std::to_string(kMaxRewind));
+        e.kind = ScriptEvent::Rewind;
+        e.rewind = static_cast<long>(value);
+    } else if (verb == "save" || verb == "load") {
+        if (count != 2) return Fail("\"" + std::string(verb) + "\" takes nothing after it");
+        e.kind = verb == "save" ? ScriptEvent::Save : ScriptEvent::Load;
     } else {
         return Fail("unknown event \"" + QuoteForMessage(verb, 24) +
-                    "\" (use hold key mouse press release seed)");
+                    "\" (use hold key mouse press release seed rewind save load)");
     }
     if (!CountEvent(e.frame)) return false;
     events_.push_back(e);

@@ -9,6 +9,13 @@
 //   F press BUTTON     a mouse button went down (left, right or middle)
 //   F release BUTTON   and up again
 //   F seed N           the level start in frame F seeds the random generator
+//   F rewind N         before frame F the game goes back N of its frames
+//                      (at most kMaxRewind, and never past what it keeps)
+//   F save             before frame F the game is saved to the quick save
+//   F load             before frame F the quick save is loaded
+// Frame numbers count the frames run, so a rewind or a load never brings a
+// script's earlier lines round again; a recording holds none of the last
+// three (it is the game as it was finally played).
 // or, once in a script, the settings of the run:
 //   level N            the first game starts at level N (1 to 12)
 //   end F              the last frame played: a headless replay ends after
@@ -29,17 +36,20 @@ namespace platform {
 
 // One event line of a replay script.
 struct ScriptEvent {
-    enum Kind { Hold, Escape, Mouse, Press, Release, Seed };
+    enum Kind { Hold, Escape, Mouse, Press, Release, Seed, Rewind, Save, Load };
     long frame = 0;
     Kind kind = Hold;
     unsigned states = 0;                     // Hold: the input-state bits
     int x = 0, y = 0;                        // Mouse
     MouseButton button = MouseButton::Left;  // Press, Release
     unsigned seed = 0;                       // Seed
+    long rewind = 0;                         // Rewind: the game's frames to go back
 };
 
 // The largest frame number a script or --frames may name.
 constexpr long long kMaxFrame = 1000000000;
+// The most frames a rewind goes back: the last minute of play.
+constexpr long kMaxRewind = 1200;
 // The longest line a script may have, in bytes, without its line end.
 constexpr size_t kMaxScriptLine = 4096;
 // How much of a bad line a message quotes, in characters.

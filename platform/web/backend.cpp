@@ -256,7 +256,8 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
         d.alt = e->altKey;
         b.events_.push_back(d);
     }
-    return b.input_.Read(key) || escape || std::strcmp(e->code, "F11") == 0;
+    return b.input_.Read(key) || PlatformReadsKey(key) || escape ||
+           std::strcmp(e->code, "F11") == 0;
 }
 
 void WebBackend::Pointer(const EmscriptenMouseEvent& e, int& x, int& y) {

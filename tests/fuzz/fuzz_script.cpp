@@ -14,7 +14,7 @@ namespace {
 
 bool Same(const ScriptEvent& a, const ScriptEvent& b) {
     return a.frame == b.frame && a.kind == b.kind && a.states == b.states && a.x == b.x &&
-           a.y == b.y && a.button == b.button && a.seed == b.seed;
+           a.y == b.y && a.button == b.button && a.seed == b.seed && a.rewind == b.rewind;
 }
 
 }  // namespace
@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!Same(whole[i], reader.Events()[i])) std::abort();
         if (whole[i].frame < 1 || whole[i].frame > platform::kMaxFrame) std::abort();
         if (i && whole[i].frame < whole[i - 1].frame) std::abort();
+        if (whole[i].kind == ScriptEvent::Rewind &&
+            (whole[i].rewind < 1 || whole[i].rewind > platform::kMaxRewind))
+            std::abort();
     }
     return 0;
 }

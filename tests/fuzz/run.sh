@@ -21,6 +21,7 @@ seeds() {
         fuzz_picture) echo "$build/data/back/"*.bmp "$build/data/aliens/"*.bmp ;;
         fuzz_tune) echo "$build/data/back/"*.mid ;;
         fuzz_wav) echo "$source/tests/fuzz/seeds/wav/"* ;;
+        fuzz_quicksave) echo "$source/tests/fuzz/seeds/quicksave/"* ;;
     esac
 }
 
@@ -34,6 +35,7 @@ max_len() {
         fuzz_options) echo 1024 ;;
         fuzz_settings) echo 4096 ;;
         fuzz_wav) echo 8192 ;;
+        fuzz_quicksave) echo 4096 ;;
         *) echo 0 ;;
     esac
 }
@@ -41,7 +43,7 @@ max_len() {
 status=0
 pids=()
 names=()
-for target in fuzz_script fuzz_options fuzz_settings fuzz_picture fuzz_tune fuzz_wav; do
+for target in fuzz_script fuzz_options fuzz_settings fuzz_picture fuzz_tune fuzz_wav fuzz_quicksave; do
     program="$build/tests/fuzz/$target"
     [ -x "$program" ] || { echo "$target: not built (its check is not in this tree)"; continue; }
     corpus="$build/fuzz-corpus/$target"

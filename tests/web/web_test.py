@@ -18,12 +18,14 @@
   copies of a sound at once than its share, the oldest copy faded out over
   10 ms for each start beyond it;
 - recording: a game played on the page with keys and the mouse, saved with
-  the page's button, replayed by the desktop to the page's own end state.
+  the page's button, replayed by the desktop to the page's own end state;
 - addresses: replays that cannot be had or read and wrong options each give
   one message saying why and no game; an empty ?replay= is no replay;
 - SIMD: the module's vectors in WebAssembly SIMD;
 - requests: every address the browser's pages asked for is the local
-  server's (Chromium starts with its own traffic off).
+  server's (Chromium starts with its own traffic off);
+- viewer: a replay watched on the page, paused, stepped, sought and taken
+  over with the keys, saved and replayed by the desktop to the page's end.
 
 It prints the page's speed (first frame after load, main-thread time of a
 frame) and the compressed size of the page's folder. Exit status 0 when every
@@ -539,6 +541,71 @@ def quick_taps(run, checks):
     ok = [what for (f, what), (g, after) in zip(steps, steps[1:]) if g == f + 1 and after == 'hold']
     checks.check(ok == ['hold fire', 'hold pause'],
                  'Space and P tapped between two frames each hold for one frame (%s)' % steps)
+    page.call('Page.close')
+
+
+def viewer(run, checks):
+    print('Viewer: a replay on the page pauses with P, steps with the right arrow, seeks with Page Up, is taken over'
+          ' with T, and the saved game replays on the desktop to the page\'s end')
+    FRAMES = 150
+    download = os.path.join(run.scratch, 'download-viewer')
+    os.makedirs(download, exist_ok=True)
+    with open(os.path.join(run.scratch, 'watched.txt'), 'w') as f:
+        f.write('level 8\n19 hold bomb\n20 hold fire\n20 seed 8\n45 hold up fire\n65 hold down left fire\n'
+                '125 hold fire\nend 185\n')
+    counts = []
+
+    def play(page):
+        frames = lambda: page.evaluate('Module.obranaPage.stats.frames')
+
+        def key(kind, code, vk):
+            page.call('Input.dispatchKeyEvent', type=kind, code=code, key=code, windowsVirtualKeyCode=vk)
+
+        def tap(code, vk):
+            key('rawKeyDown', code, vk)
+            key('keyUp', code, vk)
+
+        def at(frame):
+            while frames() < frame:
+                time.sleep(0.002)
+
+        at(40)
+        tap('KeyP', 80)
+        # Paused once the count stands for a moment.
+        for _ in range(100):
+            before = frames()
+            time.sleep(0.3)
+            if frames() == before:
+                break
+        counts.append(frames())
+        for _ in range(3):
+            tap('ArrowRight', 39)
+        at(counts[0] + 3)
+        time.sleep(0.5)
+        counts.append(frames())
+        tap('PageUp', 33)
+        tap('KeyP', 80)
+        at(counts[1] + 80)
+        tap('KeyT', 84)
+        time.sleep(0.2)
+        key('rawKeyDown', 'ArrowLeft', 37)
+        time.sleep(0.4)
+        key('keyUp', 'ArrowLeft', 37)
+
+    page, lines = run.page('replay=/t/watched.txt&dump&frames=%d' % FRAMES, keys=play, download=download)
+    checks.check(len(counts) == 2 and counts[1] == counts[0] + 3,
+                 'paused, three presses of the right arrow run three frames (%s)' % counts)
+    saved = save_replay(page, download)
+    text = open(saved).read() if os.path.exists(saved) else ''
+    checks.check('\n20 seed 8\n45 hold up fire\n' in text and ' hold left\n' in text and '125 hold fire' not in text,
+                 'the saved game holds the replay up to the take-over, then the player\'s left')
+    if text:
+        native = run.native(['--input', saved, '--frames', str(FRAMES)], 'viewer')
+        state, last = json.loads(lines['state']), dict(native[-1])
+        for line in (state, last):
+            line.pop('calls', None)
+        differing = sorted(k for k in set(state) | set(last) if state.get(k) != last.get(k))
+        checks.check(not differing, 'the desktop replays it to the page\'s last state (differing: %s)' % differing[:8])
     page.call('Page.close')
 
 
@@ -1126,6 +1193,7 @@ def main():
         page_language(run, checks)
         page_controls(run, checks)
         page_conventions(run, checks)
+        viewer(run, checks)
         failed_replays(run, checks)
         chosen_replay(run, checks)
         offline(run, checks)
