@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Obrana: the commands.
 #   make play   set up, build and start the game
 #   make test   set up, build and run the whole test suite (also under ASan/UBSan)
@@ -15,6 +16,9 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_DEB  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests at twice as many at once: many of them wait on a display or on the
+# clock (a window's frames come 20 a second) more than they compute.
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 ARGS       ?=
 BUILD_WEB  ?= build-web
 WEB_OBJ    ?= build-web-obj
@@ -84,8 +88,8 @@ play: build-game
 	./$(BUILD)/obrana $(ARGS)
 
 test: build build-sanitize web build-fuzz
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+	cd $(BUILD_SAN) && ctest --output-on-failure -j $(TEST_JOBS)
 	$(MAKE) test-web
 	tests/fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SMOKE_SECONDS)
 

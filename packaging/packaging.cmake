@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What goes with the program when it is installed: desktop entry, AppStream
 # metainfo, icons, manual page and the licence. The Debian packages are made
 # from the same install by debian/rules (make deb).

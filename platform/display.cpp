@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display services over the shared back buffer and screen picture.
 #include "platform/display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display services: the 16-bit back buffer (the play area), the frame picture
 // around it, text and presentation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the harness (the state dump) and the unit tests read of the platform
 // and set in it. The game proper never includes this header.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input states: the event loop samples them for each frame, UpdateInput
 // takes them up for the game.
 #include "platform/input.h"

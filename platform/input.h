@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input states polled from the keyboard and the first joystick or gamepad.
 #pragma once
 

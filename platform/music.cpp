@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background music: the tune of the data folder, opened, played and stopped
 // through the back-end; the core keeps the requests and tells their ends.
 #include "platform/music.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background music: one MIDI file played through the soundfont synthesiser.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one header the game includes: every service the game asks of the machine.
 // Each service has its own header; this one only gathers them.
 #pragma once

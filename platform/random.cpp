@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random generator: a 32-bit linear congruential sequence, high bits
 // scaled to the range, so that a seed fully decides every draw of a level.
 #include "platform/random.h"

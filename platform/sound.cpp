@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects: the built-in sounds handed to the back-end, and every play
 // noted for the trace and the state dump.
 #include "platform/sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects: numbered slots played in overlapping voices.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite lists: built-in pictures, pictures loaded from the data folder, and
 // drawing through the rasteriser.
 #include "platform/sprites.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite lists: numbered slots holding pictures that the rasteriser draws
 // into the back buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's life: options, the event loop that calls the game's handlers,
 // and the end of the program.
 #pragma once

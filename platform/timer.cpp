@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame timer: the interval the event loop waits between frame calls.
 #include "platform/timer.h"
 

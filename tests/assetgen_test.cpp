@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated assets against the catalogue: sizes, colour depths, sound
 // formats and lengths, visibility under the colour key, opaque pictures
 // without holes, the music file, and byte-identical output on every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's mix rendered through the same code the audio device runs: the
 // built-in sounds at the times the real program asks for them, over the tune
 // rendered with the soundfont the game ships with.

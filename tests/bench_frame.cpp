@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many busy late-level frames a second the game runs headless, with
 // rendering and texts: three full waves, five rocks, every shot pool full, a
 // bomb with its blast disc, explosions and the status texts. The same busy

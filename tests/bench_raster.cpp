@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rasteriser beside two libraries that draw the same sprites: SDL2's
 // software renderer (SDL_RenderCopyEx onto an RGB565 surface) and pixman
 // (affine transform, nearest filter, OVER into r5g6b5). All three draw the

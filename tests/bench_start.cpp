@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the frames that load pictures or draw texts for the first time
 // take, headless with rendering: the intro, the menu set-up, the first level
 // start from the menu, the first frames of play, a level start into the late

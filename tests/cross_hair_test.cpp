@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-hair of mouse steering: over the play area only, never over the
 // frame picture around it, and only while the game asks for it.
 #include "platform/core/cross_hair.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole levels against the attackers: the test player plays level 1 and
 // level 7 with fire, moves and (on level 7) bombs, and the real program
 // replays its recording, which holds the level and the seeds. Checked by

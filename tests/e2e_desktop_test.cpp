@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop side of the real window on a virtual X display without a
 // window manager: a quick key tap between two frames, the full-screen
 // picture as the X server shows it, and the screenshot key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program given files that are no files: named pipes nobody writes
 // into or reads, devices without an end, folders, files too large. Each is
 // refused at once, in one line that names the file and why, instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program run headless through whole levels: the level start and its
 // pictures, the level script along the countdown, the launchers with fire
 // held, --level N and the pause.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program over broken pictures: each case copies the game's data
 // folder, spoils one picture and plays to the first level start. A picture
 // the game cannot use stops it with exit 1 and a message that names the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program given bad files, bad scripts, full disks and stop
 // signals: each refusal ends with the right exit status and a message that
 // starts with "obrana:" and names what was wrong.

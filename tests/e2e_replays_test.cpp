@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games won by the test player (tests/player), replayed by the real
 // program: from the menu through the first ten levels, and each boss fight
 // from its level's start. Each boss is beaten in the frame in which its

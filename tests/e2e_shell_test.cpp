@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program run headless: start-up, intro, menu, Escape and the
 // command line.
 #include <gtest/gtest.h>

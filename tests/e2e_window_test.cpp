@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window: the program opens it on a virtual X display, runs the
 // intro and the menu through the SDL back-end with mouse clicks from outside,
 // and the live recording replays headless to the same states.

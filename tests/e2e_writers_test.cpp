@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the real program writes, under a full disk, a closed pipe, closed
 // standard streams and a run cut short: the recording and the state dump end
 // with a whole line (the recording still replays), a screenshot is whole or

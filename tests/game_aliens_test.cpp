@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attackers: hits to kill per kind and weapon, the hit boxes' edges, the
 // formations, the aliens' shots, the gate band of the late waves, the rocks'
 // gate catch and the player's bomb.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two boss fights run directly: set-up, the eight-shot burst, the shots'
 // limits, what sets the level-12 fight apart from the level-6 one, flames
 // and beam, the reaction's no-damage frames, and the end screen after the

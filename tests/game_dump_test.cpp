@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state dump is made from the records' field lists: every field of every
 // record and unit appears under its name and reads back as it was.
 #include <gtest/gtest.h>

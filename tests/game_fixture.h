@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game procedures run directly: the platform is started headless for each
 // suite, with the built-in pictures and the call trace on, and each test
 // starts from the state after InitGame with the intro and menu over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level script's schedules, launchers, banners and end rule, and the level
 // start without a picture load.
 #include <string>

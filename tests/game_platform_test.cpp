@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform started again for a test: nothing of the run before it stays.
 #include "game_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saved game put back plays on exactly as the game it was saved from: the
 // same input gives the same states, field by field, and the same pictures,
 // across a won level and its level start; and an image that is not one of

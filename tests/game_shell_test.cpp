@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame procedure's input steps, fire and energy, and the status texts,
 // run directly on the game state.
 #include <string>

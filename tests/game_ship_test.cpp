@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ship with its hit flash and death, explosions and their ship-hit box,
 // the gate pictures, the star field, the banner and the two pickups.
 #include <vector>

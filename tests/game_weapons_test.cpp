@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three launchers and their pools: launch cadence, records in rotation,
 // sounds and the paths of cannon shots and missiles.
 #include <utility>

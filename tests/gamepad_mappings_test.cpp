@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's gamepad mappings file (gamecontrollerdb.txt beside the
 // settings file), read by the game line by line and handed to SDL: what SDL
 // ends up knowing, and the one message the player gets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests read the state dump and the call trace with nlohmann::json, in
 // the order the program wrote the keys, so a value dumped back compares as
 // written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of every back-end: the key table's places, the latch of a press
 // let go between two samples, and Enter held back after Alt+Enter.
 #include "platform/core/latch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame pacer of the desktop and the page: frames at the game's interval
 // on the refreshes of a display, one at most per refresh, no burst after a stall.
 #include "platform/core/pacer.h"

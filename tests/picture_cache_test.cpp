@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache of decoded pictures: an unchanged file is decoded once and its
 // picture shared by every load; a file that changed, in its size or only in
 // its time of change, is read again and gives the new picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rasteriser against small fixtures: colour key, alpha, turning,
 // scaling, clipping and zero sizes.
 #include "platform/core/raster.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program headless with a replay script and reads its state
 // dump back, one line per frame (frame 0 first), each line parsed as JSON
 // only when a test first looks at it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay scripts: every event kind, comments and ordering, and the errors
 // that name the line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file obrana.ini under XDG_CONFIG_HOME, read through the
 // command-line parser: the options the game ends up with, and what it says
 // about lines it cannot use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak (make soak): the game played headless with random input from
 // every level, a million frames in all, under the sanitizer build. Holds of
 // every input state, Escapes, mouse moves and presses, seeds, pauses and

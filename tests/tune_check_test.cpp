@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune check's verdicts, on the game's own tune and on broken copies of
 // a small one; and the real program refusing a broken tune alike with and
 // without an audio device.

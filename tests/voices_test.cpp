@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects' voice book that the desktop's mix and the page both follow:
 // each sound's share of copies with the oldest let go, starts at one instant
 // heard as one louder copy, the oldest voice of all cut when every voice

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build's readers of pictures and sounds, which do without SDL,
 // against SDL's own on everything the game ships: every picture of the data
 // folder and every built-in picture decodes to the same RGB565 pixels, also

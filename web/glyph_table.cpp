@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // obrana-glyphs: writes the browser build's glyph table (a C++ source) from
 // the desktop's font file, rendered as the desktop renders its texts:
 // SDL_ttf at 96 dots per inch, each glyph blended in white and its alpha

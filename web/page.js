@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: the loading screen and the program's download,
 // the program's options from the address
 // (?level=N, ?seed=N, ?replay=URL, ?replay-timeout=S, ?frames=N, ?fast, ?dump, ?dump-from=N), the canvas laid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // obrana-tune-wav: writes the browser build's tune as the desktop plays it
 // when it loops: the MIDI file rendered by the desktop's renderer with the
 // soundfont, as long as the tune check says the tune is, with what still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alien's shot and its death explosion.
 #include "game/aliens/alien_steps.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps that every alien of every wave runs each frame, its one shot and
 // its death explosion, and the hit step that the early kind-1 aliens and the
 // rocks share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Aliens: formations, hit tests, the waves of levels 1 to 6 and 7 to 12, the
 // falling rocks and the player's bomb.
 #pragma once

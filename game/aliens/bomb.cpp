@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's bomb of levels 7 to 12.
 #include "game/aliens/aliens.h"
 #include "game/assets/catalogue.h"

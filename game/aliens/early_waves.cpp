@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three alien waves of levels 1 to 6. Their bodies never harm the gate:
 // each alien drops one shot while it crosses its band above the gate, and the
 // shot's burst costs the gate. An alien that touches the ship dies with it.

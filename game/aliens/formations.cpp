@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alien records and their formations, laid out at every level start.
 #include "game/aliens/aliens.h"
 #include "game/assets/slots.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hit tests of the player's gun, shots and flame, and of the ship itself,
 // against a target box centred on (x, y). Every box test is strict: a point
 // exactly on an edge is outside. Half sizes truncate towards zero.

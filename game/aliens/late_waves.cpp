@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three alien waves of levels 7 to 12. Their bodies attack the gate: an
 // alien in the band just above it explodes there, costing the gate on every
 // frame it spends in the band, so a late alien leaves play only by dying.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five falling rocks of every level.
 #include "game/aliens/alien_steps.h"
 #include "game/aliens/aliens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and sounds that come with the program. The asset generator
 // writes their bytes (BMP pictures, WAV sounds) into a generated source file
 // during the build; slots without a built-in picture have size 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The asset catalogue: the sounds, the files and the key bindings of the
 // game, and the start-up step that hands the built-in assets to the platform.
 // The sprite slots are named in slots.h, the sounds in sounds.h, the data

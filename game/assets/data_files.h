@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture files of the data folder, as the game names them
 // ("back\logo.bmp"; the platform finds them under the data folder), with the
 // size that the asset generator paints and the tests check, and whether the

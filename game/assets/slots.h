@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite slots of both lists, by name. The game, the asset generator and
 // the tests all read this one table: a slot's short name, the size and depth
 // of its built-in picture (0 when it has none and is loaded from a file), and

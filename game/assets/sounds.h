@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound slots of DXWaveList1, by name. The game, the asset generator and
 // the tests all read this one table: a slot's short name, its level in the
 // mix and how many of its copies may sound at once (a further start fades

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boss of level 6: its pictures and its two flames.
 #include "game/assets/catalogue.h"
 #include "game/assets/slots.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boss of level 12: its pictures and its flame beam.
 #include "game/assets/slots.h"
 #include "game/bosses/boss_fight.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps both boss fights share: touch, burst, shots, flame, the bomb on
 // the gate, the hit reaction, damage, the end rule, descent and dodging. The
 // two fights differ only in the rows of the table below.

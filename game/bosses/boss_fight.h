@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps both boss fights share, and what sets the two fights apart.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boss state shared by both fights, its set-up and the eight-shot volley.
 #include "game/assets/slots.h"
 #include "game/bosses/boss_fight.h"

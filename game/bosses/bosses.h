@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bosses of levels 6 and 12: shared state, set-up, shots and both fights.
 #pragma once
 

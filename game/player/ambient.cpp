@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gate background with its flash pictures and the countdown, the star
 // field and the centre banner.
 #include "game/assets/slots.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Explosions: six pictures over fifteen frames, and the test that an
 // explosion at the ship hits it.
 #include "game/assets/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two falling pickups: gate repair, and bombs on levels 7 to 12.
 #include "game/aliens/aliens.h"
 #include "game/assets/slots.h"

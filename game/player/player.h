@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's ship, explosions, the gate background, the star field, the
 // banners and the two falling pickups.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's ship: clamped position, bank pictures, muzzle flashes, the
 // late-level flame and the hit flash with its loss of life.
 #include "game/assets/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro fades the logo in and out; the menu shows its background and the
 // two entries, the selected one larger.
 #include "game/assets/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level script: turns the level and the countdown into the wave and rock
 // switches, the launchers, the banners and the end rule.
 #include <span>

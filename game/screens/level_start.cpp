@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level start: the per-level values at every start and, when a load is due,
 // the play area, the level's frame rate and its pictures.
 #include <cstdio>

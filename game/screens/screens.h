@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screens and level flow: intro, menu, level start and the level script.
 #pragma once
 

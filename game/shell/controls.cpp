@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls: mouse steering, the bomb request, the pause key with its lock,
 // the keyboard/mouse toggle and keyboard movement, and the mouse handlers.
 #include "game/assets/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-level jump of --level N: the run's first level start with a load
 // goes to level N instead of the level in play, once.
 #include "game/screens/screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame procedure: one complete frame of whatever screen is active. There
 // is no separate drawing pass, so the order of the steps is also the painting
 // order, back to front. "End the frame" means return without presenting.

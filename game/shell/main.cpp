@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: options, the main window's handlers, and the event loop.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, the Escape key, the return to the menu and the
 // looping music.
 #include "game/assets/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell: the main window's handlers, the frame procedure and the input
 // steps and status drawing that the frame procedure runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state dump: every game-state variable, launcher, alien and boss
 // variable under its own name, from the records' field lists: flags as 0 or
 // 1, records as objects with their field names, arrays record 1 first; then

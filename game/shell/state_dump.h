@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The harness's state dump (--dump-state): one JSON object per line, for the
 // start-up and after every call of the frame procedure.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status display: the gauges, whose opacity follows the value they show, and
 // the shadowed texts. Shadowed texts are drawn black at (x, y), then in
 // colour at (x + 2, y + 2). Size and colour carry over from one text to the

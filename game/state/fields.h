@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records whose fields are listed once. A record's list is a macro that takes
 // two macros, FIELD(type, name) for one value and ARRAY(type, name, count)
 // for a fixed array; the record's declaration and its VisitFields, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game: the image written and read variable by variable in the
 // order of VisitGame, then the platform's part. Like the state dump, it reads
 // the timer's interval and the play area through the harness's hooks.

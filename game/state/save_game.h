@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game as one list of named variables, and the game saved as bytes
 // and put back from them.
 #pragma once

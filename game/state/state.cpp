@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/state/state.h"
 
 #include "game/assets/slots.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game state: the one set of variables that the whole game shares, alive
 // for the whole run. Created zeroed at program start; InitGame gives the
 // start values; StartLevel resets the per-level ones (marked "level start").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launchers: the twin cannon and the left and right missiles, each with
 // a pool of 15 shot records reused in rotation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's three launchers and their pools of 15 shots each.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the mouse pointer shows as the cross-hair: over the display surface
 // (the play area) while the game asks for it. Over the frame picture around
 // the play area, and whenever the game asks for none, the pointer is hidden.

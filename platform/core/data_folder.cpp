@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder: where the game's files are found, and the one message
 // that stops the program when one of them cannot be used.
 #include "platform/core/data_folder.h"

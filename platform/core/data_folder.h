@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the data folder, where the game's files are found.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the devices a back-end (a window on the desktop or a
 // page's canvas, or headless) provides to the core, and what it reports back.
 // The core owns the back buffer, the screen picture, the sprite lists, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's gamepad mappings file, read and counted line by line.
 
 #include "platform/core/gamepad_mappings.h"

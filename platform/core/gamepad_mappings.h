@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the player's gamepad mappings, gamecontrollerdb.txt
 // beside the settings file, one mapping a line in SDL's form
 // ("GUID,name,a:b0,...,platform:Linux,"), read by the game itself so that a

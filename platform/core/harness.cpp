@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay harness: scripts of input events per frame, read from a file or
 // a pipe, and the recorder that writes the same format while a game is
 // played.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the replay script (--input), the recorder (--record)
 // and the seeds of the harness.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small input files read whole: opened without waiting (a named pipe with no
 // writer would hold the open for ever), checked for their kind, then read up
 // to their limit.

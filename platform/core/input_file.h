@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: a small file that a run reads whole before it starts
 // (the settings file), from a regular file or a pipe, never from a device
 // that has no end.

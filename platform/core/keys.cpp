@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key table: the game's Windows virtual-key codes turned into places on
 // the keyboard, once for every back-end.
 #include "platform/core/keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: keys named by their place on the keyboard, whatever
 // the layout, so that the game's H, J, K, L and P sit where the player
 // expects them. A key's id is its USB HID usage number on the keyboard page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys held and the presses latched between two samples.
 #include "platform/core/latch.h"
 

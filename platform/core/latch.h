@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the keys held and the presses between two samples,
 // the same on every back-end. A back-end reports each key going down and up
 // by its place (keys.h), with its label when it knows it; a key pressed and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the game's music requests, the same on every
 // back-end. PlayMusic starts a request; it ends when StopMusic cuts it short
 // or the tune plays to its end, and every request that ends is told to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line. --help and --version answer before any device opens; an
 // unknown option or a malformed value is refused with exit status 2.
 #include "platform/core/options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the command line's words alone, before any file is
 // looked at (the option fuzzer drives this), read through one table of the
 // options that also makes the help and finds the settings file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checked writes of the run's output files.
 #include "platform/core/output_file.h"
 

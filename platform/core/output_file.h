@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the files a run writes (the recording, the state
 // dump, screenshots). Every write is checked: the first one that fails is
 // reported once with the file's name, the file is given up, and the run ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: when a frame is due, on the desktop and on the page
 // alike. The loop looks at the clock (the desktop whenever it wakes, the page
 // at every display refresh); a frame runs once the game's timer interval has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the one record of the platform's state, which the
 // core and the services share, grouped by lifetime.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's life: start-up, the event loop with its frame timer, the
 // replay harness around each frame, and the end.
 #include <algorithm>

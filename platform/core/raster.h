@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rasteriser: draws pictures into 16-bit RGB565 surfaces. It knows
 // nothing of windows or devices, so the window, the headless harness and the
 // tests all see the same pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen picture and the pointer over it: the frame picture around the
 // play area, the pictures loaded taken up, the screenshots, the cross-hair.
 #include "platform/core/screen.h"

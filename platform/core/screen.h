@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the upkeep of the 640 x 480 screen picture and of the
 // pointer over it, which the event loop and the display services ask of the
 // core.

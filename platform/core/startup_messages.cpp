@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and stop messages: the display's reason, and the message box's
 // text and its reader.
 #include "platform/core/startup_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: what the program says when it cannot start or must
 // stop, in the usual form: what happened and what to do, before the game's
 // own message.

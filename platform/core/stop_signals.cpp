@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stop signals, caught into a flag that the event loop reads after each
 // frame. Installed before SDL starts, which then leaves them alone.
 #include "platform/core/stop_signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: SIGINT, SIGTERM and SIGHUP end the program between
 // frames. The frame in progress finishes, the recording and the state dump
 // are complete up to it, and the program ends with 128 + the signal's

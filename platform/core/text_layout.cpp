@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text: the pen walks the UTF-8 text over the glyph source of the build
 // (SDL_ttf's on the desktop, the glyph table in the browser), kerning each
 // pair, and the glyphs' coverage is blended into the back buffer in the

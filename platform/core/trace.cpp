@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trace writer: the calls of each frame and the sounds it started, as
 // JSON array bodies for the state dump.
 #include "platform/core/trace.h"

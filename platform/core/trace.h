@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the trace writer. Every call of the game's that
 // --trace records passes through here, and so does every sound started, for
 // the state dump of the frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the UTF-8 reader that both text renderers (the
 // desktop's and the browser's) walk the game's texts with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects' voices: one start at a time, by the book.
 #include "platform/core/voices.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voices of the sound effects, as every back-end with audio keeps them:
 // which voice a start of a sound takes, which copy of it is let go, and which
 // starts are heard as one. The desktop's mix renders the voices sample by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's folders, read from the environment and user-dirs.dirs; no
 // program is run for them.
 #include "platform/core/xdg.h"

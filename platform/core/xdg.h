@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the player's folders as the desktop names them (the
 // XDG base and user directories), for the settings file and screenshots.
 #pragma once

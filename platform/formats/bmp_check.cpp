@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BMP header check: every field that decides how much is read or
 // allocated is tested against the file's real size before a decoder sees it.
 #include "platform/formats/bmp_check.h"

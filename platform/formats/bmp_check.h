@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check that BMP bytes are a picture the game can use, made on the header
 // before anything is decoded. Plain C++ without SDL, so that any decoder put
 // behind it only ever sees pictures it decodes correctly, and never allocates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file formats' numbers: unsigned little-endian values of 1 to 4 bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI walker: the header, the chunks and the events of a Standard MIDI
 // File, each checked to lie within the bytes before it is handed on.
 #include "platform/formats/midi_walk.h"

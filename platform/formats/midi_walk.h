@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI walker: reads a Standard MIDI File's header, its track chunks and
 // every event in them, each checked to lie within its track and the file,
 // and hands them to a visitor in file order. Plain C++ over bytes: the tune

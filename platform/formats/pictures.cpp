@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures: the header check before the back-end's decoder (files.h) sees a
 // byte, one RGB565 copy of each picture, and the cache of decoded files, so
 // that a level start that loads the same files as the one before decodes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: pictures decoded from BMP bytes and files. Every
 // picture is checked (bmp_check.h) before the back-end decodes it (files.h),
 // decoded straight into RGB565, and kept once: the sprite slots and the cache

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP pictures decoded by stb_image (Debian's libstb-dev) and WAV sounds
 // read by hand, for the browser build.
 #include "platform/formats/portable.h"

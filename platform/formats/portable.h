@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: BMP pictures and WAV sounds read without SDL, for the
 // browser build, which has no SDL. The desktop's unit tests hold them to what
 // SDL's loaders give.

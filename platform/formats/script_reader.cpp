@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay script read line by line: each line is checked and turned into
 // an event as it completes, so a script takes memory for its events, never
 // for its bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay script's text read as a stream: bytes go in as they arrive, in
 // pieces of any size, and each complete line becomes an event. Plain C++ over
 // bytes, no files and no SDL, so any front-end can feed it.

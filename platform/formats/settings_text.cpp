@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's lines, read whole whatever their length.
 #include "platform/formats/settings_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's text split into its lines: plain C++ over bytes, no
 // files and no SDL; what a setting means is the window wing's business.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune check: walks a MIDI file without playing it (midi_walk.h) and
 // times the tune through its tempo changes.
 #include "platform/formats/tune_check.h"

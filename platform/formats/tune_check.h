@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune check: a MIDI file is looked through once before it is played, so
 // that a broken tune is refused at start-up with the same verdict whether or
 // not the game has sound. It also yields how long the tune plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV check: walks the chunks, reads the format and finds the samples,
 // each length held to what the file holds.
 #include "platform/formats/wav_check.h"

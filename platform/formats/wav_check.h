@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check that WAV bytes are a sound the game can use, made on the chunks
 // before any sample is read. Plain C++ without SDL, so that every reader put
 // behind it (SDL's and its converter on the desktop, the portable reader in

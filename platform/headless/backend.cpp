@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless back-end: no window, no audio device. Frames run back to back;
 // sounds and music are checked when loaded but never heard.
 

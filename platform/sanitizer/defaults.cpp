@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled into every program of the sanitizer build: the leak checker's
 // suppressions (tests/lsan.supp, read when CMake configures) and the
 // undefined-behaviour checker's options, so that a run outside ctest needs no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects and background music of the SDL back-end.
 //
 // The game's sounds are mixed by the game itself (audio_mix.h) into one SDL

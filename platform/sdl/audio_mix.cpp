@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's mix, sample by sample: effect voices, the looping tune, the
 // limiter.
 #include "platform/sdl/audio_mix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's mix: every sound effect in its own voice, the rendered tune
 // looping under them, and a limiter on the sum, all in floating point so
 // that the sum is never cut off at full scale before the limiter sees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL back-end: a real window on the desktop.
 //
 // The game's 640 x 480 screen is shown full screen by default, scaled up with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the SDL back-end: the input devices and the audio output, kept apart
 // from the window so that each can be read on its own. Only backend.cpp,
 // input.cpp and audio.cpp include this header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the desktop: BMP decoding (through SDL; pictures.cpp checks every
 // picture before it comes here), the WAV check and PNG screenshots. The
 // browser build decodes and writes its files without SDL and libpng

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Joysticks and gamepads of the SDL back-end, every one plugged in, reported
 // as they are (the core's pads.h has their rules), and the names of the keys.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own picture, filled by a whole-number scaler.
 #include "platform/sdl/scaler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the SDL back-end: the 640 x 480 screen drawn straight into the
 // window's own picture (SDL's window surface, which the X server is sent
 // through shared memory), scaled up by the largest whole number that fits

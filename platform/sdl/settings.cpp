@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's values. Its lines come split by formats/settings_text;
 // it has three sections:
 //

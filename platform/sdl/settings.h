@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the player's settings file, obrana.ini. Command-line
 // options are applied over it, so it is read first (options.h finds it).
 #pragma once

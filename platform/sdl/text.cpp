@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's glyph source: SDL_ttf glyphs in the face that fontconfig
 // gives for the game's "MS Sans Serif", cached per size and character so that
 // the status texts of every frame cost no allocation once each glyph has been

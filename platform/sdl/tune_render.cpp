@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the tune with libfluidsynth: the synthesiser runs on its own sample
 // clock (no audio driver), block by block into the caller's buffers.
 #include "platform/sdl/tune_render.h"

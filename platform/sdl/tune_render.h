@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune rendered to sound: a MIDI file played through a General MIDI
 // soundfont with FluidSynth, into memory, faster than it plays. The game
 // renders its tune once at start-up on a worker thread and loops the result.

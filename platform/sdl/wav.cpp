@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in sounds decoded for the game's mix through the WAV check, then
 // SDL's WAV reader and converter.
 #include <SDL.h>

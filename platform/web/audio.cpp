@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound effects and background music of the browser back-end, through Web
 // Audio (the page's side is in page.js).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser back-end: the game on a page's canvas.
 //
 // The 640 x 480 screen goes to a canvas of that size, which the page scales

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the browser back-end: the input devices and the audio output, kept
 // apart from the page's canvas and loop. Only backend.cpp, input.cpp
 // and audio.cpp include this header.

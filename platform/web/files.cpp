@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file formats of the browser build, which has neither SDL nor libpng:
 // pictures through the portable BMP decoder, sounds checked by the WAV reader,
 // screenshots written by stb_image_write. The data folder is the core's (core/data_folder.cpp).

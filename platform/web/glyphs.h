@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the platform: the browser build's glyph table, written at build time
 // by obrana-glyphs from the desktop's font file through the desktop's text
 // renderer (SDL_ttf at 96 dots per inch), so that the browser draws the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, gamepads and the page's touch controls of the browser back-end.
 //
 // Keys are named by KeyboardEvent.code, which names a key by its place on the

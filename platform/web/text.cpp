@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's glyph source: the game's face from the glyph table written at
 // build time (web/glyphs.h), with the desktop's advances and kerning.
 #include <algorithm>

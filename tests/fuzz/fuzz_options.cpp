@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the command line: the input is split at NUL bytes into the words of
 // argv. Whatever the words, the parser goes on (-1), answers (0) or refuses
 // (2), and what it lets through is within the options' ranges.

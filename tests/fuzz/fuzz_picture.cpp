@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the picture loading path as the game takes it: the header check,
 // then SDL's decoder into the game's RGB565 pictures. A picture that comes
 // through has the sides its header gave, within what the game can use.

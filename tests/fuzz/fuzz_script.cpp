@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the replay script reader: any bytes, fed whole and again in pieces
 // of sizes taken from the input, must give the same verdict, the same events
 // the same level and end lines and the same message, and a message is short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the settings file's reader: any bytes as the text of obrana.ini.
 // Whatever they are, the options it leaves are within their ranges, every
 // message names the file and a line and is short and free of control bytes,

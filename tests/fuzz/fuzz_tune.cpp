@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the tune check: any bytes get a verdict; a tune that passes has
 // tracks and a length within what the game plays.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the WAV readers: any bytes get one verdict from the WAV check, from
 // SDL's reader and converter behind it and from the portable reader; a sound
 // that passes lies within the bytes, and no reader asks for more memory than

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build for SECONDS each, all at once, each on
 # its own corpus seeded with the game's own files and scripts; prints the runs
 # a second and the total runs of each. Findings go to BUILD/fuzz-findings and

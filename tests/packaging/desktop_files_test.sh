@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the desktop reads of an installed game: the desktop entry
 # (desktop-file-validate), the AppStream metainfo with the entry and icons
 # it names (appstreamcli validate-tree), and the icon at every hicolor size,

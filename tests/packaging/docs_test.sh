@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `obrana --help`, the manual page and the README tell of the same options
 # and function keys: every option --help names is in the manual page and in
 # the README's table of options, every option those two list is one --help

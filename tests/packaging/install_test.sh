@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program finds its data from its own folder: installed with
 # `cmake --install --prefix` and staged with DESTDIR under a prefix that does
 # not exist on this machine, it runs headless from another folder, makes the

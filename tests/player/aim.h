@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both ways of the test player share: the attackers in play, the column
 // of the one due at the gate first, and the keys that fly the ship to a
 // place.

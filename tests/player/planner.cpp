@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test player's foreseeing way (--plan). A plan is a place to fly to,
 // with the fire held and perhaps a bomb dropped at once; each candidate plan
 // is played ahead on the game itself for a second or two through the game's

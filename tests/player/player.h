@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test player's two ways of choosing the input states of frame F (the
 // F-th call of the frame procedure), from the game state as it stands. Only
 // the input states reach the game, so the game played is one that the keys

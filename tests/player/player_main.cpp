@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // obrana-player: the real program, headless, whose input states come from a
 // player that looks at the game each frame instead of from the devices. The
 // program's recorder writes the game it plays as it writes a person's, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test player's quick way (--steer): it confirms the menu in frame 20,
 // then holds fire throughout, sits at the bottom of its range and steers
 // under the attacker due at the gate first; on levels 7 to 12 it fetches the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A headless Chromium driven through its DevTools protocol, over a WebSocket
 client of our own (the standard library has none), and a local web server.
 Only what the page tests need: open a page, run script in it, read its
@@ -238,6 +239,11 @@ class Page:
         self.call('Runtime.enable')
         self.call('Page.enable')
         self.call('Network.enable')
+        # Each tab counts as the focused one, as a page a player looks at
+        # does: the page pauses its game in the background, and the tests'
+        # tabs are opened side by side. (A test that wants the background
+        # sends the page its blur and focus events itself.)
+        self.call('Emulation.setFocusEmulationEnabled', enabled=True)
         if init_script:
             self.call('Page.addScriptToEvaluateOnNewDocument', source=init_script)
 

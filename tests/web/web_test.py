@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The page of make web in a headless Chromium, held to the desktop program
 (run headless here with the same replays):
 

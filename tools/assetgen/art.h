@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture of the game, painted from code. Each function returns the
 // finished picture at its natural size (premultiplied, alpha 0 where the
 // sprite is see-through).

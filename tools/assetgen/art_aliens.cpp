@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attackers: three early kinds with four-frame loops and hit pictures,
 // and the three armoured late kinds.
 #include <algorithm>

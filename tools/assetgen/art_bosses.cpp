@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two bosses in their four stages of damage, their projectiles, the
 // level-6 flame jets and the level-12 beam.
 #include <algorithm>

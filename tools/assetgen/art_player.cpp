@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's craft, its fire, explosions and the falling rocks.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large opaque pictures: the gate under the play area in its three
 // states, the fortress walls around it, the title picture and the menu
 // background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Banners, menu entries, gauges, the repair pickup and the window icon.
 #include <algorithm>
 #include <cmath>

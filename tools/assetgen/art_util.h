@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared colours and painting helpers of the picture modules.
 #pragma once
 

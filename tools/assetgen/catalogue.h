@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of everything the generator makes: the built-in pictures of the
 // two sprite lists, the frame picture, the window icon, the picture files
 // of the data folder, the five sounds and the music.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning painted pictures into the files the game reads: colour-keyed
 // 8-bit RGB pictures, BMP files of 8, 16, 24 and 32 bits, WAV files, and the
 // PNG contact sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own display lettering: a bold stroke font drawn on a grid of
 // 4 x 6 units per capital, with the Czech accented capitals (acute, caron,
 // ring) built from their base letters.

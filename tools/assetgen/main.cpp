@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // obrana-assetgen: paints every picture, synthesises the sounds and writes
 // the music of the game.
 //   obrana-assetgen --data DIR --builtin FILE.cpp [--contact-sheet FILE.png]

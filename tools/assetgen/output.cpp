@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the generated assets: the data folder, the C++ source with the
 // built-in blobs, and the contact sheet.
 #include <algorithm>

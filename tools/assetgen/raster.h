@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small raster toolkit for painting the game's pictures: colours, a
 // seeded random generator, value noise, coverage masks drawn at a
 // supersampled resolution, and a premultiplied RGBA canvas that is averaged

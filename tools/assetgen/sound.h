@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five sound effects, synthesised: explosion, machine gun, cannon,
 // missile and alien shot. Each comes back as 16-bit samples, interleaved by
 // channel, at 44100 samples per second: the rate the game mixes at
