@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "platform/core/platform.h"
 #include "platform/core/stop_signals.h"
+#include "platform/core/xdg.h"
 
 namespace platform {
 
@@ -260,6 +262,20 @@ void KeepStandardStreamsOpen() {
             ::close(opened);
         }
     }
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
+        error = "cannot make the folder " + path.substr(0, slash);
+        return false;
+    }
+    const std::string temporary = TemporaryBeside(path);
+    std::ofstream out(temporary, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) error = "cannot write the file; nothing is left of it";
+    return PutInPlace(temporary, path, static_cast<bool>(out), error);
 }
 
 }  // namespace platform

@@ -89,6 +89,12 @@ std::string TemporaryBeside(const std::string& path);
 bool PutInPlace(const std::string& temporary, const std::string& path, bool written,
                 std::string& error);
 
+// A small file the game keeps for itself (the settings template, the
+// window's state) written whole: its folders made, the text written beside
+// it and renamed into place. False with the reason; nothing is left of a
+// file that could not be finished.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
+
 // Each output's folder (--record, --dump-state, --screenshot) looked at
 // before the run starts: -1 to go on, else 1 with a message naming the
 // folder that is missing or cannot be written to.

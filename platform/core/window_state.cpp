@@ -2,7 +2,7 @@
 #include "platform/core/window_state.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/core/input_file.h"
@@ -72,22 +72,14 @@ bool ReadWindowState(const std::string& path, WindowState& state) {
 }
 
 bool WriteWindowState(const std::string& path, const WindowState& state, std::string& error) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
-        error = "cannot make the folder " + path.substr(0, slash);
-        return false;
-    }
-    const std::string temporary = TemporaryBeside(path);
-    std::ofstream out(temporary);
-    out << "# The window as it was left; Obrana writes this file itself.\n"
-           "[window]\n"
-        << "fullscreen = " << (state.fullScreen ? "yes" : "no") << "\n"
-        << "maximised = " << (state.maximised ? "yes" : "no") << "\n"
-        << "x = " << state.x << "\ny = " << state.y << "\nwidth = " << state.width
-        << "\nheight = " << state.height << "\n";
-    out.close();
-    if (!out) error = "cannot write the file; nothing is left of it";
-    return PutInPlace(temporary, path, static_cast<bool>(out), error);
+    std::ostringstream text;
+    text << "# The window as it was left; Obrana writes this file itself.\n"
+            "[window]\n"
+         << "fullscreen = " << (state.fullScreen ? "yes" : "no") << "\n"
+         << "maximised = " << (state.maximised ? "yes" : "no") << "\n"
+         << "x = " << state.x << "\ny = " << state.y << "\nwidth = " << state.width
+         << "\nheight = " << state.height << "\n";
+    return WriteWholeFile(path, text.str(), error);
 }
 
 }  // namespace platform

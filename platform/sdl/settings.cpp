@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/devices.h"
 #include "platform/core/output_file.h"
@@ -193,13 +194,7 @@ bool ReadSettingsText(const std::string& name, std::string_view text, Options& o
 
 bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames)[kInputStateCount],
                            std::string& error) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
-        error = "cannot make the folder " + path.substr(0, slash);
-        return false;
-    }
-    const std::string temporary = TemporaryBeside(path);
-    std::ofstream out(temporary);
+    std::ostringstream out;
     out << "# Obrana's settings. Remove the # before a line to change it; the command\n"
            "# line goes over what is set here (see obrana --help and man obrana).\n"
            "\n"
@@ -230,9 +225,7 @@ bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames
         out << "# " << kInputStateNames[state].name << " = " << keyNames[state] << "\n";
     out << "# How far a stick must be pushed to count, percent of its travel.\n"
            "# gamepad_dead_zone = 50\n";
-    out.close();
-    if (!out) error = "cannot write the file; nothing is left of it";
-    return PutInPlace(temporary, path, static_cast<bool>(out), error);
+    return WriteWholeFile(path, out.str(), error);
 }
 
 }  // namespace platform
