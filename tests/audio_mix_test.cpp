@@ -549,6 +549,12 @@ size_t LongestDigitalSilence(const std::vector<int16_t>& pcm, size_t from, size_
 // screen's) in the real program: the music, once it has begun, never drops
 // out, neither into digital silence nor into a 10 ms quieter than -50 dBFS.
 TEST(AudioMix, TheReturnsToTheMenuKeepTheMusicGoing) {
+#ifdef OBRANA_SANITIZED_PROGRAM
+    // The checked program renders the tune on its worker several times
+    // slower; on a busy machine a block comes late and is played as silence,
+    // which says nothing of the return (the test in-process above holds it).
+    GTEST_SKIP() << "the tune's real-time rendering is timed in the normal build";
+#endif
     std::string script;
     for (int start : {16, 51, 86, 121})
         script += std::to_string(start) + " hold up\n" + std::to_string(start + 1) + " hold\n" +
