@@ -288,8 +288,10 @@ TEST(Inputs, AnUnusableSoundfontIsNamedWithWhyInOneLine) {
             c.prefix +
             "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " +
             (c.list.empty() ? "" : "'SDL_SOUNDFONTS=" + c.list + "' ") + OBRANA_EXE +
-            " --window --no-config --frames 5 --data " + OBRANA_TEST_DATA +
-            (c.soundfont.empty() ? "" : " --soundfont " + c.soundfont);
+            // The synthesiser reads a whole soundfont before it gives up on it:
+            // the run lasts long enough for that on a busy machine.
+            " --window --no-config --frames " + (c.soundfont == spoiled ? "60" : "5") + " --data " +
+            OBRANA_TEST_DATA + (c.soundfont.empty() ? "" : " --soundfont " + c.soundfont);
         const Outcome o = RunTimed(command, ScratchPath("errors.txt"));
         EXPECT_EQ(o.status, 0) << o.errors;
         EXPECT_EQ(Count(o.errors, "obrana: the music is silent ("), 1u) << o.errors;
