@@ -16,6 +16,12 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_DEB  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# The build trees keep line tables only (-g1): backtraces, sanitizer reports
+# and debuggers still name file and line, and a file compiles in about half
+# the time full debugging information takes. The Debian build has its own
+# flags.
+LINE_TABLES = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 # Tests at twice as many at once: many of them wait on a display or on the
 # clock (a window's frames come 20 a second) more than they compute.
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
@@ -135,11 +141,11 @@ deps-deb:
 # The game alone, ready for cmake --install: no test programs, nothing only
 # the tests need.
 build-game: deps-game
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_TESTS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINE_TABLES) -DOBRANA_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_TESTS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINE_TABLES) -DOBRANA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The sanitizer and fuzz builds take the pictures, sounds and music the
@@ -147,7 +153,7 @@ build: deps
 # the sanitizer build's test paints them again under the sanitizers and
 # compares).
 build-sanitize: build
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DOBRANA_SANITIZE=ON -DOBRANA_TESTS=ON \
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug $(LINE_TABLES) -DOBRANA_SANITIZE=ON -DOBRANA_TESTS=ON \
 	  -DOBRANA_ASSETS_FROM=$(abspath $(BUILD))
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
@@ -174,7 +180,7 @@ test-web: web
 	  --sounds game/assets/sounds.h || test $$? = 77
 
 build-fuzz: build
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBRANA_FUZZ=ON -DOBRANA_TESTS=OFF \
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINE_TABLES) -DOBRANA_FUZZ=ON -DOBRANA_TESTS=OFF \
 	  -DOBRANA_ASSETS_FROM=$(abspath $(BUILD))
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 
