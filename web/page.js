@@ -2,7 +2,7 @@
 // The page around the game: the loading screen and the program's download,
 // the program's options from the address
 // (?level=N, ?seed=N, ?replay=URL, ?replay-timeout=S, ?frames=N, ?fast, ?dump, ?dump-from=N), the canvas laid
-// out sharp and whole, full screen, the replay of the game played for
+// out as the desktop fits it, full screen, the replay of the game played for
 // download, a dropped replay file, the audio that starts at the first key
 // press or click, and the service worker that keeps the page for offline.
 'use strict';
@@ -231,11 +231,53 @@
     document.getElementById('replaying').textContent = 'Playing the replay ' + name;
   }
 
-  // Sharp pixels at the largest size that fits, the shape kept.
+  // The picture as the desktop shows it full screen (the program's
+  // obrana_fit, platform/core/picture_fit.cpp) on the stage's device pixels:
+  // whole steps of sharp pixels, or the stage filled with the shape kept, the
+  // picture widened by the whole step in whole pixels (#sharp, drawn from
+  // #screen without smoothing) and the browser's linear filter doing only the
+  // remaining fraction. Before the program runs (under the loading screen)
+  // the picture is at its own size; a stage smaller than that shows it
+  // shrunk to fit, filtered.
+  const sharp = document.getElementById('sharp');
+  const sharpContext = sharp.getContext('2d', { alpha: false });
+  const shown = { element: canvas, whole: 1 };
+  let programRuns = false; // its exports answer
+  function widen(top, rows) {
+    const k = shown.whole;
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(canvas, 0, top, W, rows, 0, top * k, W * k, rows * k);
+  }
   function layout() {
-    const scale = Math.min(stage.clientWidth / W, stage.clientHeight / H);
-    canvas.style.width = Math.max(1, Math.floor(W * scale)) + 'px';
-    canvas.style.height = Math.max(1, Math.floor(H * scale)) + 'px';
+    const dpr = window.devicePixelRatio || 1;
+    const areaW = Math.round(stage.clientWidth * dpr), areaH = Math.round(stage.clientHeight * dpr);
+    let whole = 1, width = W, height = H;
+    if (programRuns) {
+      const at = Module._obrana_fit(areaW, areaH) >> 2;
+      whole = Module.HEAP32[at];
+      width = Module.HEAP32[at + 1];
+      height = Module.HEAP32[at + 2];
+    }
+    if (width > areaW || height > areaH) {
+      const scale = Math.min(areaW / width, areaH / height);
+      width = Math.max(1, Math.floor(width * scale));
+      height = Math.max(1, Math.floor(height * scale));
+    }
+    const steps = width === W * whole && height === H * whole;
+    const element = !steps && whole > 1 ? sharp : canvas;
+    if (element === sharp && (sharp.width !== W * whole || sharp.height !== H * whole)) {
+      sharp.width = W * whole;
+      sharp.height = H * whole;
+    }
+    const widened = element === sharp && (shown.element !== sharp || shown.whole !== whole);
+    shown.element = element;
+    shown.whole = whole;
+    if (widened) widen(0, H);
+    element.style.width = width / dpr + 'px';
+    element.style.height = height / dpr + 'px';
+    element.style.imageRendering = steps ? 'pixelated' : 'auto';
+    canvas.hidden = element !== canvas;
+    sharp.hidden = element !== sharp;
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
@@ -327,7 +369,7 @@
     document.body.classList.remove('dragging');
     if (e.dataTransfer.files.length) playFile(e.dataTransfer.files[0]);
   });
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  for (const c of [canvas, sharp]) c.addEventListener('contextmenu', (e) => e.preventDefault());
   // The game's keys go to the game, never to a button clicked before (one
   // reached with Tab keeps the keyboard, page_ui.js).
   for (const control of document.querySelectorAll('#bar button, #bar input')) {
@@ -352,7 +394,10 @@
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, W * H * 4), W, H);
         image.pointer = pointer;
       }
-      if (rows > 0) context.putImageData(image, 0, 0, 0, top, W, rows);
+      if (rows > 0) {
+        context.putImageData(image, 0, 0, 0, top, W, rows);
+        if (shown.element === sharp) widen(top, rows);
+      }
       if (!stats.firstFrameMs) {
         loading.firstFrame();
         stats.firstFrameMs = performance.now();
@@ -360,11 +405,11 @@
       }
     },
     logical(clientX, clientY) {
-      const r = canvas.getBoundingClientRect();
+      const r = shown.element.getBoundingClientRect();
       return [Math.floor(((clientX - r.left) * W) / r.width), Math.floor(((clientY - r.top) * H) / r.height)];
     },
     cursor(crossHair) {
-      canvas.style.cursor = crossHair ? 'crosshair' : 'none';
+      canvas.style.cursor = sharp.style.cursor = crossHair ? 'crosshair' : 'none';
     },
     toggleFullScreen: toggleFullScreen,
     saveReplay: saveReplay,
@@ -550,6 +595,11 @@
     canvas: canvas,
     obranaPage: page,
     obranaAudio: audio,
+    // The program's exports answer from here on: the picture laid out by its rule.
+    onRuntimeInitialized: () => {
+      programRuns = true;
+      layout();
+    },
     print: (text) => console.log(text),
     printErr: (text) => {
       text = replayNamed(text);

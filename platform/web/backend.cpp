@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser back-end: the game on a page's canvas.
 //
-// The 640 x 480 screen goes to a canvas of that size, which the page scales
-// with sharp pixels and its shape kept; of each new picture only the band of
-// rows that changed is converted and drawn. The browser calls the loop back at
+// The 640 x 480 screen goes to a canvas of that size, which the page shows
+// as the desktop's window does (obrana_fit: whole steps, or the fit widened
+// by whole pixels and filtered by the fraction); of each new picture only the
+// band of rows that changed is converted and drawn. The browser calls the loop back at
 // every display refresh; a frame runs when the game's timer interval has
 // passed, one at most per refresh, and the time lost to a slow or hidden page
 // is dropped rather than caught up (the core's pacer). Nothing runs while the
@@ -21,6 +22,7 @@
 #include <cstring>
 
 #include "platform/core/devices.h"
+#include "platform/core/picture_fit.h"
 #include "platform/web/devices.h"
 
 // The page's side, in page.js.
@@ -196,6 +198,7 @@ bool WebBackend::Open(const Options& options, const std::vector<KeyBinding>& key
     emscripten_set_keydown_callback(window, this, 1, &WebBackend::OnKey);
     emscripten_set_keyup_callback(window, this, 1, &WebBackend::OnKey);
     emscripten_set_mousedown_callback("#screen", this, 1, &WebBackend::OnMouse);
+    emscripten_set_mousedown_callback("#sharp", this, 1, &WebBackend::OnMouse);
     emscripten_set_mouseup_callback(document, this, 1, &WebBackend::OnMouse);
     emscripten_set_mousemove_callback(document, this, 1, &WebBackend::OnMouse);
     emscripten_set_mouseleave_callback(document, this, 1, &WebBackend::OnMouse);
@@ -387,4 +390,16 @@ Backend* CreateWindowBackend() {
 // pressed and let go, as the key does out of full screen.
 extern "C" EMSCRIPTEN_KEEPALIVE void obrana_escape() {
     platform::WebBackend::Escape();
+}
+
+// The picture's size on a stage of `width` x `height` device pixels, the
+// player's whole view there: the whole-number step, the width and the height
+// shown, at the returned address (read by page.js layout()).
+extern "C" EMSCRIPTEN_KEEPALIVE const int* obrana_fit(int width, int height) {
+    static int fit[3];
+    const platform::PictureFit f = platform::FitPicture(width, height, ScaleMode::Automatic, true);
+    fit[0] = f.whole;
+    fit[1] = f.width;
+    fit[2] = f.height;
+    return fit;
 }

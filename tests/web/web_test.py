@@ -22,6 +22,9 @@
   the page's button, replayed by the desktop to the page's own end state;
 - addresses: replays that cannot be had or read and wrong options each give
   one message saying why and no game; an empty ?replay= is no replay;
+- fit: in full screen the picture at the desktop's fit, whole steps left
+  sharp, a fitted one widened by whole pixels and filtered, the mouse
+  mapped through the canvas shown;
 - SIMD: the module's vectors in WebAssembly SIMD;
 - requests: every address the browser's pages asked for is the local
   server's (Chromium starts with its own traffic off);
@@ -852,6 +855,71 @@ def touch_play(run, checks):
                  '(differing: %s)' % differing[:8])
 
 
+def picture_fit(run, checks):
+    print("Picture fit: full screen, the page shows the picture by the desktop's rule")
+    # The shown canvas, its size on the page and in pixels, how the browser
+    # scales it, where two points on it fall on the screen, and the shown
+    # pixels that differ from the screen's widened by whole steps.
+    shown = r'''(() => {
+        const e = [...document.querySelectorAll('#stage > canvas')].find((c) => getComputedStyle(c).display !== 'none');
+        const r = e.getBoundingClientRect(), w = e.width / 640;
+        const a = e.getContext('2d').getImageData(0, 0, e.width, e.height).data;
+        const b = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+        let differ = 0;
+        for (let y = 0; y < e.height; y++)
+          for (let x = 0; x < e.width; x++) {
+            const i = (y * e.width + x) * 4, j = (Math.floor(y / w) * 640 + Math.floor(x / w)) * 4;
+            if (a[i] !== b[j] || a[i + 1] !== b[j + 1] || a[i + 2] !== b[j + 2]) differ++;
+          }
+        const at = (fx, fy) => Module.obranaPage.logical(r.left + fx * r.width, r.top + fy * r.height);
+        return { id: e.id, size: [r.width, r.height], pixels: [e.width, e.height],
+                 rendering: getComputedStyle(e).imageRendering, points: [at(160.5 / 640, 120.5 / 480), at(480.5 / 640, 432.5 / 480)], differ: differ };
+    })()'''
+    # The view (CSS pixels, device pixels a CSS pixel), the canvas shown, its
+    # size on the page, its pixels and whether its pixels are left sharp.
+    cases = [
+        (1366, 768, 1, 'screen', [1024, 768], [640, 480], False),  # fitted, the whole step 1
+        (1280, 960, 1, 'screen', [1280, 960], [640, 480], True),  # whole steps of 2
+        (1600, 1400, 1, 'sharp', [1600, 1200], [1280, 960], False),  # widened twice, then fitted
+        (1366, 768, 2, 'screen', [960, 720], [640, 480], True),  # 2732 x 1536 device pixels: steps of 3
+    ]
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.call('Emulation.setDeviceMetricsOverride', width=1366, height=768, deviceScaleFactor=1, mobile=False)
+    page.open(run.server.url('/index.html?level=1&seed=3&frames=100000'))
+    if page.console_line('obrana-first-frame', 30) is None:
+        checks.check(False, 'picture fit: the page showed a frame')
+        return
+    press_key(page, 'rawKeyDown', 'F11', 122)
+    press_key(page, 'keyUp', 'F11', 122)
+    for (width, height, dpr, element, size, pixels, sharp), key in zip(cases, [('ArrowDown', 40), ('ArrowUp', 38)] * 2):
+        page.call('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=dpr,
+                  mobile=False)
+        frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 2)
+        # The menu's choice moved: a band of the picture changes, shown.
+        tap_key(page, *key)
+        frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 3)
+        got = page.evaluate(shown)
+        stage = page.evaluate("(() => { const s = document.getElementById('stage'); "
+                              "return [s.clientWidth, s.clientHeight]; })()")
+        pixelated = got['rendering'] in ('pixelated', 'crisp-edges')
+        checks.check(stage == [width, height] and got['id'] == element and got['size'] == size
+                     and got['pixels'] == pixels and pixelated == sharp and got['differ'] == 0
+                     and got['points'] == [[160, 120], [480, 432]],
+                     'full screen at %d x %d (%d device pixels a pixel): #%s at %d x %d of %d x %d pixels, %s; '
+                     'the mouse on it where it shows the screen (%s, stage %s)'
+                     % (width, height, dpr, element, size[0], size[1], pixels[0], pixels[1],
+                        'whole steps' if sharp else 'filtered', got, stage))
+        # A right click on the canvas shown reaches the game.
+        x, y = page.evaluate("(() => { const r = document.getElementById('%s').getBoundingClientRect(); "
+                             "return [r.left + r.width / 2, r.top + r.height / 2]; })()" % element)
+        for kind in ('mousePressed', 'mouseReleased'):
+            page.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='right', clickCount=1)
+        frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 2)
+    clicks = recorded(page).count(' press right\n')
+    checks.check(clicks == len(cases), 'a click on the canvas shown reaches the game (%d of %d)' % (clicks, len(cases)))
+    page.call('Page.close')
+
+
 def tap_key(page, code, vk):
     """A key pressed, held a frame of the game's, and let go."""
     press_key(page, 'rawKeyDown', code, vk)
@@ -1191,6 +1259,7 @@ def main():
         recording(run, checks)
         quick_taps(run, checks)
         touch_play(run, checks)
+        picture_fit(run, checks)
         page_language(run, checks)
         page_controls(run, checks)
         page_conventions(run, checks)
