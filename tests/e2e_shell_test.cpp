@@ -194,6 +194,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
         {"--frames x", "--frames"},
         {"--level 13", "--level"},
         {"--scale 0", "--scale"},
+        {"--scale-mode stretch", "--scale-mode needs integer or fit"},
+        {"--scale-mode", "--scale-mode needs integer or fit"},
         {"--screenshot 5", "--screenshot"},
         {"--trace", "--dump-state"},
         {"--trace-from 5", "--dump-state"},

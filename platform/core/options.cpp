@@ -113,7 +113,7 @@ const OptionInfo kOptions[] = {
      "steps leave over a quarter of the height unused)",
      kDisplayPart,
      [](const char* v, Options& o) {
-         if (!platform::ReadScaleMode(v, o.scaleMode))
+         if (!v || !platform::ReadScaleMode(v, o.scaleMode))
              return Refuse("--scale-mode needs integer or fit");
          return -1;
      }},
