@@ -73,10 +73,8 @@ TEST_F(OverlayTest, ProgressLineRunsAsFarAsItsFraction) {
 TEST_F(OverlayTest, NoteGoesWhenItsTimeIsUp) {
     platform::ShowNote("Uloženo", false, 0);
     EXPECT_FALSE(platform::OverlayShown());
-    EXPECT_EQ(platform::OverlayChangesAt(), 0);
     platform::ShowNote("Uloženo", true, 60000);
     EXPECT_TRUE(platform::OverlayShown());
-    EXPECT_GT(platform::OverlayChangesAt(), 0);
 }
 
 }  // namespace

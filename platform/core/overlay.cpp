@@ -93,10 +93,6 @@ void PresentAgain() {
     if (core.run.displayStarted && core.run.backend) core.run.backend->Present(PictureToShow());
 }
 
-double OverlayChangesAt() {
-    return NoteShown(Now()) ? core.run.overlay.noteUntil : 0;
-}
-
 }  // namespace platform
 
 namespace platform {

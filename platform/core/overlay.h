@@ -42,8 +42,6 @@ const uint16_t* PictureToShow();
 // show it (the game paused with the window in the background, a note that
 // came or went meanwhile).
 void PresentAgain();
-// The time (MonotonicMs) at which the note shown now goes, or 0.
-double OverlayChangesAt();
 // Whether the picture presented last shows a note whose time is up (to be
 // presented again where no frame runs).
 bool OverlayStale();

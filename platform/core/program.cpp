@@ -635,7 +635,6 @@ int RunProgram(const Options& options, bool (*registerAssets)(), const GameHandl
     platform::ForgetFrameCalls();
 
     platform::Backend& b = *core.run.backend;
-    core.run.drivenHandlers = handlers;
     if (b.DriveFrames(platform::DrivenPass, platform::DrivenEnd)) return 0;
     core.run.lastLook = b.MonotonicMs();
     while (!core.run.closeRequested && !platform::StopSignal() && !platform::FramesRun()) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/formats/script_reader.h"
+
 namespace platform {
 namespace {
 
@@ -88,6 +90,12 @@ bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std:
         return false;
     }
     return true;
+}
+
+std::string NotASetting(const std::string& name, const SettingsLine& line) {
+    return name + ":" + std::to_string(line.number) + ": \"" + QuoteForMessage(line.text) +
+           "\" is not a setting (a line is [section], name = value or a # comment); it is left "
+           "out";
 }
 
 }  // namespace platform

@@ -34,4 +34,7 @@ struct SettingsLine {
 // and not one of them is a section or a setting.
 bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std::string& error);
 
+// What is said of a line that is none of the above, in the file `name`.
+std::string NotASetting(const std::string& name, const SettingsLine& line);
+
 }  // namespace platform

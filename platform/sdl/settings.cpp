@@ -184,10 +184,7 @@ bool ReadSettingsText(const std::string& name, std::string_view text, Options& o
         if (line.setting)
             Take(r, line, options);
         else
-            warnings.push_back(name + ":" + std::to_string(line.number) + ": \"" +
-                               QuoteForMessage(line.text) +
-                               "\" is not a setting (a line is [section], name = value or a "
-                               "# comment); it is left out");
+            warnings.push_back(NotASetting(name, line));
     }
     return true;
 }

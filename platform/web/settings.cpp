@@ -65,13 +65,11 @@ bool ReadSettingsText(const std::string& name, std::string_view text, Options& o
     std::vector<SettingsLine> lines;
     if (!SplitSettings(text, lines, error)) return false;
     for (const SettingsLine& line : lines) {
-        const std::string at = name + ":" + std::to_string(line.number) + ": ";
         if (!line.setting) {
-            warnings.push_back(at + "\"" + QuoteForMessage(line.text) +
-                               "\" is not a setting (a line is [section], name = value or a # "
-                               "comment); it is left out");
+            warnings.push_back(NotASetting(name, line));
             continue;
         }
+        const std::string at = name + ":" + std::to_string(line.number) + ": ";
         int state = 0;
         while (state < kInputStateCount &&
                !(line.section == "controls" && line.name == kInputStateNames[state].name))
