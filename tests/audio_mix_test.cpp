@@ -438,6 +438,42 @@ TEST(AudioMix, AnUnansweredStopFadesOutAndPlaysOnFromWhereItFaded) {
     EXPECT_LE(LargestStepBeyond(b, tuneNow, 0, settled), 0);
 }
 
+// A hold (the window in the background, the program's end) fades the whole
+// output, tune and effects, out within 5 ms without a step; held, nothing
+// sounds and nothing moves on, and let go it plays on from where it faded.
+TEST(AudioMix, AHoldFadesEverythingOutAndLetGoPlaysOnFromThere) {
+    const size_t part = platform::kMixRate;
+    const auto start = [](Mix& m) {
+        m.StartSound(0);
+        m.StartSound(1);
+    };
+    auto straight = MakeMix(true, true), held = MakeMix(true, true);
+    start(*straight);
+    start(*held);
+    std::vector<int16_t> whole(part * 3 * 2), a(part / 10 * 2), pause(part * 2), b(part * 2);
+    straight->Render(whole.data(), part * 3);
+    held->Render(a.data(), a.size() / 2);
+    held->Hold(true);
+    held->Render(pause.data(), pause.size() / 2);
+    EXPECT_TRUE(held->HeldSilent());
+    const size_t fadeEnd = platform::kMixRate / 200 * 2;
+    const std::vector<int16_t> then(whole.begin() + a.size(),
+                                    whole.begin() + a.size() + pause.size());
+    EXPECT_LE(LargestStepBeyond(pause, then, 0, fadeEnd), 0);
+    EXPECT_EQ(Rms(pause, fadeEnd, pause.size()), 0.0);
+    held->Hold(false);
+    held->Render(b.data(), b.size() / 2);
+    EXPECT_FALSE(held->HeldSilent());
+    // Once faded in, it is the straight output from a place at most one
+    // rendered block (4,096 frames) after the hold.
+    const size_t settled = fadeEnd;
+    size_t place = 0;
+    for (size_t at = a.size() / 2; at <= a.size() / 2 + 4096; ++at)
+        if (std::equal(b.begin() + settled, b.end() - settled, whole.begin() + at * 2 + settled))
+            place = at;
+    EXPECT_NE(place, 0u) << "the output did not play on from where it was held";
+}
+
 TEST(AudioMix, CopiesOfOneSoundBeyondItsShareFadeOutOldestFirst) {
     // Four quick starts of the missile launch with a share of three: after
     // the fourth start, three copies sound and the oldest has faded out.
@@ -547,7 +583,9 @@ size_t LongestDigitalSilence(const std::vector<int16_t>& pcm, size_t from, size_
 
 // Four returns to the menu (Escape in a level, the same return as the end
 // screen's) in the real program: the music, once it has begun, never drops
-// out, neither into digital silence nor into a 10 ms quieter than -50 dBFS.
+// out, neither into digital silence nor into a 10 ms quieter than -50 dBFS,
+// and it sounds to the program's end, where it fades out (the device may
+// play a block of silence after that, before it closes).
 TEST(AudioMix, TheReturnsToTheMenuKeepTheMusicGoing) {
 #ifdef OBRANA_SANITIZED_PROGRAM
     // The checked program renders the tune on its worker several times
@@ -566,9 +604,26 @@ TEST(AudioMix, TheReturnsToTheMenuKeepTheMusicGoing) {
         std::find_if(pcm.begin(), pcm.end(), [](int16_t s) { return s != 0; }) - pcm.begin());
     ASSERT_LT(begun + platform::kMixRate, pcm.size());
     const size_t from = begun / 2 * 2 + platform::kMixRate / 10 * 2;
-    EXPECT_LT(LongestDigitalSilence(pcm, from, pcm.size()), size_t(platform::kMixRate / 1000))
+    // The end of the sound: the last frame that is not silent.
+    size_t end = pcm.size() / 2 * 2;
+    while (end > from && pcm[end - 1] == 0 && pcm[end - 2] == 0) end -= 2;
+    // An unanswered stop would fade the music out a quarter of a second
+    // after the last return (frame 145), long before the end at frame 160.
+    EXPECT_LT((pcm.size() - end) / 2, size_t(platform::kMixRate / 10))
+        << "frames of silence before the program's end";
+    EXPECT_LT(LongestDigitalSilence(pcm, from, end), size_t(platform::kMixRate / 1000))
         << "frames of digital silence";
-    EXPECT_EQ(LongestSilenceMs(pcm, from, pcm.size()), 0.0);
+    EXPECT_EQ(LongestSilenceMs(pcm, from, end), 0.0);
+    // The end is a fade: the last quarter millisecond of sound is far
+    // quieter than the 20 ms before the fade began.
+    const auto peak = [&](size_t a, size_t b) {
+        int p = 0;
+        for (size_t i = a; i < b; ++i) p = std::max(p, std::abs(int(pcm[i])));
+        return p;
+    };
+    const size_t quarterMs = platform::kMixRate / 4000 * 2, fade = platform::kMixRate / 200 * 2;
+    const int before = peak(end - fade - platform::kMixRate / 50 * 2, end - fade);
+    EXPECT_LT(peak(end - quarterMs, end) * 8, before) << "the sound is cut off at the end";
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ constexpr size_t kMostSoundfontBytes = size_t{512} << 20;
 // in a moment; a soundfont still loading is left to load.
 constexpr auto kWorkerStopWait = std::chrono::milliseconds(250);
 
+// The longest the program's end waits for its sound to fade out.
+constexpr Uint64 kEndFadeWaitMs = 150;
+
 constexpr const char* kSoundfontFix =
     "install the Debian package timgm6mb-soundfont or name a soundfont with --soundfont FILE";
 
@@ -148,10 +151,26 @@ void SdlAudio::Open(const Options& options) {
 }
 
 void SdlAudio::Pause(bool paused) {
-    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    if (!mix_) return;
+    DeviceLock lock(device_);
+    mix_->Hold(paused);
+}
+
+// The output fades out before the device closes, so that the program's end
+// is no click. The device plays a block in some 23 ms; a device that takes
+// no more is not waited for longer than kEndFadeWait.
+void SdlAudio::FadeOutBeforeClosing() {
+    if (!device_ || !mix_) return;
+    {
+        DeviceLock lock(device_);
+        mix_->Hold(true);
+    }
+    const Uint64 until = SDL_GetTicks64() + kEndFadeWaitMs;
+    while (!mix_->HeldSilent() && SDL_GetTicks64() < until) SDL_Delay(2);
 }
 
 void SdlAudio::Close() {
+    FadeOutBeforeClosing();
     // A failure of the rendering is told even when the game ends first.
     const std::shared_ptr<Rendering> last = rendering_;
     StopRendering();

@@ -137,6 +137,11 @@ void AudioMix::MixTune(float* out, size_t frames) {
 
 void AudioMix::Render(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
+    if (held_ && outputLevel_ <= 0.0f) {
+        heldSilent_.store(true, std::memory_order_release);
+        return;
+    }
+    heldSilent_.store(false, std::memory_order_release);
     MixTune(out, frames);
     for (int v = 0; v < kVoiceCount; ++v) {
         const Voice& voice = voices_[v];
@@ -162,6 +167,14 @@ void AudioMix::Render(float* out, size_t frames) {
         limiterGain_ = limiterPeak_ > kLimiterCeiling ? kLimiterCeiling / limiterPeak_ : 1.0f;
         out[i * 2] *= limiterGain_;
         out[i * 2 + 1] *= limiterGain_;
+    }
+    // The hold's fade, after the limiter: it only ever lowers the sum.
+    if (!held_ && outputLevel_ >= 1.0f) return;
+    for (size_t i = 0; i < frames; ++i) {
+        outputLevel_ = held_ ? std::max(0.0f, outputLevel_ - kTuneFadeStep)
+                             : std::min(1.0f, outputLevel_ + kTuneFadeStep);
+        out[i * 2] *= outputLevel_;
+        out[i * 2 + 1] *= outputLevel_;
     }
 }
 

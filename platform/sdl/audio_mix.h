@@ -7,6 +7,7 @@
 // tune's rendering progress.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,6 +76,15 @@ class AudioMix {
     // The same, as 16-bit samples for the device.
     void Render(int16_t* out, size_t frames);
 
+    // Holds the whole output (true) or lets it sound again (false): the sum
+    // fades out over 5 ms, then the tune and every voice stand where they
+    // are and nothing is rendered until it is let go, when it fades in
+    // again. A pause in the background and the program's end are heard as
+    // a short fade, never a step.
+    void Hold(bool held) { held_ = held; }
+    // True once a hold has faded the output to silence (read from any thread).
+    bool HeldSilent() const { return heldSilent_.load(std::memory_order_acquire); }
+
     // The limiter's gain now (1: not limiting).
     float LimiterGain() const { return limiterGain_; }
 
@@ -105,6 +115,10 @@ class AudioMix {
     float tuneLevel_ = 0.0f;    // the fade: 0 silent, 1 full
     void (*tuneEndCall_)(void*) = nullptr;
     void* tuneEndData_ = nullptr;
+
+    bool held_ = false;
+    float outputLevel_ = 1.0f;  // the hold's fade: 0 silent, 1 full
+    std::atomic<bool> heldSilent_{false};
 
     float limiterPeak_ = 0.0f;
     float limiterGain_ = 1.0f;

@@ -85,6 +85,7 @@ class SdlAudio {
     // Opens the output device (or none with noSound), decodes the sounds
     // registered so far and starts rendering a tune named before.
     void Open(const Options& options);
+    // Fades the output out, then closes the device.
     void Close();
 
     void SetSoundMix(int slot, float level, int copies);
@@ -94,7 +95,8 @@ class SdlAudio {
     bool OpenMusic(const std::string& path, std::string& error);
     void PlayMusic();
     void StopMusic();
-    // Holds the device's output where it is, and lets it go on.
+    // Holds the device's output where it is (fading it out over 5 ms), and
+    // lets it go on.
     void Pause(bool paused);
 
     // True when the event is the end-of-tune message of the audio thread;
@@ -113,6 +115,7 @@ class SdlAudio {
     std::string ChooseSoundfont(const Options& options, std::string& problem);
     void StartRendering();
     void StopRendering();
+    void FadeOutBeforeClosing();
     void MusicSilent(const std::string& reason, bool soundfontFix);
     static void SDLCALL FeedDevice(void* self, Uint8* stream, int length);
     static void TuneFinished(void* self);
