@@ -33,6 +33,7 @@ void FillScreen(Colour colour) {
     platform::Trace("\"fill\",%u", static_cast<unsigned>(colour));
     if (!core.run.displayStarted) return;
     platform::Fill(core.run.backBuffer, platform::To565(colour));
+    core.run.backdrop.Forget();
     core.frame.pictureRedrawn = true;
 }
 

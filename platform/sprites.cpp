@@ -3,6 +3,8 @@
 // drawing through the rasteriser.
 #include "platform/sprites.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -40,6 +42,24 @@ platform::Picture LoadDataPicture(const char* name, const std::string& path, std
             return nullptr;
         }
     return picture;
+}
+
+// Tells the backdrop a box that holds all a turned picture may cover: the
+// drawn size about its point on (x, y), as it lies when not turned, or
+// within the circle its farthest corner sweeps.
+void DrawnTurned(int x, int y, int width, int height, int angle, double centreX, double centreY) {
+    if (width <= 0 || height <= 0) return;
+    const double left = centreX * width, top = centreY * height;
+    if (angle % 256 == 0) {
+        const int x0 = x - static_cast<int>(std::ceil(left)) - 2,
+                  y0 = y - static_cast<int>(std::ceil(top)) - 2;
+        platform::core.run.backdrop.Drawn(x0, y0, width + 5, height + 5);
+        return;
+    }
+    const double across = std::max(std::fabs(left), std::fabs(width - left)),
+                 down = std::max(std::fabs(top), std::fabs(height - top));
+    const int r = static_cast<int>(std::ceil(std::hypot(across, down))) + 2;
+    platform::core.run.backdrop.Drawn(x - r, y - r, 2 * r + 1, 2 * r + 1);
 }
 
 }  // namespace
@@ -138,14 +158,18 @@ void DrawSprite(SpriteList list, int slot, int x, int y) {
     if (!core.run.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot)) {
         const platform::Surface565& picture = PictureOf(*s);
-        platform::Blit(core.run.backBuffer, picture, x, y, s->transparent);
-        // An opaque picture over the whole play area: the frame's picture no
-        // longer depends on what was there before (going back runs again
-        // from such a frame).
-        const platform::Surface565& area = core.run.backBuffer;
+        platform::Surface565& area = core.run.backBuffer;
         if (!s->transparent && x <= 0 && y <= 0 && x + picture.width >= area.width &&
-            y + picture.height >= area.height)
+            y + picture.height >= area.height) {
+            // An opaque picture over the whole play area: the frame's picture
+            // no longer depends on what was there before (going back runs
+            // again from such a frame).
+            core.run.backdrop.Lay(area, s->current, x, y);
             core.frame.pictureRedrawn = true;
+        } else {
+            platform::Blit(area, picture, x, y, s->transparent);
+            core.run.backdrop.Drawn(x, y, picture.width, picture.height);
+        }
     }
 }
 
@@ -156,9 +180,11 @@ void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int h
                         x, y, width, height, angle, alpha, platform::JsonNumber(centreX).c_str(),
                         platform::JsonNumber(centreY).c_str());
     if (!core.run.displayStarted) return;
-    if (platform::SpriteSlot* s = Slot(list, slot))
+    if (platform::SpriteSlot* s = Slot(list, slot)) {
         platform::BlitRotated(core.run.backBuffer, PictureOf(*s), x, y, width, height, angle, alpha,
                               centreX, centreY, s->transparent);
+        DrawnTurned(x, y, width, height, angle, centreX, centreY);
+    }
 }
 
 int SpriteWidth(SpriteList list, int slot) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backdrop.h"
 #include "platform/core/cross_hair.h"
 #include "platform/core/devices.h"
 #include "platform/core/latch.h"
@@ -57,6 +58,7 @@ struct Platform {
         unsigned capturedButtons = 0;
 
         Surface565 backBuffer;  // the play area
+        Backdrop backdrop;      // the picture laid over all of it, and what is drawn over that
         Surface565 screen;      // 640 x 480 as shown: frame picture plus play area
         Surface565 framePicture;
         int areaLeft = 0, areaTop = 0;

@@ -462,6 +462,7 @@ bool QuickLoad(const GameHandlers& h, std::string& said) {
     Surface565& area = core.run.backBuffer;
     if (area.width == parts.width && area.height == parts.height) {
         area.pixels = parts.pixels;
+        core.run.backdrop.Forget();
         Blit(core.run.screen, area, core.run.areaLeft, core.run.areaTop, false);
     }
     core.run.frame = parts.frame;

@@ -39,6 +39,7 @@ void PlacePlayArea(int left, int top, int width, int height) {
     ApplyCrossHair();
     if (width != core.run.backBuffer.width || height != core.run.backBuffer.height) {
         core.run.backBuffer.Resize(width, height);
+        core.run.backdrop.Forget();
         core.frame.pictureRedrawn = true;
         RepaintScreen();
     }

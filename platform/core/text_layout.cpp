@@ -211,9 +211,12 @@ void BlendGlyphs(platform::Surface565& target, const void* face, int x, int y, c
         uint32_t ch = platform::NextCodePoint(p);
         if (previous) pen += core.run.glyphs->Kerning(face, previous, ch);
         const platform::Glyph g = core.run.glyphs->GlyphOf(face, ch);
-        if (g.width > 0)
+        if (g.width > 0) {
             platform::BlendMask(target, g.coverage, g.width, g.height, g.pitch, pen + g.left,
                                 y + g.top, colour);
+            if (&target == &core.run.backBuffer)
+                core.run.backdrop.Drawn(pen + g.left, y + g.top, g.width, g.height);
+        }
         pen += g.advance;
         previous = ch;
     }
@@ -237,6 +240,7 @@ void Draw(int x, int y, const char* text, int size, Colour first, bool twice, in
         platform::BlendMasks(core.run.backBuffer, e->coverage, e->masks,
                              static_cast<size_t>(e->width) * e->height, e->width, e->height,
                              e->width, x + e->left, y + e->top, colours);
+        core.run.backdrop.Drawn(x + e->left, y + e->top, e->width, e->height);
         return;
     }
     BlendGlyphs(core.run.backBuffer, face, x, y, text, first);
