@@ -5,10 +5,12 @@
 // what the platform saw during the frame.
 #include "game/shell/state_dump.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -20,7 +22,40 @@ namespace {
 
 platform::OutputFile dumpFile;
 long firstDumped = 0;  // --dump-from: the frames before it have no line
-std::string out;
+
+// The line being written: appended to without a check of its room for each
+// character (a line of a busy frame is some 12 KB, written 20,000 times a
+// second in a fast replay). Its buffer grows, rarely, to the longest line.
+struct Line {
+    std::string buffer = std::string(1 << 16, '\0');
+    size_t used = 0;
+
+    [[gnu::noinline]] void Grow(size_t n) { buffer.resize(std::max(buffer.size() * 2, used + n)); }
+    [[gnu::always_inline]] void Room(size_t n) {
+        if (used + n > buffer.size()) [[unlikely]]
+            Grow(n);
+    }
+    [[gnu::always_inline]] Line& operator+=(char c) {
+        Room(1);
+        buffer[used++] = c;
+        return *this;
+    }
+    [[gnu::always_inline]] void Append(const char* text, size_t n) {
+        Room(n);
+        std::memcpy(&buffer[used], text, n);
+        used += n;
+    }
+    [[gnu::always_inline]] Line& operator+=(const char* text) {
+        Append(text, std::strlen(text));
+        return *this;
+    }
+    Line& operator+=(const std::string& text) {
+        Append(text.data(), text.size());
+        return *this;
+    }
+    void clear() { used = 0; }
+    std::string_view View() const { return {buffer.data(), used}; }
+} out;
 
 // A record whose fields are listed (it has VisitFields).
 template <class T>
@@ -40,12 +75,12 @@ void Value(const T& value) {
         out += value ? '1' : '0';
     } else if constexpr (std::is_floating_point_v<T>) {
         char b[kJsonNumberSize];
-        out.append(b, WriteJsonNumber(value, b));
+        out.Append(b, static_cast<size_t>(WriteJsonNumber(value, b) - b));
     } else if constexpr (std::is_arithmetic_v<T>) {
         // Whole numbers as they are.
         char b[32];
         auto end = std::to_chars(b, b + sizeof b, value).ptr;
-        out.append(b, end);
+        out.Append(b, static_cast<size_t>(end - b));
     } else if constexpr (std::is_array_v<T>) {
         out += '[';
         for (size_t i = 0; i < std::extent_v<T>; ++i) {
@@ -97,7 +132,7 @@ void LauncherFields(const Launcher& launcher, const char* prefix) {
 void WriteState(long frame) {
     out.clear();
     out += "{\"frame\":";
-    out += std::to_string(frame);
+    Value(frame);
     VisitDumpedGame([](const char* name, const auto& variable) {
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(variable)>, Launcher>)
             LauncherFields(variable, name);
@@ -111,13 +146,12 @@ void WriteState(long frame) {
 std::string StateObject(long frame) {
     WriteState(frame);
     out += '}';
-    return out;
+    return std::string(out.View());
 }
 
 bool OpenStateDump(const std::string& path, long from, std::string& error) {
     if (!dumpFile.Open(path, "the state dump", error)) return false;
     firstDumped = from;
-    out.reserve(1 << 16);
     return true;
 }
 
@@ -130,7 +164,9 @@ bool CloseStateDump() {
 void WriteStateDump(long frame) {
     if (!dumpFile.IsOpen() || frame < firstDumped) return;
     WriteState(frame);
-    out += ",\"sounds\":[" + TakeSounds() + "]";
+    out += ",\"sounds\":[";
+    out += TakeSounds();
+    out += ']';
     Named("timerInterval", CurrentTimerInterval());
     int left, top, width, height;
     CurrentPlayArea(left, top, width, height);
@@ -138,8 +174,12 @@ void WriteStateDump(long frame) {
     std::snprintf(b, sizeof b, ",\"playArea\":[%d,%d,%d,%d]", left, top, width, height);
     out += b;
     std::string calls = TakeTrace();
-    if (!calls.empty() || Tracing()) out += ",\"calls\":[" + calls + "]";
+    if (!calls.empty() || Tracing()) {
+        out += ",\"calls\":[";
+        out += calls;
+        out += ']';
+    }
     out += "}\n";
-    dumpFile.Write(out);
+    dumpFile.Write(out.View());
     dumpFile.Flush();
 }
