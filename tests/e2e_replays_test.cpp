@@ -97,11 +97,14 @@ Replay Play(const Recording& r, long traceFrom, std::set<long> keep = {}) {
     while (fgets(buffer, sizeof buffer, pipe)) {
         line += buffer;
         if (line.back() != '\n') continue;
-        out.level.push_back(static_cast<int>(Field(line, "level")));
+        const int level = static_cast<int>(Field(line, "level"));
+        out.level.push_back(level);
         out.attackTime.push_back(static_cast<int>(Field(line, "attackTime")));
         out.bossHealth.push_back(static_cast<int>(Field(line, "bossHealth")));
         out.menuActive.push_back(static_cast<int>(Field(line, "menuActive")));
+        // Only the end screen (level 13) can show them.
         out.closingTexts.push_back(
+            level == 13 &&
             line.find("[\"text\",2,100,\"TAK TO JE VŠECHNO .....\",15,16776960]") !=
                 std::string::npos &&
             line.find("[\"text\",2,150,\"NAPIŠ JAK SE TI TO LÍBILO\",15,16776960]") !=
