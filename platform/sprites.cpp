@@ -58,7 +58,7 @@ void DrawnTurned(int x, int y, int width, int height, int angle, double centreX,
     }
     const double across = std::max(std::fabs(left), std::fabs(width - left)),
                  down = std::max(std::fabs(top), std::fabs(height - top));
-    const int r = static_cast<int>(std::ceil(std::hypot(across, down))) + 2;
+    const int r = static_cast<int>(std::ceil(std::sqrt(across * across + down * down))) + 2;
     platform::core.run.backdrop.Drawn(x - r, y - r, 2 * r + 1, 2 * r + 1);
 }
 

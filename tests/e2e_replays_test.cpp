@@ -80,20 +80,25 @@ struct Replay {
 
 // Replays `r` in one headless run, its dump read through a pipe as it is
 // written: with the platform calls from frame `traceFrom` on (none when it
-// is negative), the lines of the frames `keep` kept whole.
-Replay Play(const Recording& r, long traceFrom, std::set<long> keep = {}) {
+// is negative), the lines of the frames `keep` kept whole, the frames before
+// `dumpFrom` not dumped (their fields read -1).
+Replay Play(const Recording& r, long traceFrom, std::set<long> keep = {}, long dumpFrom = 0) {
     Replay out;
     out.keep = std::move(keep);
     const std::string errors = ScratchPath("stderr.txt");
     const std::string trace = traceFrom < 0 ? "" : " --trace-from " + std::to_string(traceFrom);
+    const std::string from = dumpFrom > 0 ? " --dump-from " + std::to_string(dumpFrom) : "";
     const std::string command = std::string(OBRANA_EXE) + " --headless --data " + OBRANA_TEST_DATA +
-                                " --input " + r.script + " " + r.options + trace +
+                                " --input " + r.script + " " + r.options + trace + from +
                                 " --dump-state /dev/stdout 2>" + errors;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
+    out.level.assign(dumpFrom, -1);
+    out.attackTime = out.bossHealth = out.menuActive = out.level;
+    out.closingTexts.assign(dumpFrom, false);
     std::string line;
     char buffer[1 << 16];
-    long frame = 0;
+    long frame = dumpFrom;
     while (fgets(buffer, sizeof buffer, pipe)) {
         line += buffer;
         if (line.back() != '\n') continue;
@@ -239,9 +244,18 @@ TEST(Replays, FromTheMenuThroughTenLevels) {
 // beaten, the end screen's texts and the return to the menu with level 1.
 TEST(Replays, AWholeGameFromTheMenu) {
     const Recording r = Read("whole-game");
+#ifdef OBRANA_SANITIZED_PROGRAM
+    // The checked program plays the whole game all the same; its states are
+    // looked at from the last boss's fall on (the normal build looks at
+    // every level's end).
+    Replay play = Play(r, r.won, {r.won + 152}, r.won - 1);
+    ASSERT_EQ(play.status, 0);
+    const long won = BossBeaten(play, 12);
+#else
     Replay play = Play(r, r.won, {r.won + 152});
     ASSERT_EQ(play.status, 0);
     const long won = EveryLevelWon(play, 12);
+#endif
     EXPECT_EQ(won, r.won);
     EndScreenReturnsToTheMenu(play, won);
     EndsAsThePlayerEnded(play, r);
