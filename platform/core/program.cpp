@@ -301,7 +301,7 @@ bool LeftShoulderHeld() {
 // stood at the oldest frame kept) instead of running a frame.
 bool RewindTick(const GameHandlers& h) {
     Practice& p = core.practice;
-    const bool wanted = (p.rewindHeld || LeftShoulderHeld()) && !haveScript && h.saveGame;
+    const bool wanted = !haveScript && h.saveGame && (p.rewindHeld || LeftShoulderHeld());
     if (wanted == p.rewinding) {
         if (!wanted) return false;
     } else {
