@@ -75,6 +75,9 @@ TEST_F(Texts, CachedTextsShowTheirGlyphsBlendedOneAfterAnother) {
         {"NAPIŠ JAK SE TI TO LÍBILO", 15, 2, 150, false, 0, 0},
         {"AVAVA Tyj fff W.", 40, 10, 200, false, 0, 0},    // kerned into each other
         {"AVAVA Tyj fff W.", 40, 10, 200, true, 1, 0},     // and its copy over it
+        {"AVAVA ffff", 20, 10, 200, false, 0, 0},          // as small: laid out
+        {"AVAVA ffff", 20, 10, 200, true, 1, 0},           // and its copy over it
+        {"Wfffj", 25, 10, 200, true, 1, 1},                // a copy down and right
         {"Level 12 z 12", 15, 600, 470, true, -2, -3},     // cut at the corner
         {"100 % pevnost brany", 12, -30, -5, true, 0, 0},  // twice at one place
         {std::string(120, 'W'), 12, 0, 300, true, 2, 2},   // longer than the cache holds

@@ -433,6 +433,37 @@ TEST(Raster, MasksBlendedInOnePassAsOneAfterAnother) {
     }
 }
 
+TEST(Raster, MasksBlendedOverTheirRowsInkedPartsAsOneAfterAnother) {
+    // Three masks of one box, each row inked in a part of its own (some rows
+    // not at all), at every clipping offset and through the sixteen-pixel
+    // steps and the tails: the same pixels as three BlendMask calls in turn.
+    constexpr int kW = 37, kH = 7, kCount = 3;
+    constexpr size_t kPlane = kW * kH + 3;  // masks need not lie back to back
+    std::vector<uint8_t> masks(kCount * kPlane + 15, 0);
+    platform::Span spans[kCount * kH];
+    for (int k = 0; k < kCount; ++k)
+        for (int row = 0; row < kH; ++row) {
+            const int from = (k * 7 + row * 5) % 20, to = row == 3 ? from : kW - (k + row) % 9;
+            spans[k * kH + row] = {static_cast<int16_t>(from), static_cast<int16_t>(to)};
+            for (int col = from; col < to; ++col) {
+                const int n = k * kW * kH + row * kW + col;
+                masks[k * kPlane + row * kW + col] = static_cast<uint8_t>(n % 5 == 0    ? 0
+                                                                          : n % 11 == 0 ? 255
+                                                                                        : n * 53);
+            }
+        }
+    for (const uint32_t rgb : {0x000000u, 0x3CF1E2u}) {
+        for (int x = -40; x <= 45; ++x) {
+            Surface565 once = Busy(45, 12), apart = once;
+            const int y = x % 7 - 2;
+            platform::BlendLayers(once, masks.data(), kCount, kPlane, kW, kH, x, y, spans, rgb);
+            for (int k = 0; k < kCount; ++k)
+                platform::BlendMask(apart, &masks[k * kPlane], kW, kH, kW, x, y, rgb);
+            ASSERT_EQ(once.pixels, apart.pixels) << std::hex << rgb << std::dec << " at x = " << x;
+        }
+    }
+}
+
 #ifdef OBRANA_RASTER_DRAWS_V3
 TEST(Raster, ProcessorsWithFusedMultiplyAddDrawTheSamePixels) {
     // The rasteriser built for x86-64-v3 (AVX2, FMA) draws the seeded list

@@ -756,6 +756,82 @@ __attribute__((target("avx2"))) void BlendMasksAvx2(Surface565& dst, const uint8
 }
 #endif
 
+// BlendLayers kW pixels at a time (L: kW 16-bit lanes, B: kW bytes).
+template <class L, class B>
+__attribute__((always_inline)) inline void BlendLayersBody(Surface565& dst, const uint8_t* layers,
+                                                           int count, size_t plane, int width,
+                                                           int height, int x, int y,
+                                                           const Span* spans, uint32_t rgb) {
+    constexpr int kW = sizeof(B);
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(dst.width, x + width), y1 = std::min(dst.height, y + height);
+    if (x0 >= x1 || y0 >= y1 || count <= 0) return;
+    const int from = x0 - x, to = x1 - x;  // the box's columns on the surface
+    const int roomy = dst.width - kW - x;  // column i <= roomy: kW pixels fit
+    const uint16_t cr = (rgb >> 16) & 255, cg = (rgb >> 8) & 255, cb = rgb & 255;
+    const L full = L{} + 255, red = L{} + cr, green = L{} + cg, blue = L{} + cb;
+    for (int k = 0; k < count; ++k) {
+        const uint8_t* coverage = layers + k * plane;
+        for (int row = y0 - y; row < y1 - y; ++row) {
+            const Span span = spans[k * height + row];
+            const int lo = std::max<int>(span.from, from), hi = std::min<int>(span.to, to);
+            const size_t at = static_cast<size_t>(row) * width;
+            uint16_t* d = &dst.pixels[static_cast<size_t>(row + y) * dst.width + x0];
+            int i = lo;
+            for (; i < hi && i <= roomy; i += kW) {
+                B a8;
+                std::memcpy(&a8, coverage + at + i, sizeof a8);
+                if (hi - i < kW)  // past the span's end
+                    a8 &= reinterpret_cast<B>(kIota < static_cast<uint8_t>(hi - i));
+                uint64_t words[kW / 8];
+                std::memcpy(words, &a8, sizeof words);
+                uint64_t inked = 0;
+                for (const uint64_t w : words) inked |= w;
+                if (inked == 0) continue;  // no coverage: the pixels stay as they are
+                L out;
+                std::memcpy(&out, d + (i - from), sizeof out);
+                const L a = __builtin_convertvector(a8, L), inv = full - a;
+                const L r5 = out >> 11, g6 = (out >> 5) & 63, b5 = out & 31;
+                const L r = ((r5 << 3) | (r5 >> 2)) * inv + red * a;
+                const L g = ((g6 << 2) | (g6 >> 4)) * inv + green * a;
+                const L b = ((b5 << 3) | (b5 >> 2)) * inv + blue * a;
+                // A channel / 255 narrowed to 565: red and blue / 255 / 8,
+                // green / 255 / 4, each one division (a multiplication).
+                out = ((r / 2040) << 11) | ((g / 1020) << 5) | (b / 2040);
+                std::memcpy(d + (i - from), &out, sizeof out);
+            }
+            for (; i < hi; ++i) {  // at the surface's right edge
+                const int a = coverage[at + i];
+                if (a == 0) continue;
+                uint16_t& p = d[i - from];
+                const uint32_t old = From565(p);
+                const int r = (cr * a + static_cast<int>((old >> 16) & 255) * (255 - a)) / 255;
+                const int g = (cg * a + static_cast<int>((old >> 8) & 255) * (255 - a)) / 255;
+                const int b = (cb * a + static_cast<int>(old & 255) * (255 - a)) / 255;
+                p = To565((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                          static_cast<uint32_t>(b));
+            }
+        }
+    }
+}
+
+typedef void BlendLayersFn(Surface565&, const uint8_t*, int, size_t, int, int, int, int,
+                           const Span*, uint32_t);
+
+void BlendLayersBase(Surface565& dst, const uint8_t* layers, int count, size_t plane, int width,
+                     int height, int x, int y, const Span* spans, uint32_t rgb) {
+    BlendLayersBody<Lanes16, Bytes16>(dst, layers, count, plane, width, height, x, y, spans, rgb);
+}
+
+#if OBRANA_RASTER_AVX2
+__attribute__((target("avx2"))) void BlendLayersAvx2(Surface565& dst, const uint8_t* layers,
+                                                     int count, size_t plane, int width, int height,
+                                                     int x, int y, const Span* spans,
+                                                     uint32_t rgb) {
+    BlendLayersBody<Lanes16, Bytes16>(dst, layers, count, plane, width, height, x, y, spans, rgb);
+}
+#endif
+
 }  // namespace
 
 void BlendMasks(Surface565& dst, const uint8_t* masks, int count, size_t plane, int width,
@@ -774,6 +850,14 @@ void BlendMasks(Surface565& dst, const uint8_t* masks, int count, size_t plane, 
 void BlendMask(Surface565& dst, const uint8_t* mask, int width, int height, int pitch, int x, int y,
                uint32_t rgb) {
     BlendMasks(dst, mask, 1, 0, width, height, pitch, x, y, &rgb);
+}
+
+void BlendLayers(Surface565& dst, const uint8_t* layers, int count, size_t plane, int width,
+                 int height, int x, int y, const Span* spans, uint32_t rgb) {
+    // The blend of BlendMasks, over each row's span only.
+    static BlendLayersFn* const blend =
+        ChooseForProcessor(BlendLayersBase, OBRANA_AVX2_OR(BlendLayersBase, BlendLayersAvx2));
+    blend(dst, layers, count, plane, width, height, x, y, spans, rgb);
 }
 
 }  // namespace platform

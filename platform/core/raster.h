@@ -71,4 +71,19 @@ constexpr int kMaxMasks = 8;
 void BlendMasks(Surface565& dst, const uint8_t* masks, int count, size_t plane, int width,
                 int height, int pitch, int x, int y, const uint32_t* colours);
 
+// The part [from, to) of a row of a BlendLayers layer outside which the
+// layer has no coverage.
+struct Span {
+    int16_t from = 0, to = 0;
+};
+
+// Blends count coverage masks of the same box (width x height, rows top to
+// bottom, mask k at layers + k * plane) in one colour onto dst with its
+// top-left at (x, y), clipped, as BlendMasks would, visiting only the part
+// spans[k * height + row] of each row of mask k. Up to 15 bytes past the end
+// of a row are read (and not used): the buffer goes on for 15 bytes past the
+// last mask.
+void BlendLayers(Surface565& dst, const uint8_t* layers, int count, size_t plane, int width,
+                 int height, int x, int y, const Span* spans, uint32_t rgb);
+
 }  // namespace platform

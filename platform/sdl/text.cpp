@@ -43,6 +43,9 @@ void FindInk(TtfGlyph& g) {
 struct TtfFace {
     TTF_Font* font = nullptr;
     std::map<uint32_t, TtfGlyph> glyphs;
+    // The glyphs of the ASCII characters once seen, found without a search:
+    // every text the game lays out walks them.
+    const TtfGlyph* ascii[128] = {};
     // Kerning of pairs of characters as looked up last, by a hash of the
     // pair: the status texts ask for the same few pairs every frame.
     struct Kerning {
@@ -86,9 +89,11 @@ std::string MatchFont(const char* family, bool exact = false) {
 }
 
 const TtfGlyph& GlyphFor(TtfFace& face, uint32_t ch) {
+    if (ch < 128 && face.ascii[ch]) return *face.ascii[ch];
     auto it = face.glyphs.find(ch);
     if (it != face.glyphs.end()) return it->second;
     TtfGlyph& g = face.glyphs[ch];
+    if (ch < 128) face.ascii[ch] = &g;  // the map's elements stay where they are
     int minx, maxx, miny, maxy, advance;
     if (TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance) == 0)
         g.advance = advance;
