@@ -12,6 +12,7 @@
 // is the one.
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 #define OBRANA_RASTER_AVX2 1
+#include <immintrin.h>
 #define OBRANA_AVX2_OR(base, avx2) (avx2)
 #else
 #define OBRANA_RASTER_AVX2 0
@@ -478,59 +479,246 @@ __attribute__((always_inline)) inline void StepRun(uint16_t* out, int n, int roo
 
 // Any other angle: along a row u and v are straight lines, stepped in fixed
 // point, and the row is cut to the pixels whose stepped coordinates fall
-// inside the source picture or near its edges. False when the coordinates
-// reach too far for the fixed point (the caller then tests pixel by pixel).
-__attribute__((always_inline)) inline bool DrawTurnedBody(const Job& j) {
+// inside the source picture or near its edges.
+struct Turned {
+    int64_t stepU, stepV;        // per surface column
+    int64_t rowStepU, rowStepV;  // per surface row
+    int64_t limitU, limitV;
+    double inverseU, inverseV;
+    int64_t u, v;  // the raised coordinates of the box's top-left pixel
+    int columns;
+};
+
+// The steps of a turned sprite; false when the coordinates reach too far for
+// the fixed point (the caller then tests pixel by pixel).
+bool TurnedOf(const Job& j, Turned& t) {
     const double reachX = std::max(std::abs(j.x0 - j.x), std::abs(j.x1 - j.x));
     const double reachY = std::max(std::abs(j.y0 - j.y), std::abs(j.y1 - j.y));
     if ((reachX + reachY + j.px) * j.scaleX >= kFixedReach ||
         (reachX + reachY + j.py) * j.scaleY >= kFixedReach || j.x1 - j.x0 > kMaxRun ||
         j.y1 - j.y0 > kMaxRun)
         return false;
-    // Per surface column and per surface row.
-    const int64_t stepU = ToFixed(j.c * j.scaleX), stepV = ToFixed(-j.s * j.scaleY);
-    const int64_t rowStepU = ToFixed(j.s * j.scaleX), rowStepV = ToFixed(j.c * j.scaleY);
-    const int64_t limitU = (static_cast<int64_t>(j.src.width) << kFraction) + 2 * kNearEdge;
-    const int64_t limitV = (static_cast<int64_t>(j.src.height) << kFraction) + 2 * kNearEdge;
-    const double inverseU = stepU ? 1.0 / static_cast<double>(stepU) : 0;
-    const double inverseV = stepV ? 1.0 / static_cast<double>(stepV) : 0;
-    const int columns = j.x1 - j.x0;
-    const Run run = j.alpha < 255 ? Run::Blend : j.colourKey ? Run::Key : Run::Copy;
+    t.stepU = ToFixed(j.c * j.scaleX), t.stepV = ToFixed(-j.s * j.scaleY);
+    t.rowStepU = ToFixed(j.s * j.scaleX), t.rowStepV = ToFixed(j.c * j.scaleY);
+    t.limitU = (static_cast<int64_t>(j.src.width) << kFraction) + 2 * kNearEdge;
+    t.limitV = (static_cast<int64_t>(j.src.height) << kFraction) + 2 * kNearEdge;
+    t.inverseU = t.stepU ? 1.0 / static_cast<double>(t.stepU) : 0;
+    t.inverseV = t.stepV ? 1.0 / static_cast<double>(t.stepV) : 0;
+    t.columns = j.x1 - j.x0;
     const double rx0 = j.x0 - j.x, ry0 = j.y0 - j.y;
-    int64_t u = ToFixed((rx0 * j.c + ry0 * j.s + j.px) * j.scaleX) + kNearEdge;
-    int64_t v = ToFixed((-rx0 * j.s + ry0 * j.c + j.py) * j.scaleY) + kNearEdge;
-    for (int dy = j.y0; dy < j.y1; ++dy, u += rowStepU, v += rowStepV) {
-        int64_t lo = 0, hi = columns;
-        Within(u, stepU, inverseU, limitU, lo, hi);
-        Within(v, stepV, inverseV, limitV, lo, hi);
-        if (lo >= hi) continue;
-        const int n = static_cast<int>(hi - lo);
-        const int64_t tu = u + lo * stepU, tv = v + lo * stepV;
-        const double rx = rx0 + lo, ry = dy - j.y;
-        uint16_t* row = j.SurfaceRow(dy) + j.x0 + lo;
-        const int room = j.dst.width - j.x0 - static_cast<int>(lo);  // pixels from row on
-        switch (run) {
-            case Run::Copy:
-                StepRun<Run::Copy>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
-                break;
-            case Run::Key:
-                StepRun<Run::Key>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
-                break;
-            case Run::Blend:
-                StepRun<Run::Blend>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
-                break;
-        }
-    }
+    t.u = ToFixed((rx0 * j.c + ry0 * j.s + j.px) * j.scaleX) + kNearEdge;
+    t.v = ToFixed((-rx0 * j.s + ry0 * j.c + j.py) * j.scaleY) + kNearEdge;
     return true;
 }
 
+// Row by row: the run of each row, stepped by StepRun.
+template <Run kRun>
+__attribute__((always_inline)) inline void StepRows(const Job& j, const Turned& t) {
+    int64_t u = t.u, v = t.v;
+    for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
+        int64_t lo = 0, hi = t.columns;
+        Within(u, t.stepU, t.inverseU, t.limitU, lo, hi);
+        Within(v, t.stepV, t.inverseV, t.limitV, lo, hi);
+        if (lo >= hi) continue;
+        const int n = static_cast<int>(hi - lo);
+        const int64_t tu = u + lo * t.stepU, tv = v + lo * t.stepV;
+        const double rx = j.x0 - j.x + static_cast<double>(lo), ry = dy - j.y;
+        uint16_t* row = j.SurfaceRow(dy) + j.x0 + lo;
+        const int room = j.dst.width - j.x0 - static_cast<int>(lo);  // pixels from row on
+        StepRun<kRun>(row, n, room, tu, tv, t.stepU, t.stepV, j, rx, ry);
+    }
+}
+
 bool DrawTurnedBase(const Job& j) {
-    return DrawTurnedBody(j);
+    Turned t;
+    if (!TurnedOf(j, t)) return false;
+    if (j.alpha < 255)
+        StepRows<Run::Blend>(j, t);
+    else if (j.colourKey)
+        StepRows<Run::Key>(j, t);
+    else
+        StepRows<Run::Copy>(j, t);
+    return true;
 }
 
 #if OBRANA_RASTER_AVX2
-__attribute__((target("avx2"))) bool DrawTurnedAvx2(const Job& j) {
-    return DrawTurnedBody(j);
+// The turned drawer with AVX2: sixteen pixels at a time, their source pixels
+// fetched by two hardware gathers (even and odd pixels, 32 bits each from a
+// 16-bit texel on, so the texel is the low half), then tested against the
+// key and blended as sixteen 16-bit lanes. Lanes near a source pixel's edge
+// are left out of the gathers and settled by the rule afterwards, as are
+// lanes that fetch the picture's last pixel (32 bits from it would read past
+// the picture).
+#define OBRANA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+template <Run kRun>
+struct Avx2Run {
+    const Job& j;
+    const uint16_t* pixels;
+    int64_t tu, tv, stepU, stepV;
+    double rx, ry;
+    __m256i uE, vE, uO, vO;  // short coordinates of the even and odd pixels
+    __m256i su16, sv16, edge, strides, last, alpha, inv;
+
+    // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
+    // they are near an edge (-1: outside).
+    OBRANA_AVX2_INLINE int Texel(int i) const {
+        const int64_t u = tu + i * stepU, v = tv + i * stepV;
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        return static_cast<int>(
+            pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
+    }
+
+    // Pixel indices of eight lanes, and the lanes the rule settles.
+    OBRANA_AVX2_INLINE __m256i Index(__m256i u, __m256i v, __m256i& settle) const {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i idx =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, kShortFraction), strides),
+                             _mm256_srai_epi32(u, kShortFraction));
+        settle =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(u, edge), zero),
+                                            _mm256_cmpeq_epi32(_mm256_and_si256(v, edge), zero)),
+                            _mm256_cmpeq_epi32(idx, last));
+        return idx;
+    }
+
+    // x / 255 for 0 <= x <= 65025, as Div255.
+    static OBRANA_AVX2_INLINE __m256i Div(__m256i x) {
+        return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);  // 0x8081
+    }
+
+    // The sixteen pixels from out + at on; `in` the lanes of the run (all
+    // ones but in a row's last group), inE and inO the same for the even and
+    // odd pixels' 32-bit lanes.
+    OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, __m256i in, __m256i inE, __m256i inO) {
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i settleE, settleO;
+        const __m256i idxE = Index(uE, vE, settleE), idxO = Index(uO, vO, settleO);
+        settleE = _mm256_and_si256(settleE, inE), settleO = _mm256_and_si256(settleO, inO);
+        const int* base = reinterpret_cast<const int*>(pixels);
+        const __m256i gE =
+            _mm256_mask_i32gather_epi32(zero, base, idxE, _mm256_andnot_si256(settleE, inE), 2);
+        const __m256i gO =
+            _mm256_mask_i32gather_epi32(zero, base, idxO, _mm256_andnot_si256(settleO, inO), 2);
+        const __m256i p = _mm256_blend_epi16(gE, _mm256_slli_epi32(gO, 16), 0xAA);
+        uint16_t* o = out + at;
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
+        __m256i put;
+        if (kRun == Run::Copy) {
+            put = p;
+        } else if (kRun == Run::Key) {
+            put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
+        } else {
+            const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
+            const __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), alpha),
+                                               _mm256_mullo_epi16(_mm256_srli_epi16(old, 11), inv));
+            const __m256i g = _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), alpha),
+                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(old, 5), m63), inv));
+            const __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), alpha),
+                                               _mm256_mullo_epi16(_mm256_and_si256(old, m31), inv));
+            put = _mm256_or_si256(
+                _mm256_or_si256(_mm256_slli_epi16(Div(r), 11), _mm256_slli_epi16(Div(g), 5)),
+                Div(b));
+            if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
+        const __m256i settle = _mm256_blend_epi16(settleE, settleO, 0xAA);
+        if (__builtin_expect(!_mm256_testz_si256(settle, settle), 0)) {
+            alignas(32) uint16_t was[16];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(was), old);
+            // Two mask bits a lane.
+            for (uint32_t m = static_cast<uint32_t>(_mm256_movemask_epi8(settle)); m; m &= m - 1) {
+                const int k = __builtin_ctz(m) / 2;
+                m &= m - 1;
+                o[k] = was[k];
+                PutOne<kRun>(o[k], Texel(at + k), j);
+            }
+        }
+        uE = _mm256_add_epi32(uE, su16), vE = _mm256_add_epi32(vE, sv16);
+        uO = _mm256_add_epi32(uO, su16), vO = _mm256_add_epi32(vO, sv16);
+    }
+};
+
+// n surface pixels from out on (room pixels to the surface's end), as
+// StepRun draws them.
+template <Run kRun>
+OBRANA_AVX2_INLINE void StepRunAvx2(uint16_t* out, int n, int room, int64_t tu, int64_t tv,
+                                    int64_t stepU, int64_t stepV, const Job& j, double rx,
+                                    double ry) {
+    Avx2Run<kRun> r{j,     j.src.pixels.data(),
+                    tu,    tv,
+                    stepU, stepV,
+                    rx,    ry,
+                    {},    {},
+                    {},    {},
+                    {},    {},
+                    {},    {},
+                    {},    {},
+                    {}};
+    int i = 0;
+    if (j.src.width <= kShortSide && j.src.height <= kShortSide) {
+        const int32_t su = ShortStep(stepU), sv = ShortStep(stepV);
+        const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
+        const __m256i su1 = _mm256_set1_epi32(su), sv1 = _mm256_set1_epi32(sv);
+        r.uE = _mm256_add_epi32(_mm256_mullo_epi32(evens, su1), _mm256_set1_epi32(ToShort(tu)));
+        r.vE = _mm256_add_epi32(_mm256_mullo_epi32(evens, sv1), _mm256_set1_epi32(ToShort(tv)));
+        r.uO = _mm256_add_epi32(r.uE, su1), r.vO = _mm256_add_epi32(r.vE, sv1);
+        r.su16 = _mm256_set1_epi32(16 * su), r.sv16 = _mm256_set1_epi32(16 * sv);
+        r.edge = _mm256_set1_epi32(kShortEdgeBits);
+        r.strides = _mm256_set1_epi32(j.src.width);
+        r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
+        r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
+        r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
+        const __m256i all = _mm256_set1_epi32(-1);
+        for (; i + 16 <= n; i += 16) r.Group(out, i, all, all, all);
+        // The last few go as sixteen too where the surface has room: the
+        // lanes past the run are put back as they were.
+        if (i < n && room - i >= 16) {
+            const int left = n - i;
+            const __m256i iota16 =
+                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m256i in =
+                _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
+            const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
+            const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
+            r.Group(out, i, in, inE, inO);
+            i = n;
+        }
+    }
+    for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
+}
+
+// Row by row as StepRows, each run by StepRunAvx2. A run's last group may
+// reach past the surface row into the next ones (its lanes past the run are
+// put back as they were): room counts the pixels to the surface's end.
+template <Run kRun>
+__attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t) {
+    int64_t u = t.u, v = t.v;
+    const int64_t size = static_cast<int64_t>(j.dst.pixels.size());
+    for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
+        int64_t lo = 0, hi = t.columns;
+        Within(u, t.stepU, t.inverseU, t.limitU, lo, hi);
+        Within(v, t.stepV, t.inverseV, t.limitV, lo, hi);
+        if (lo >= hi) continue;
+        const int n = static_cast<int>(hi - lo);
+        const int64_t tu = u + lo * t.stepU, tv = v + lo * t.stepV;
+        const double rx = j.x0 - j.x + static_cast<double>(lo), ry = dy - j.y;
+        const int64_t at = static_cast<int64_t>(dy) * j.dst.width + j.x0 + lo;
+        const int room = static_cast<int>(std::min<int64_t>(size - at, kMaxRun + 16));
+        StepRunAvx2<kRun>(&j.dst.pixels[at], n, room, tu, tv, t.stepU, t.stepV, j, rx, ry);
+    }
+}
+
+bool DrawTurnedAvx2(const Job& j) {
+    Turned t;
+    if (!TurnedOf(j, t)) return false;
+    if (j.alpha < 255)
+        StepRowsAvx2<Run::Blend>(j, t);
+    else if (j.colourKey)
+        StepRowsAvx2<Run::Key>(j, t);
+    else
+        StepRowsAvx2<Run::Copy>(j, t);
+    return true;
 }
 #endif
 
