@@ -201,10 +201,77 @@ struct Job {
     uint16_t* SurfaceRow(int dy) const { return &dst.pixels[static_cast<size_t>(dy) * dst.width]; }
 };
 
+#if OBRANA_RASTER_AVX2
+#define OBRANA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// x / 255 for 0 <= x <= 65025 in sixteen lanes, as Div255: the high half of
+// x * 0x8081, shifted by 7.
+OBRANA_AVX2_INLINE __m256i Div255Avx2(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);  // 0x8081
+}
+
+// Sixteen sprite pixels p blended over the surface's old as Blend565 does.
+OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i alpha, __m256i inv) {
+    const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
+    const __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), alpha),
+                                       _mm256_mullo_epi16(_mm256_srli_epi16(old, 11), inv));
+    const __m256i g =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), alpha),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(old, 5), m63), inv));
+    const __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), alpha),
+                                       _mm256_mullo_epi16(_mm256_and_si256(old, m31), inv));
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(Div255Avx2(r), 11), _mm256_slli_epi16(Div255Avx2(g), 5)),
+        Div255Avx2(b));
+}
+
+// PutSpanBody with AVX2: the blend sixteen pixels at a time as BlendAvx2.
+__attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s, int n, int alpha,
+                                                 bool colourKey) {
+    if (alpha >= 255) {
+        PutSpanBody(d, s, n, alpha, colourKey);
+        return;
+    }
+    const __m256i a = _mm256_set1_epi16(static_cast<int16_t>(alpha));
+    const __m256i inv = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i put = BlendAvx2(p, old, a, inv);
+        if (colourKey)
+            put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), put);
+    }
+    for (; i < n; ++i)
+        if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
+}
+
+// to[i] = from[index[i]] for i < n by hardware gathers of 32 bits from each
+// texel on; from[index[i] + 1] must lie inside the picture too.
+__attribute__((target("avx2"))) void FetchAvx2(uint16_t* to, const uint16_t* from, const int* index,
+                                               int n) {
+    const int* base = reinterpret_cast<const int*>(from);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_i32gather_epi32(
+            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i)), 2);
+        const __m256i b = _mm256_i32gather_epi32(
+            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i + 8)), 2);
+        // Packed a0-3 b0-3 a4-7 b4-7, put in order.
+        const __m256i t = _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_permute4x64_epi64(t, 0xD8));
+    }
+    for (; i < n; ++i) to[i] = from[index[i]];
+}
+#endif
+
 // Unturned, half turned or quarter turned: c and s are 0 or +-1, so one of
 // u and v depends on the surface column alone and the other on the surface
 // row alone. Each is mapped to its source column or row once, in the same
 // double arithmetic as the rule.
+template <bool kAvx2>
 __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
@@ -230,6 +297,28 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     // At natural size and unturned the source row is read straight through.
     bool straight = !swapped;
     for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
+    // A source row (or column) is fetched by gathers where every gather's 32
+    // bits lie inside the picture, so up to the picture's last pixel but one.
+    const uint16_t* gatherable = j.src.pixels.data() + j.src.pixels.size() - 1 -
+                                 std::max(columns[0], columns[n - 1]);  // the indices run one way
+    auto Fetch = [&](uint16_t* to, const uint16_t* from) {
+#if OBRANA_RASTER_AVX2
+        if (kAvx2 && from < gatherable) {
+            FetchAvx2(to, from, columns, n);
+            return;
+        }
+#endif
+        for (int i = 0; i < n; ++i) to[i] = from[columns[i]];
+    };
+    auto Put = [&](uint16_t* to, const uint16_t* from) {
+#if OBRANA_RASTER_AVX2
+        if (kAvx2) {
+            PutSpanAvx2(to, from, n, j.alpha, j.colourKey);
+            return;
+        }
+#endif
+        PutSpanBody(to, from, n, j.alpha, j.colourKey);
+    };
     uint16_t texels[kMaxRun];
     // An enlarged picture shows each source row on several surface rows in
     // turn: the row's pixels are fetched once.
@@ -249,31 +338,31 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
         }
         uint16_t* row = j.SurfaceRow(dy) + first;
         if (straight) {
-            PutSpanBody(row, from + columns[0], n, j.alpha, j.colourKey);
+            Put(row, from + columns[0]);
         } else if (j.alpha >= 255 && !j.colourKey) {
             if (from == fetched) {
                 std::memcpy(row, copied, static_cast<size_t>(n) * sizeof *row);
             } else {
-                for (int i = 0; i < n; ++i) row[i] = from[columns[i]];
+                Fetch(row, from);
                 fetched = from, copied = row;
             }
         } else {
             if (from != fetched) {
-                for (int i = 0; i < n; ++i) texels[i] = from[columns[i]];
+                Fetch(texels, from);
                 fetched = from;
             }
-            PutSpanBody(row, texels, n, j.alpha, j.colourKey);
+            Put(row, texels);
         }
     }
 }
 
 void DrawAxisAlignedBase(const Job& j) {
-    DrawAxisAlignedBody(j);
+    DrawAxisAlignedBody<false>(j);
 }
 
 #if OBRANA_RASTER_AVX2
 __attribute__((target("avx2"))) void DrawAxisAlignedAvx2(const Job& j) {
-    DrawAxisAlignedBody(j);
+    DrawAxisAlignedBody<true>(j);
 }
 #endif
 
@@ -365,6 +454,31 @@ __attribute__((always_inline)) inline void Within(int64_t start, int64_t step, d
     hi = static_cast<int64_t>(to);
     while (lo < hi && !in(lo)) ++lo;
     while (hi > lo && !in(hi - 1)) --hi;
+}
+
+// Within without its loops: the estimates of the ends, floored, are at most
+// two steps before the first step inside and around the last one, so two
+// tests at each end settle them. The estimates are clamped to a step or two
+// around [0, columns), where every value stays in 62 bits.
+__attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t step, double inverse,
+                                                       int64_t limit, int columns, int64_t& lo,
+                                                       int64_t& hi) {
+    auto in = [=](int64_t i) { return static_cast<uint64_t>(start + i * step) < uint64_t(limit); };
+    if (step == 0) {
+        if (!in(0)) hi = lo;
+        return;
+    }
+    const double a = -static_cast<double>(start) * inverse;
+    const double b = static_cast<double>(limit - start) * inverse;
+    const double most = columns;
+    int64_t first = static_cast<int64_t>(Floor(std::clamp(std::min(a, b), -2.0, most)));
+    int64_t end = static_cast<int64_t>(Floor(std::clamp(std::max(a, b), -2.0, most))) + 2;
+    first += !in(first);
+    first += !in(first);
+    end -= !in(end - 1);
+    end -= !in(end - 1);
+    lo = std::max(lo, first);
+    hi = std::min(hi, end);
 }
 
 // What a run of stepped source pixels does on the surface: copied, copied
@@ -549,7 +663,6 @@ bool DrawTurnedBase(const Job& j) {
 // are left out of the gathers and settled by the rule afterwards, as are
 // lanes that fetch the picture's last pixel (32 bits from it would read past
 // the picture).
-#define OBRANA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 template <Run kRun>
 struct Avx2Run {
     const Job& j;
@@ -581,11 +694,6 @@ struct Avx2Run {
         return idx;
     }
 
-    // x / 255 for 0 <= x <= 65025, as Div255.
-    static OBRANA_AVX2_INLINE __m256i Div(__m256i x) {
-        return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);  // 0x8081
-    }
-
     // The sixteen pixels from out + at on; `in` the lanes of the run (all
     // ones but in a row's last group), inE and inO the same for the even and
     // odd pixels' 32-bit lanes.
@@ -608,17 +716,7 @@ struct Avx2Run {
         } else if (kRun == Run::Key) {
             put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
         } else {
-            const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
-            const __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), alpha),
-                                               _mm256_mullo_epi16(_mm256_srli_epi16(old, 11), inv));
-            const __m256i g = _mm256_add_epi16(
-                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), alpha),
-                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(old, 5), m63), inv));
-            const __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), alpha),
-                                               _mm256_mullo_epi16(_mm256_and_si256(old, m31), inv));
-            put = _mm256_or_si256(
-                _mm256_or_si256(_mm256_slli_epi16(Div(r), 11), _mm256_slli_epi16(Div(g), 5)),
-                Div(b));
+            put = BlendAvx2(p, old, alpha, inv);
             if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
@@ -639,73 +737,70 @@ struct Avx2Run {
     }
 };
 
-// n surface pixels from out on (room pixels to the surface's end), as
-// StepRun draws them.
-template <Run kRun>
-OBRANA_AVX2_INLINE void StepRunAvx2(uint16_t* out, int n, int room, int64_t tu, int64_t tv,
-                                    int64_t stepU, int64_t stepV, const Job& j, double rx,
-                                    double ry) {
-    Avx2Run<kRun> r{j,     j.src.pixels.data(),
-                    tu,    tv,
-                    stepU, stepV,
-                    rx,    ry,
-                    {},    {},
-                    {},    {},
-                    {},    {},
-                    {},    {},
-                    {},    {},
-                    {}};
-    int i = 0;
-    if (j.src.width <= kShortSide && j.src.height <= kShortSide) {
-        const int32_t su = ShortStep(stepU), sv = ShortStep(stepV);
-        const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
-        const __m256i su1 = _mm256_set1_epi32(su), sv1 = _mm256_set1_epi32(sv);
-        r.uE = _mm256_add_epi32(_mm256_mullo_epi32(evens, su1), _mm256_set1_epi32(ToShort(tu)));
-        r.vE = _mm256_add_epi32(_mm256_mullo_epi32(evens, sv1), _mm256_set1_epi32(ToShort(tv)));
-        r.uO = _mm256_add_epi32(r.uE, su1), r.vO = _mm256_add_epi32(r.vE, sv1);
-        r.su16 = _mm256_set1_epi32(16 * su), r.sv16 = _mm256_set1_epi32(16 * sv);
-        r.edge = _mm256_set1_epi32(kShortEdgeBits);
-        r.strides = _mm256_set1_epi32(j.src.width);
-        r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
-        r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
-        r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
-        const __m256i all = _mm256_set1_epi32(-1);
-        for (; i + 16 <= n; i += 16) r.Group(out, i, all, all, all);
-        // The last few go as sixteen too where the surface has room: the
-        // lanes past the run are put back as they were.
-        if (i < n && room - i >= 16) {
-            const int left = n - i;
-            const __m256i iota16 =
-                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m256i in =
-                _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
-            const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
-            const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
-            r.Group(out, i, in, inE, inO);
-            i = n;
-        }
-    }
-    for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
-}
-
-// Row by row as StepRows, each run by StepRunAvx2. A run's last group may
-// reach past the surface row into the next ones (its lanes past the run are
-// put back as they were): room counts the pixels to the surface's end.
+// Row by row as StepRows, each run as StepRun draws it, by Avx2Run. A run's
+// last group may reach past the surface row into the next ones (its lanes
+// past the run are put back as they were): room counts the pixels to the
+// surface's end.
 template <Run kRun>
 __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t) {
+    Avx2Run<kRun> r{j,       j.src.pixels.data(),
+                    0,       0,
+                    t.stepU, t.stepV,
+                    0,       0,
+                    {},      {},
+                    {},      {},
+                    {},      {},
+                    {},      {},
+                    {},      {},
+                    {}};
+    const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
+    const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
+    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m256i su1 = _mm256_set1_epi32(su), sv1 = _mm256_set1_epi32(sv);
+    const __m256i evenU = _mm256_mullo_epi32(evens, su1), evenV = _mm256_mullo_epi32(evens, sv1);
+    const __m256i oddU = _mm256_add_epi32(evenU, su1), oddV = _mm256_add_epi32(evenV, sv1);
+    r.su16 = _mm256_set1_epi32(16 * su), r.sv16 = _mm256_set1_epi32(16 * sv);
+    r.edge = _mm256_set1_epi32(kShortEdgeBits);
+    r.strides = _mm256_set1_epi32(j.src.width);
+    r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
+    r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
+    r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
+    const __m256i all = _mm256_set1_epi32(-1);
+    const __m256i iota16 = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+
     int64_t u = t.u, v = t.v;
     const int64_t size = static_cast<int64_t>(j.dst.pixels.size());
     for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
         int64_t lo = 0, hi = t.columns;
-        Within(u, t.stepU, t.inverseU, t.limitU, lo, hi);
-        Within(v, t.stepV, t.inverseV, t.limitV, lo, hi);
+        WithinTwice(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
+        WithinTwice(v, t.stepV, t.inverseV, t.limitV, t.columns, lo, hi);
         if (lo >= hi) continue;
         const int n = static_cast<int>(hi - lo);
-        const int64_t tu = u + lo * t.stepU, tv = v + lo * t.stepV;
-        const double rx = j.x0 - j.x + static_cast<double>(lo), ry = dy - j.y;
+        r.tu = u + lo * t.stepU, r.tv = v + lo * t.stepV;
+        r.rx = j.x0 - j.x + static_cast<double>(lo), r.ry = dy - j.y;
         const int64_t at = static_cast<int64_t>(dy) * j.dst.width + j.x0 + lo;
         const int room = static_cast<int>(std::min<int64_t>(size - at, kMaxRun + 16));
-        StepRunAvx2<kRun>(&j.dst.pixels[at], n, room, tu, tv, t.stepU, t.stepV, j, rx, ry);
+        uint16_t* out = &j.dst.pixels[at];
+        int i = 0;
+        if (short_) {
+            const __m256i u0 = _mm256_set1_epi32(ToShort(r.tu)),
+                          v0 = _mm256_set1_epi32(ToShort(r.tv));
+            r.uE = _mm256_add_epi32(evenU, u0), r.vE = _mm256_add_epi32(evenV, v0);
+            r.uO = _mm256_add_epi32(oddU, u0), r.vO = _mm256_add_epi32(oddV, v0);
+            for (; i + 16 <= n; i += 16) r.Group(out, i, all, all, all);
+            // The last few go as sixteen too where the surface has room: the
+            // lanes past the run are put back as they were.
+            if (i < n && room - i >= 16) {
+                const int left = n - i;
+                const __m256i in =
+                    _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
+                const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
+                const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
+                r.Group(out, i, in, inE, inO);
+                i = n;
+            }
+        }
+        for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
     }
 }
 
