@@ -237,6 +237,7 @@ __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s,
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (colourKey && _mm256_testz_si256(p, p)) continue;  // all black: nothing drawn
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
         __m256i put = BlendAvx2(p, old, a, inv);
         if (colourKey)
@@ -694,6 +695,54 @@ struct Avx2Run {
         return idx;
     }
 
+    // Sixteen texels p put on the surface from o (pixel at of the run) on,
+    // in the lanes `in`; then the rule settles the pixels of settle, whose
+    // mask bits go 1 << kShift a pixel.
+    template <int kShift>
+    OBRANA_AVX2_INLINE void Put(uint16_t* o, int at, __m256i p, __m256i in, uint32_t settle) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
+        __m256i put;
+        if (kRun == Run::Copy) {
+            put = p;
+        } else if (kRun == Run::Key) {
+            put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
+        } else {
+            put = BlendAvx2(p, old, alpha, inv);
+            if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
+        if (__builtin_expect(settle != 0, 0)) {
+            alignas(32) uint16_t was[16];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(was), old);
+            for (uint32_t m = settle; m; m &= m - 1) {
+                const int k = __builtin_ctz(m) >> kShift;
+                if (kShift) m &= m - 1;  // the pixel's second bit
+                o[k] = was[k];
+                PutOne<kRun>(o[k], Texel(at + k), j);
+            }
+        }
+    }
+
+    // A row's last `left` (at most eight) pixels, from out + at on, by one
+    // gather: u and v the short coordinates of eight pixels in a row.
+    OBRANA_AVX2_INLINE void Tail(uint16_t* out, int at, int left, __m256i u, __m256i v) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i in8 =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        __m256i settle;
+        const __m256i idx = Index(u, v, settle);
+        settle = _mm256_and_si256(settle, in8);
+        const __m256i g = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(pixels),
+                                                      idx, _mm256_andnot_si256(settle, in8), 2);
+        // Packed g0-3 0 g4-7 0, put in order; the lanes past eight stay out.
+        const __m256i p = _mm256_permute4x64_epi64(
+            _mm256_packus_epi32(_mm256_and_si256(g, _mm256_set1_epi32(0xFFFF)), zero), 0xD8);
+        const __m256i in = _mm256_permute4x64_epi64(_mm256_packs_epi32(in8, zero), 0xD8);
+        Put<0>(out + at, at, p, in,
+               static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settle))));
+    }
+
     // The sixteen pixels from out + at on; `in` the lanes of the run (all
     // ones but in a row's last group), inE and inO the same for the even and
     // odd pixels' 32-bit lanes.
@@ -708,30 +757,10 @@ struct Avx2Run {
         const __m256i gO =
             _mm256_mask_i32gather_epi32(zero, base, idxO, _mm256_andnot_si256(settleO, inO), 2);
         const __m256i p = _mm256_blend_epi16(gE, _mm256_slli_epi32(gO, 16), 0xAA);
-        uint16_t* o = out + at;
-        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
-        __m256i put;
-        if (kRun == Run::Copy) {
-            put = p;
-        } else if (kRun == Run::Key) {
-            put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
-        } else {
-            put = BlendAvx2(p, old, alpha, inv);
-            if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
-        const __m256i settle = _mm256_blend_epi16(settleE, settleO, 0xAA);
-        if (__builtin_expect(!_mm256_testz_si256(settle, settle), 0)) {
-            alignas(32) uint16_t was[16];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(was), old);
-            // Two mask bits a lane.
-            for (uint32_t m = static_cast<uint32_t>(_mm256_movemask_epi8(settle)); m; m &= m - 1) {
-                const int k = __builtin_ctz(m) / 2;
-                m &= m - 1;
-                o[k] = was[k];
-                PutOne<kRun>(o[k], Texel(at + k), j);
-            }
-        }
+        // Two mask bits a pixel.
+        const uint32_t settle =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_blend_epi16(settleE, settleO, 0xAA)));
+        Put<1>(out + at, at, p, in, settle);
         uE = _mm256_add_epi32(uE, su16), vE = _mm256_add_epi32(vE, sv16);
         uO = _mm256_add_epi32(uO, su16), vO = _mm256_add_epi32(vO, sv16);
     }
@@ -790,7 +819,14 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
             for (; i + 16 <= n; i += 16) r.Group(out, i, all, all, all);
             // The last few go as sixteen too where the surface has room: the
             // lanes past the run are put back as they were.
-            if (i < n && room - i >= 16) {
+            if (i < n && room - i >= 16 && n - i <= 8) {
+                const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+                const int32_t at = ToShort(r.tu) + i * su, atV = ToShort(r.tv) + i * sv;
+                r.Tail(out, i, n - i,
+                       _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1), _mm256_set1_epi32(at)),
+                       _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1), _mm256_set1_epi32(atV)));
+                i = n;
+            } else if (i < n && room - i >= 16) {
                 const int left = n - i;
                 const __m256i in =
                     _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
