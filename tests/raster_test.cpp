@@ -302,6 +302,20 @@ TEST(Raster, EveryPathDrawsThePixelsOfThePlainRule) {
             << t.w << " x " << t.h << " drawn " << t.call.width << " x " << t.call.height
             << " at angle " << t.call.angle;
     }
+    // A keyed picture with a black band wider than sixteen pixels, blended at
+    // natural size, enlarged and turned: the band leaves the surface alone
+    // and the pixels beside it are blended.
+    Surface565 banded = Numbered(21, 3);
+    std::fill(banded.pixels.begin() + 21, banded.pixels.begin() + 42, 0);
+    const Call bands[] = {
+        {25, 15, 21, 3, 0, 120, 0.5, 0.5, true},
+        {25, 15, 42, 9, 0, 120, 0.5, 0.5, true},
+        {25, 15, 42, 9, 64, 200, 0.5, 0.5, true},
+        {25, 15, 42, 9, 7, 120, 0.5, 0.5, true},
+    };
+    for (const Call& c : bands)
+        EXPECT_EQ(Mismatch(banded, 50, 30, c), "")
+            << "banded, angle " << c.angle << ", " << c.width << " x " << c.height;
     // Seeded random calls of every kind.
     std::mt19937 random(5);
     for (int n = 0; n < 400; ++n) {

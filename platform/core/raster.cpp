@@ -12,6 +12,7 @@
 // is the one.
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 #define OBRANA_RASTER_AVX2 1
+#include <immintrin.h>
 #define OBRANA_AVX2_OR(base, avx2) (avx2)
 #else
 #define OBRANA_RASTER_AVX2 0
@@ -200,10 +201,78 @@ struct Job {
     uint16_t* SurfaceRow(int dy) const { return &dst.pixels[static_cast<size_t>(dy) * dst.width]; }
 };
 
+#if OBRANA_RASTER_AVX2
+#define OBRANA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// x / 255 for 0 <= x <= 65025 in sixteen lanes, as Div255: the high half of
+// x * 0x8081, shifted by 7.
+OBRANA_AVX2_INLINE __m256i Div255Avx2(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);  // 0x8081
+}
+
+// Sixteen sprite pixels p blended over the surface's old as Blend565 does.
+OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i alpha, __m256i inv) {
+    const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
+    const __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), alpha),
+                                       _mm256_mullo_epi16(_mm256_srli_epi16(old, 11), inv));
+    const __m256i g =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), alpha),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(old, 5), m63), inv));
+    const __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), alpha),
+                                       _mm256_mullo_epi16(_mm256_and_si256(old, m31), inv));
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(Div255Avx2(r), 11), _mm256_slli_epi16(Div255Avx2(g), 5)),
+        Div255Avx2(b));
+}
+
+// PutSpanBody with AVX2: the blend sixteen pixels at a time as BlendAvx2.
+__attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s, int n, int alpha,
+                                                 bool colourKey) {
+    if (alpha >= 255) {
+        PutSpanBody(d, s, n, alpha, colourKey);
+        return;
+    }
+    const __m256i a = _mm256_set1_epi16(static_cast<int16_t>(alpha));
+    const __m256i inv = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (colourKey && _mm256_testz_si256(p, p)) continue;  // all black: nothing drawn
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i put = BlendAvx2(p, old, a, inv);
+        if (colourKey)
+            put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), put);
+    }
+    for (; i < n; ++i)
+        if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
+}
+
+// to[i] = from[index[i]] for i < n by hardware gathers of 32 bits from each
+// texel on; from[index[i] + 1] must lie inside the picture too.
+__attribute__((target("avx2"))) void FetchAvx2(uint16_t* to, const uint16_t* from, const int* index,
+                                               int n) {
+    const int* base = reinterpret_cast<const int*>(from);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_i32gather_epi32(
+            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i)), 2);
+        const __m256i b = _mm256_i32gather_epi32(
+            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i + 8)), 2);
+        // Packed a0-3 b0-3 a4-7 b4-7, put in order.
+        const __m256i t = _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_permute4x64_epi64(t, 0xD8));
+    }
+    for (; i < n; ++i) to[i] = from[index[i]];
+}
+#endif
+
 // Unturned, half turned or quarter turned: c and s are 0 or +-1, so one of
 // u and v depends on the surface column alone and the other on the surface
 // row alone. Each is mapped to its source column or row once, in the same
 // double arithmetic as the rule.
+template <bool kAvx2>
 __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
@@ -229,6 +298,28 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     // At natural size and unturned the source row is read straight through.
     bool straight = !swapped;
     for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
+    // A source row (or column) is fetched by gathers where every gather's 32
+    // bits lie inside the picture, so up to the picture's last pixel but one.
+    const uint16_t* gatherable = j.src.pixels.data() + j.src.pixels.size() - 1 -
+                                 std::max(columns[0], columns[n - 1]);  // the indices run one way
+    auto Fetch = [&](uint16_t* to, const uint16_t* from) {
+#if OBRANA_RASTER_AVX2
+        if (kAvx2 && from < gatherable) {
+            FetchAvx2(to, from, columns, n);
+            return;
+        }
+#endif
+        for (int i = 0; i < n; ++i) to[i] = from[columns[i]];
+    };
+    auto Put = [&](uint16_t* to, const uint16_t* from) {
+#if OBRANA_RASTER_AVX2
+        if (kAvx2) {
+            PutSpanAvx2(to, from, n, j.alpha, j.colourKey);
+            return;
+        }
+#endif
+        PutSpanBody(to, from, n, j.alpha, j.colourKey);
+    };
     uint16_t texels[kMaxRun];
     // An enlarged picture shows each source row on several surface rows in
     // turn: the row's pixels are fetched once.
@@ -248,31 +339,31 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
         }
         uint16_t* row = j.SurfaceRow(dy) + first;
         if (straight) {
-            PutSpanBody(row, from + columns[0], n, j.alpha, j.colourKey);
+            Put(row, from + columns[0]);
         } else if (j.alpha >= 255 && !j.colourKey) {
             if (from == fetched) {
                 std::memcpy(row, copied, static_cast<size_t>(n) * sizeof *row);
             } else {
-                for (int i = 0; i < n; ++i) row[i] = from[columns[i]];
+                Fetch(row, from);
                 fetched = from, copied = row;
             }
         } else {
             if (from != fetched) {
-                for (int i = 0; i < n; ++i) texels[i] = from[columns[i]];
+                Fetch(texels, from);
                 fetched = from;
             }
-            PutSpanBody(row, texels, n, j.alpha, j.colourKey);
+            Put(row, texels);
         }
     }
 }
 
 void DrawAxisAlignedBase(const Job& j) {
-    DrawAxisAlignedBody(j);
+    DrawAxisAlignedBody<false>(j);
 }
 
 #if OBRANA_RASTER_AVX2
 __attribute__((target("avx2"))) void DrawAxisAlignedAvx2(const Job& j) {
-    DrawAxisAlignedBody(j);
+    DrawAxisAlignedBody<true>(j);
 }
 #endif
 
@@ -364,6 +455,31 @@ __attribute__((always_inline)) inline void Within(int64_t start, int64_t step, d
     hi = static_cast<int64_t>(to);
     while (lo < hi && !in(lo)) ++lo;
     while (hi > lo && !in(hi - 1)) --hi;
+}
+
+// Within without its loops: the estimates of the ends, floored, are at most
+// two steps before the first step inside and around the last one, so two
+// tests at each end settle them. The estimates are clamped to a step or two
+// around [0, columns), where every value stays in 62 bits.
+__attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t step, double inverse,
+                                                       int64_t limit, int columns, int64_t& lo,
+                                                       int64_t& hi) {
+    auto in = [=](int64_t i) { return static_cast<uint64_t>(start + i * step) < uint64_t(limit); };
+    if (step == 0) {
+        if (!in(0)) hi = lo;
+        return;
+    }
+    const double a = -static_cast<double>(start) * inverse;
+    const double b = static_cast<double>(limit - start) * inverse;
+    const double most = columns;
+    int64_t first = static_cast<int64_t>(Floor(std::clamp(std::min(a, b), -2.0, most)));
+    int64_t end = static_cast<int64_t>(Floor(std::clamp(std::max(a, b), -2.0, most))) + 2;
+    first += !in(first);
+    first += !in(first);
+    end -= !in(end - 1);
+    end -= !in(end - 1);
+    lo = std::max(lo, first);
+    hi = std::min(hi, end);
 }
 
 // What a run of stepped source pixels does on the surface: copied, copied
@@ -478,59 +594,262 @@ __attribute__((always_inline)) inline void StepRun(uint16_t* out, int n, int roo
 
 // Any other angle: along a row u and v are straight lines, stepped in fixed
 // point, and the row is cut to the pixels whose stepped coordinates fall
-// inside the source picture or near its edges. False when the coordinates
-// reach too far for the fixed point (the caller then tests pixel by pixel).
-__attribute__((always_inline)) inline bool DrawTurnedBody(const Job& j) {
+// inside the source picture or near its edges.
+struct Turned {
+    int64_t stepU, stepV;        // per surface column
+    int64_t rowStepU, rowStepV;  // per surface row
+    int64_t limitU, limitV;
+    double inverseU, inverseV;
+    int64_t u, v;  // the raised coordinates of the box's top-left pixel
+    int columns;
+};
+
+// The steps of a turned sprite; false when the coordinates reach too far for
+// the fixed point (the caller then tests pixel by pixel).
+bool TurnedOf(const Job& j, Turned& t) {
     const double reachX = std::max(std::abs(j.x0 - j.x), std::abs(j.x1 - j.x));
     const double reachY = std::max(std::abs(j.y0 - j.y), std::abs(j.y1 - j.y));
     if ((reachX + reachY + j.px) * j.scaleX >= kFixedReach ||
         (reachX + reachY + j.py) * j.scaleY >= kFixedReach || j.x1 - j.x0 > kMaxRun ||
         j.y1 - j.y0 > kMaxRun)
         return false;
-    // Per surface column and per surface row.
-    const int64_t stepU = ToFixed(j.c * j.scaleX), stepV = ToFixed(-j.s * j.scaleY);
-    const int64_t rowStepU = ToFixed(j.s * j.scaleX), rowStepV = ToFixed(j.c * j.scaleY);
-    const int64_t limitU = (static_cast<int64_t>(j.src.width) << kFraction) + 2 * kNearEdge;
-    const int64_t limitV = (static_cast<int64_t>(j.src.height) << kFraction) + 2 * kNearEdge;
-    const double inverseU = stepU ? 1.0 / static_cast<double>(stepU) : 0;
-    const double inverseV = stepV ? 1.0 / static_cast<double>(stepV) : 0;
-    const int columns = j.x1 - j.x0;
-    const Run run = j.alpha < 255 ? Run::Blend : j.colourKey ? Run::Key : Run::Copy;
+    t.stepU = ToFixed(j.c * j.scaleX), t.stepV = ToFixed(-j.s * j.scaleY);
+    t.rowStepU = ToFixed(j.s * j.scaleX), t.rowStepV = ToFixed(j.c * j.scaleY);
+    t.limitU = (static_cast<int64_t>(j.src.width) << kFraction) + 2 * kNearEdge;
+    t.limitV = (static_cast<int64_t>(j.src.height) << kFraction) + 2 * kNearEdge;
+    t.inverseU = t.stepU ? 1.0 / static_cast<double>(t.stepU) : 0;
+    t.inverseV = t.stepV ? 1.0 / static_cast<double>(t.stepV) : 0;
+    t.columns = j.x1 - j.x0;
     const double rx0 = j.x0 - j.x, ry0 = j.y0 - j.y;
-    int64_t u = ToFixed((rx0 * j.c + ry0 * j.s + j.px) * j.scaleX) + kNearEdge;
-    int64_t v = ToFixed((-rx0 * j.s + ry0 * j.c + j.py) * j.scaleY) + kNearEdge;
-    for (int dy = j.y0; dy < j.y1; ++dy, u += rowStepU, v += rowStepV) {
-        int64_t lo = 0, hi = columns;
-        Within(u, stepU, inverseU, limitU, lo, hi);
-        Within(v, stepV, inverseV, limitV, lo, hi);
-        if (lo >= hi) continue;
-        const int n = static_cast<int>(hi - lo);
-        const int64_t tu = u + lo * stepU, tv = v + lo * stepV;
-        const double rx = rx0 + lo, ry = dy - j.y;
-        uint16_t* row = j.SurfaceRow(dy) + j.x0 + lo;
-        const int room = j.dst.width - j.x0 - static_cast<int>(lo);  // pixels from row on
-        switch (run) {
-            case Run::Copy:
-                StepRun<Run::Copy>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
-                break;
-            case Run::Key:
-                StepRun<Run::Key>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
-                break;
-            case Run::Blend:
-                StepRun<Run::Blend>(row, n, room, tu, tv, stepU, stepV, j, rx, ry);
-                break;
-        }
-    }
+    t.u = ToFixed((rx0 * j.c + ry0 * j.s + j.px) * j.scaleX) + kNearEdge;
+    t.v = ToFixed((-rx0 * j.s + ry0 * j.c + j.py) * j.scaleY) + kNearEdge;
     return true;
 }
 
+// Row by row: the run of each row, stepped by StepRun.
+template <Run kRun>
+__attribute__((always_inline)) inline void StepRows(const Job& j, const Turned& t) {
+    int64_t u = t.u, v = t.v;
+    for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
+        int64_t lo = 0, hi = t.columns;
+        Within(u, t.stepU, t.inverseU, t.limitU, lo, hi);
+        Within(v, t.stepV, t.inverseV, t.limitV, lo, hi);
+        if (lo >= hi) continue;
+        const int n = static_cast<int>(hi - lo);
+        const int64_t tu = u + lo * t.stepU, tv = v + lo * t.stepV;
+        const double rx = j.x0 - j.x + static_cast<double>(lo), ry = dy - j.y;
+        uint16_t* row = j.SurfaceRow(dy) + j.x0 + lo;
+        const int room = j.dst.width - j.x0 - static_cast<int>(lo);  // pixels from row on
+        StepRun<kRun>(row, n, room, tu, tv, t.stepU, t.stepV, j, rx, ry);
+    }
+}
+
 bool DrawTurnedBase(const Job& j) {
-    return DrawTurnedBody(j);
+    Turned t;
+    if (!TurnedOf(j, t)) return false;
+    if (j.alpha < 255)
+        StepRows<Run::Blend>(j, t);
+    else if (j.colourKey)
+        StepRows<Run::Key>(j, t);
+    else
+        StepRows<Run::Copy>(j, t);
+    return true;
 }
 
 #if OBRANA_RASTER_AVX2
-__attribute__((target("avx2"))) bool DrawTurnedAvx2(const Job& j) {
-    return DrawTurnedBody(j);
+// The turned drawer with AVX2: sixteen pixels at a time, their source pixels
+// fetched by two hardware gathers (even and odd pixels, 32 bits each from a
+// 16-bit texel on, so the texel is the low half), then tested against the
+// key and blended as sixteen 16-bit lanes. Lanes near a source pixel's edge
+// are left out of the gathers and settled by the rule afterwards, as are
+// lanes that fetch the picture's last pixel (32 bits from it would read past
+// the picture).
+template <Run kRun>
+struct Avx2Run {
+    const Job& j;
+    const uint16_t* pixels;
+    int64_t tu, tv, stepU, stepV;
+    double rx, ry;
+    __m256i uE, vE, uO, vO;  // short coordinates of the even and odd pixels
+    __m256i su16, sv16, edge, strides, last, alpha, inv;
+
+    // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
+    // they are near an edge (-1: outside).
+    OBRANA_AVX2_INLINE int Texel(int i) const {
+        const int64_t u = tu + i * stepU, v = tv + i * stepV;
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        return static_cast<int>(
+            pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
+    }
+
+    // Pixel indices of eight lanes, and the lanes the rule settles.
+    OBRANA_AVX2_INLINE __m256i Index(__m256i u, __m256i v, __m256i& settle) const {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i idx =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, kShortFraction), strides),
+                             _mm256_srai_epi32(u, kShortFraction));
+        settle =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(u, edge), zero),
+                                            _mm256_cmpeq_epi32(_mm256_and_si256(v, edge), zero)),
+                            _mm256_cmpeq_epi32(idx, last));
+        return idx;
+    }
+
+    // Sixteen texels p put on the surface from o (pixel at of the run) on,
+    // in the lanes `in`; then the rule settles the pixels of settle, whose
+    // mask bits go 1 << kShift a pixel.
+    template <int kShift>
+    OBRANA_AVX2_INLINE void Put(uint16_t* o, int at, __m256i p, __m256i in, uint32_t settle) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
+        __m256i put;
+        if (kRun == Run::Copy) {
+            put = p;
+        } else if (kRun == Run::Key) {
+            put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
+        } else {
+            put = BlendAvx2(p, old, alpha, inv);
+            if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
+        if (__builtin_expect(settle != 0, 0)) {
+            alignas(32) uint16_t was[16];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(was), old);
+            for (uint32_t m = settle; m; m &= m - 1) {
+                const int k = __builtin_ctz(m) >> kShift;
+                if (kShift) m &= m - 1;  // the pixel's second bit
+                o[k] = was[k];
+                PutOne<kRun>(o[k], Texel(at + k), j);
+            }
+        }
+    }
+
+    // A row's last `left` (at most eight) pixels, from out + at on, by one
+    // gather: u and v the short coordinates of eight pixels in a row.
+    OBRANA_AVX2_INLINE void Tail(uint16_t* out, int at, int left, __m256i u, __m256i v) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i in8 =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        __m256i settle;
+        const __m256i idx = Index(u, v, settle);
+        settle = _mm256_and_si256(settle, in8);
+        const __m256i g = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(pixels),
+                                                      idx, _mm256_andnot_si256(settle, in8), 2);
+        // Packed g0-3 0 g4-7 0, put in order; the lanes past eight stay out.
+        const __m256i p = _mm256_permute4x64_epi64(
+            _mm256_packus_epi32(_mm256_and_si256(g, _mm256_set1_epi32(0xFFFF)), zero), 0xD8);
+        const __m256i in = _mm256_permute4x64_epi64(_mm256_packs_epi32(in8, zero), 0xD8);
+        Put<0>(out + at, at, p, in,
+               static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settle))));
+    }
+
+    // The sixteen pixels from out + at on; `in` the lanes of the run (all
+    // ones but in a row's last group), inE and inO the same for the even and
+    // odd pixels' 32-bit lanes.
+    OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, __m256i in, __m256i inE, __m256i inO) {
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i settleE, settleO;
+        const __m256i idxE = Index(uE, vE, settleE), idxO = Index(uO, vO, settleO);
+        settleE = _mm256_and_si256(settleE, inE), settleO = _mm256_and_si256(settleO, inO);
+        const int* base = reinterpret_cast<const int*>(pixels);
+        const __m256i gE =
+            _mm256_mask_i32gather_epi32(zero, base, idxE, _mm256_andnot_si256(settleE, inE), 2);
+        const __m256i gO =
+            _mm256_mask_i32gather_epi32(zero, base, idxO, _mm256_andnot_si256(settleO, inO), 2);
+        const __m256i p = _mm256_blend_epi16(gE, _mm256_slli_epi32(gO, 16), 0xAA);
+        // Two mask bits a pixel.
+        const uint32_t settle =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_blend_epi16(settleE, settleO, 0xAA)));
+        Put<1>(out + at, at, p, in, settle);
+        uE = _mm256_add_epi32(uE, su16), vE = _mm256_add_epi32(vE, sv16);
+        uO = _mm256_add_epi32(uO, su16), vO = _mm256_add_epi32(vO, sv16);
+    }
+};
+
+// Row by row as StepRows, each run as StepRun draws it, by Avx2Run. A run's
+// last group may reach past the surface row into the next ones (its lanes
+// past the run are put back as they were): room counts the pixels to the
+// surface's end.
+template <Run kRun>
+__attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t) {
+    Avx2Run<kRun> r{j,       j.src.pixels.data(),
+                    0,       0,
+                    t.stepU, t.stepV,
+                    0,       0,
+                    {},      {},
+                    {},      {},
+                    {},      {},
+                    {},      {},
+                    {},      {},
+                    {}};
+    const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
+    const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
+    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m256i su1 = _mm256_set1_epi32(su), sv1 = _mm256_set1_epi32(sv);
+    const __m256i evenU = _mm256_mullo_epi32(evens, su1), evenV = _mm256_mullo_epi32(evens, sv1);
+    const __m256i oddU = _mm256_add_epi32(evenU, su1), oddV = _mm256_add_epi32(evenV, sv1);
+    r.su16 = _mm256_set1_epi32(16 * su), r.sv16 = _mm256_set1_epi32(16 * sv);
+    r.edge = _mm256_set1_epi32(kShortEdgeBits);
+    r.strides = _mm256_set1_epi32(j.src.width);
+    r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
+    r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
+    r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
+    const __m256i all = _mm256_set1_epi32(-1);
+    const __m256i iota16 = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+
+    int64_t u = t.u, v = t.v;
+    const int64_t size = static_cast<int64_t>(j.dst.pixels.size());
+    for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
+        int64_t lo = 0, hi = t.columns;
+        WithinTwice(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
+        WithinTwice(v, t.stepV, t.inverseV, t.limitV, t.columns, lo, hi);
+        if (lo >= hi) continue;
+        const int n = static_cast<int>(hi - lo);
+        r.tu = u + lo * t.stepU, r.tv = v + lo * t.stepV;
+        r.rx = j.x0 - j.x + static_cast<double>(lo), r.ry = dy - j.y;
+        const int64_t at = static_cast<int64_t>(dy) * j.dst.width + j.x0 + lo;
+        const int room = static_cast<int>(std::min<int64_t>(size - at, kMaxRun + 16));
+        uint16_t* out = &j.dst.pixels[at];
+        int i = 0;
+        if (short_) {
+            const __m256i u0 = _mm256_set1_epi32(ToShort(r.tu)),
+                          v0 = _mm256_set1_epi32(ToShort(r.tv));
+            r.uE = _mm256_add_epi32(evenU, u0), r.vE = _mm256_add_epi32(evenV, v0);
+            r.uO = _mm256_add_epi32(oddU, u0), r.vO = _mm256_add_epi32(oddV, v0);
+            for (; i + 16 <= n; i += 16) r.Group(out, i, all, all, all);
+            // The last few go as sixteen too where the surface has room: the
+            // lanes past the run are put back as they were.
+            if (i < n && room - i >= 16 && n - i <= 8) {
+                const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+                const int32_t at = ToShort(r.tu) + i * su, atV = ToShort(r.tv) + i * sv;
+                r.Tail(out, i, n - i,
+                       _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1), _mm256_set1_epi32(at)),
+                       _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1), _mm256_set1_epi32(atV)));
+                i = n;
+            } else if (i < n && room - i >= 16) {
+                const int left = n - i;
+                const __m256i in =
+                    _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
+                const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
+                const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
+                r.Group(out, i, in, inE, inO);
+                i = n;
+            }
+        }
+        for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
+    }
+}
+
+bool DrawTurnedAvx2(const Job& j) {
+    Turned t;
+    if (!TurnedOf(j, t)) return false;
+    if (j.alpha < 255)
+        StepRowsAvx2<Run::Blend>(j, t);
+    else if (j.colourKey)
+        StepRowsAvx2<Run::Key>(j, t);
+    else
+        StepRowsAvx2<Run::Copy>(j, t);
+    return true;
 }
 #endif
 
