@@ -666,6 +666,12 @@ bool DrawTurnedBase(const Job& j) {
 // are left out of the gathers and settled by the rule afterwards, as are
 // lanes that fetch the picture's last pixel (32 bits from it would read past
 // the picture).
+// The low 32 bits of v: the short coordinates wrap as the vector lanes do
+// (lanes outside the run may wrap; those in it never do).
+inline int32_t Wrapped(int64_t v) {
+    return static_cast<int32_t>(v);
+}
+
 template <Run kRun>
 struct Avx2Run {
     const Job& j;
@@ -793,10 +799,11 @@ struct Avx2Run {
         const int left = n - i;
         if (left <= 8) {
             const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-            Tail<kCorner>(
-                out, i, left,
-                _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1), _mm256_set1_epi32(u0 + i * su)),
-                _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1), _mm256_set1_epi32(v0 + i * sv)));
+            Tail<kCorner>(out, i, left,
+                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1),
+                                           _mm256_set1_epi32(Wrapped(u0 + int64_t{i} * su))),
+                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1),
+                                           _mm256_set1_epi32(Wrapped(v0 + int64_t{i} * sv))));
         } else {
             const __m256i iota16 =
                 _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -834,7 +841,8 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
     r.su1 = _mm256_set1_epi32(r.su), r.sv1 = _mm256_set1_epi32(r.sv);
     r.evenU = _mm256_mullo_epi32(evens, r.su1), r.evenV = _mm256_mullo_epi32(evens, r.sv1);
-    r.su16 = _mm256_set1_epi32(16 * r.su), r.sv16 = _mm256_set1_epi32(16 * r.sv);
+    r.su16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.su));
+    r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.sv));
     r.edge = _mm256_set1_epi32(kShortEdgeBits);
     r.strides = _mm256_set1_epi32(j.src.width);
     r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
