@@ -472,8 +472,10 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
     const double a = -static_cast<double>(start) * inverse;
     const double b = static_cast<double>(limit - start) * inverse;
     const double most = columns;
-    int64_t first = static_cast<int64_t>(Floor(std::clamp(std::min(a, b), -2.0, most)));
-    int64_t end = static_cast<int64_t>(Floor(std::clamp(std::max(a, b), -2.0, most))) + 2;
+    // Clamped first (max and min of doubles, without branches), floored as
+    // the truncation of a number raised above 0.
+    int64_t first = static_cast<int64_t>(std::max(-2.0, std::min(std::min(a, b), most)) + 3) - 3;
+    int64_t end = static_cast<int64_t>(std::max(-2.0, std::min(std::max(a, b), most)) + 3) - 1;
     first += !in(first);
     first += !in(first);
     end -= !in(end - 1);
@@ -664,6 +666,12 @@ bool DrawTurnedBase(const Job& j) {
 // are left out of the gathers and settled by the rule afterwards, as are
 // lanes that fetch the picture's last pixel (32 bits from it would read past
 // the picture).
+// The low 32 bits of v: the short coordinates wrap as the vector lanes do
+// (lanes outside the run may wrap; those in it never do).
+inline int32_t Wrapped(int64_t v) {
+    return static_cast<int32_t>(v);
+}
+
 template <Run kRun>
 struct Avx2Run {
     const Job& j;
@@ -672,6 +680,9 @@ struct Avx2Run {
     double rx, ry;
     __m256i uE, vE, uO, vO;  // short coordinates of the even and odd pixels
     __m256i su16, sv16, edge, strides, last, alpha, inv;
+    int32_t su, sv;        // short steps
+    __m256i su1, sv1;      // the same in every lane
+    __m256i evenU, evenV;  // the even pixels' offsets from a run's first
 
     // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
     // they are near an edge (-1: outside).
@@ -682,16 +693,18 @@ struct Avx2Run {
             pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
     }
 
-    // Pixel indices of eight lanes, and the lanes the rule settles.
+    // Pixel indices of eight lanes, and the lanes the rule settles: those
+    // near an edge, and with kCorner (where the run may reach the picture's
+    // last pixel) those that fetch the last pixel.
+    template <bool kCorner>
     OBRANA_AVX2_INLINE __m256i Index(__m256i u, __m256i v, __m256i& settle) const {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i idx =
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, kShortFraction), strides),
                              _mm256_srai_epi32(u, kShortFraction));
-        settle =
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(u, edge), zero),
-                                            _mm256_cmpeq_epi32(_mm256_and_si256(v, edge), zero)),
-                            _mm256_cmpeq_epi32(idx, last));
+        settle = _mm256_cmpeq_epi32(
+            _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)), zero);
+        if (kCorner) settle = _mm256_or_si256(settle, _mm256_cmpeq_epi32(idx, last));
         return idx;
     }
 
@@ -726,12 +739,13 @@ struct Avx2Run {
 
     // A row's last `left` (at most eight) pixels, from out + at on, by one
     // gather: u and v the short coordinates of eight pixels in a row.
+    template <bool kCorner>
     OBRANA_AVX2_INLINE void Tail(uint16_t* out, int at, int left, __m256i u, __m256i v) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i in8 =
             _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         __m256i settle;
-        const __m256i idx = Index(u, v, settle);
+        const __m256i idx = Index<kCorner>(u, v, settle);
         settle = _mm256_and_si256(settle, in8);
         const __m256i g = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(pixels),
                                                       idx, _mm256_andnot_si256(settle, in8), 2);
@@ -746,10 +760,12 @@ struct Avx2Run {
     // The sixteen pixels from out + at on; `in` the lanes of the run (all
     // ones but in a row's last group), inE and inO the same for the even and
     // odd pixels' 32-bit lanes.
+    template <bool kCorner>
     OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, __m256i in, __m256i inE, __m256i inO) {
         const __m256i zero = _mm256_setzero_si256();
         __m256i settleE, settleO;
-        const __m256i idxE = Index(uE, vE, settleE), idxO = Index(uO, vO, settleO);
+        const __m256i idxE = Index<kCorner>(uE, vE, settleE);
+        const __m256i idxO = Index<kCorner>(uO, vO, settleO);
         settleE = _mm256_and_si256(settleE, inE), settleO = _mm256_and_si256(settleO, inO);
         const int* base = reinterpret_cast<const int*>(pixels);
         const __m256i gE =
@@ -763,6 +779,41 @@ struct Avx2Run {
         Put<1>(out + at, at, p, in, settle);
         uE = _mm256_add_epi32(uE, su16), vE = _mm256_add_epi32(vE, sv16);
         uO = _mm256_add_epi32(uO, su16), vO = _mm256_add_epi32(vO, sv16);
+    }
+
+    // The run of n pixels from out on (room pixels to the surface's end)
+    // whose first pixel's short coordinates are (u0, v0), as far as the
+    // groups of sixteen go; returns the pixels done.
+    template <bool kCorner>
+    OBRANA_AVX2_INLINE int Row(uint16_t* out, int n, int room, int32_t u0, int32_t v0) {
+        const __m256i all = _mm256_set1_epi32(-1);
+        const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
+        uE = _mm256_add_epi32(evenU, _mm256_set1_epi32(u0));
+        vE = _mm256_add_epi32(evenV, _mm256_set1_epi32(v0));
+        uO = _mm256_add_epi32(uE, su1), vO = _mm256_add_epi32(vE, sv1);
+        int i = 0;
+        for (; i + 16 <= n; i += 16) Group<kCorner>(out, i, all, all, all);
+        if (i >= n || room - i < 16) return i;
+        // The last few go as sixteen too where the surface has room: the
+        // lanes past the run are put back as they were.
+        const int left = n - i;
+        if (left <= 8) {
+            const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+            Tail<kCorner>(out, i, left,
+                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1),
+                                           _mm256_set1_epi32(Wrapped(u0 + int64_t{i} * su))),
+                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1),
+                                           _mm256_set1_epi32(Wrapped(v0 + int64_t{i} * sv))));
+        } else {
+            const __m256i iota16 =
+                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m256i in =
+                _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
+            const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
+            const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
+            Group<kCorner>(out, i, in, inE, inO);
+        }
+        return n;
     }
 };
 
@@ -781,21 +832,22 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
                     {},      {},
                     {},      {},
                     {},      {},
+                    {},      0,
+                    0,       {},
+                    {},      {},
                     {}};
     const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
-    const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
+    r.su = ShortStep(t.stepU), r.sv = ShortStep(t.stepV);
     const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
-    const __m256i su1 = _mm256_set1_epi32(su), sv1 = _mm256_set1_epi32(sv);
-    const __m256i evenU = _mm256_mullo_epi32(evens, su1), evenV = _mm256_mullo_epi32(evens, sv1);
-    const __m256i oddU = _mm256_add_epi32(evenU, su1), oddV = _mm256_add_epi32(evenV, sv1);
-    r.su16 = _mm256_set1_epi32(16 * su), r.sv16 = _mm256_set1_epi32(16 * sv);
+    r.su1 = _mm256_set1_epi32(r.su), r.sv1 = _mm256_set1_epi32(r.sv);
+    r.evenU = _mm256_mullo_epi32(evens, r.su1), r.evenV = _mm256_mullo_epi32(evens, r.sv1);
+    r.su16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.su));
+    r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.sv));
     r.edge = _mm256_set1_epi32(kShortEdgeBits);
     r.strides = _mm256_set1_epi32(j.src.width);
     r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
     r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
     r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
-    const __m256i all = _mm256_set1_epi32(-1);
-    const __m256i iota16 = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 
     int64_t u = t.u, v = t.v;
     const int64_t size = static_cast<int64_t>(j.dst.pixels.size());
@@ -812,29 +864,15 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
         uint16_t* out = &j.dst.pixels[at];
         int i = 0;
         if (short_) {
-            const __m256i u0 = _mm256_set1_epi32(ToShort(r.tu)),
-                          v0 = _mm256_set1_epi32(ToShort(r.tv));
-            r.uE = _mm256_add_epi32(evenU, u0), r.vE = _mm256_add_epi32(evenV, v0);
-            r.uO = _mm256_add_epi32(oddU, u0), r.vO = _mm256_add_epi32(oddV, v0);
-            for (; i + 16 <= n; i += 16) r.Group(out, i, all, all, all);
-            // The last few go as sixteen too where the surface has room: the
-            // lanes past the run are put back as they were.
-            if (i < n && room - i >= 16 && n - i <= 8) {
-                const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-                const int32_t at = ToShort(r.tu) + i * su, atV = ToShort(r.tv) + i * sv;
-                r.Tail(out, i, n - i,
-                       _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1), _mm256_set1_epi32(at)),
-                       _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1), _mm256_set1_epi32(atV)));
-                i = n;
-            } else if (i < n && room - i >= 16) {
-                const int left = n - i;
-                const __m256i in =
-                    _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
-                const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
-                const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
-                r.Group(out, i, in, inE, inO);
-                i = n;
-            }
+            // The run reaches the picture's last pixel only if it reaches its
+            // last column and its last row (the raised coordinates run
+            // straight, so their ends bound them).
+            const int64_t uEnd = r.tu + (n - 1) * t.stepU, vEnd = r.tv + (n - 1) * t.stepV;
+            const bool corner = (std::max(r.tu, uEnd) >> kFraction) >= j.src.width - 1 &&
+                                (std::max(r.tv, vEnd) >> kFraction) >= j.src.height - 1;
+            const int32_t u0 = ToShort(r.tu), v0 = ToShort(r.tv);
+            i = corner ? r.template Row<true>(out, n, room, u0, v0)
+                       : r.template Row<false>(out, n, room, u0, v0);
         }
         for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
     }
