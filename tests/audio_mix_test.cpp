@@ -598,7 +598,7 @@ TEST(AudioMix, TheReturnsToTheMenuKeepTheMusicGoing) {
         script += std::to_string(start) + " hold up\n" + std::to_string(start + 1) + " hold\n" +
                   std::to_string(start + 3) + " hold bomb\n" + std::to_string(start + 4) +
                   " hold\n" + std::to_string(start + 24) + " key escape\n";
-    const std::vector<int16_t> pcm = ProgramOutput("returns", script, "--frames 160");
+    const std::vector<int16_t> pcm = ProgramOutput("returns", script, "--frames 200");
     ASSERT_GT(pcm.size(), size_t(platform::kMixRate) * 2 * 4) << "at least 4 s of sound";
     const size_t begun = static_cast<size_t>(
         std::find_if(pcm.begin(), pcm.end(), [](int16_t s) { return s != 0; }) - pcm.begin());
@@ -608,8 +608,10 @@ TEST(AudioMix, TheReturnsToTheMenuKeepTheMusicGoing) {
     size_t end = pcm.size() / 2 * 2;
     while (end > from && pcm[end - 1] == 0 && pcm[end - 2] == 0) end -= 2;
     // An unanswered stop would fade the music out a quarter of a second
-    // after the last return (frame 145), long before the end at frame 160.
-    EXPECT_LT((pcm.size() - end) / 2, size_t(platform::kMixRate / 10))
+    // after the last return (frame 145), more than a second before the end
+    // at frame 200; the device may play a block or two of silence after
+    // the end's fade.
+    EXPECT_LT((pcm.size() - end) / 2, size_t(platform::kMixRate / 4))
         << "frames of silence before the program's end";
     EXPECT_LT(LongestDigitalSilence(pcm, from, end), size_t(platform::kMixRate / 1000))
         << "frames of digital silence";
