@@ -37,4 +37,21 @@ bool SplitSettings(std::string_view text, std::vector<SettingsLine>& lines, std:
 // What is said of a line that is none of the above, in the file `name`.
 std::string NotASetting(const std::string& name, const SettingsLine& line);
 
+// The settings of the file `name`, each handed to take(line) in file order;
+// each line that is none of the above is warned about (NotASetting). False,
+// with the reason, when the text is no settings file at all.
+template <class Take>
+bool TakeSettings(const std::string& name, std::string_view text,
+                  std::vector<std::string>& warnings, std::string& error, Take take) {
+    std::vector<SettingsLine> lines;
+    if (!SplitSettings(text, lines, error)) return false;
+    for (const SettingsLine& line : lines) {
+        if (line.setting)
+            take(line);
+        else
+            warnings.push_back(NotASetting(name, line));
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -177,16 +177,10 @@ void Take(const Reading& r, const SettingsLine& line, Options& o) {
 
 bool ReadSettingsText(const std::string& name, std::string_view text, Options& options,
                       std::vector<std::string>& warnings, std::string& error) {
-    std::vector<SettingsLine> lines;
-    if (!SplitSettings(text, lines, error)) return false;
-    for (const SettingsLine& line : lines) {
+    return TakeSettings(name, text, warnings, error, [&](const SettingsLine& line) {
         Reading r{name, warnings, line.number};
-        if (line.setting)
-            Take(r, line, options);
-        else
-            warnings.push_back(NotASetting(name, line));
-    }
-    return true;
+        Take(r, line, options);
+    });
 }
 
 bool WriteSettingsTemplate(const std::string& path, const std::string (&keyNames)[kInputStateCount],

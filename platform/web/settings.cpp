@@ -62,13 +62,7 @@ bool ReadKeys(std::string_view value, std::vector<int>& keys, std::string& why) 
 
 bool ReadSettingsText(const std::string& name, std::string_view text, Options& options,
                       std::vector<std::string>& warnings, std::string& error) {
-    std::vector<SettingsLine> lines;
-    if (!SplitSettings(text, lines, error)) return false;
-    for (const SettingsLine& line : lines) {
-        if (!line.setting) {
-            warnings.push_back(NotASetting(name, line));
-            continue;
-        }
+    return TakeSettings(name, text, warnings, error, [&](const SettingsLine& line) {
         const std::string at = name + ":" + std::to_string(line.number) + ": ";
         int state = 0;
         while (state < kInputStateCount &&
@@ -78,7 +72,7 @@ bool ReadSettingsText(const std::string& name, std::string_view text, Options& o
             warnings.push_back(at + "[" + QuoteForMessage(line.section) + "] " +
                                QuoteForMessage(line.name) +
                                ": no such setting on the page; it is left out");
-            continue;
+            return;
         }
         std::string why;
         if (!ReadKeys(line.value, options.boundKeys[state], why)) {
@@ -87,8 +81,7 @@ bool ReadSettingsText(const std::string& name, std::string_view text, Options& o
                                QuoteForMessage(line.value) + "\" " + why +
                                "; the game's own keys are used");
         }
-    }
-    return true;
+    });
 }
 
 }  // namespace platform
