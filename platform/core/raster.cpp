@@ -646,16 +646,30 @@ __attribute__((always_inline)) inline void StepRows(const Job& j, const Turned& 
     }
 }
 
-bool DrawTurnedBase(const Job& j) {
+// A turned sprite by the row stepper `Rows` of one code path, with the
+// kind of run its alpha and colour key ask for.
+template <class Rows>
+__attribute__((always_inline)) inline bool DrawTurnedBy(const Job& j) {
     Turned t;
     if (!TurnedOf(j, t)) return false;
     if (j.alpha < 255)
-        StepRows<Run::Blend>(j, t);
+        Rows::template Step<Run::Blend>(j, t);
     else if (j.colourKey)
-        StepRows<Run::Key>(j, t);
+        Rows::template Step<Run::Key>(j, t);
     else
-        StepRows<Run::Copy>(j, t);
+        Rows::template Step<Run::Copy>(j, t);
     return true;
+}
+
+struct BaseRows {
+    template <Run kRun>
+    static void Step(const Job& j, const Turned& t) {
+        StepRows<kRun>(j, t);
+    }
+};
+
+bool DrawTurnedBase(const Job& j) {
+    return DrawTurnedBy<BaseRows>(j);
 }
 
 #if OBRANA_RASTER_AVX2
@@ -878,16 +892,15 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     }
 }
 
+struct Avx2Rows {
+    template <Run kRun>
+    static void Step(const Job& j, const Turned& t) {
+        StepRowsAvx2<kRun>(j, t);
+    }
+};
+
 bool DrawTurnedAvx2(const Job& j) {
-    Turned t;
-    if (!TurnedOf(j, t)) return false;
-    if (j.alpha < 255)
-        StepRowsAvx2<Run::Blend>(j, t);
-    else if (j.colourKey)
-        StepRowsAvx2<Run::Key>(j, t);
-    else
-        StepRowsAvx2<Run::Copy>(j, t);
-    return true;
+    return DrawTurnedBy<Avx2Rows>(j);
 }
 #endif
 
