@@ -8,6 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/formats/little_endian.h"
 #include "platform/harness_hooks.h"
 #include "platform/platform.h"
 
@@ -100,33 +101,18 @@ struct Writer {
 
 // Reads values in the image's form. Until `apply` is set it only checks that
 // the image holds them, reading into copies; then it reads into the game.
-struct Reader {
-    const unsigned char* bytes;
-    size_t size;
-    size_t at = 0;
+struct Reader : platform::LittleEndianReader {
     bool apply = false;
-    bool shortImage = false;
 
-    uint64_t Bytes(size_t count) {
-        if (size - at < count) {
-            shortImage = true;
-            at = size;
-            return 0;
-        }
-        uint64_t bits = 0;
-        for (size_t i = 0; i < count; ++i) bits |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
-        at += count;
-        return bits;
-    }
     template <class T>
     void Value(T& value) {
         if constexpr (std::is_same_v<T, bool>) {
-            value = Bytes(1) != 0;
+            value = Take(1) != 0;
         } else if constexpr (std::is_same_v<T, double>) {
-            const uint64_t bits = Bytes(8);
+            const uint64_t bits = Take(8);
             std::memcpy(&value, &bits, sizeof value);
         } else if constexpr (std::is_integral_v<T>) {
-            value = static_cast<T>(Bytes(sizeof(T)));
+            value = static_cast<T>(Take(sizeof(T)));
         } else if constexpr (std::is_array_v<T>) {
             for (auto& element : value) Value(element);
         } else {
@@ -135,15 +121,12 @@ struct Reader {
     }
     // Into `text`, whose memory is reused.
     void Text(std::string& text) {
-        const size_t length = Bytes(2);
-        if (size - at < length) {
-            shortImage = true;
-            at = size;
+        const size_t length = Take(2);
+        const unsigned char* span = Span(length);
+        if (span)
+            text.assign(reinterpret_cast<const char*>(span), length);
+        else
             text.clear();
-            return;
-        }
-        text.assign(reinterpret_cast<const char*>(bytes + at), length);
-        at += length;
     }
     template <class T>
     void operator()(const char*, T& variable) {
@@ -238,16 +221,16 @@ bool LoadGame(const unsigned char* bytes, size_t size, std::string& error) {
         error = "not a saved game of Obrana";
         return false;
     }
-    Reader r{bytes, size, sizeof kSaveMagic};
+    Reader r{{bytes, size, sizeof kSaveMagic}};
     uint32_t version = 0, fingerprint = 0;
     r.Value(version);
     r.Value(fingerprint);
-    if (!r.shortImage && version != kSaveVersion) {
+    if (!r.cut && version != kSaveVersion) {
         error = "the saved game has version " + std::to_string(version) +
                 ", this game reads version " + std::to_string(kSaveVersion);
         return false;
     }
-    if (!r.shortImage && fingerprint != LayoutFingerprint()) {
+    if (!r.cut && fingerprint != LayoutFingerprint()) {
         error = "the saved game was made by a build of the game with other variables";
         return false;
     }
@@ -256,7 +239,7 @@ bool LoadGame(const unsigned char* bytes, size_t size, std::string& error) {
     // Kept from one load to the next, so that a rewind's loads take no memory.
     static PlatformPart platform;
     platform.Read(r);
-    if (r.shortImage) {
+    if (r.cut) {
         error = "the saved game is cut short: " + std::to_string(size) + " bytes";
         return false;
     }

@@ -18,6 +18,7 @@
 #include "platform/core/screen.h"
 #include "platform/core/trace.h"
 #include "platform/core/xdg.h"
+#include "platform/formats/little_endian.h"
 
 namespace platform {
 
@@ -41,34 +42,6 @@ constexpr size_t kTimelineRoom = 1u << 20;
 void Put(std::vector<unsigned char>& out, uint64_t value, size_t size) {
     for (size_t i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
-
-struct Taker {
-    const unsigned char* bytes;
-    size_t size;
-    size_t at = 0;
-    bool cut = false;
-    uint64_t Take(size_t count) {
-        if (size - at < count) {
-            cut = true;
-            at = size;
-            return 0;
-        }
-        uint64_t value = 0;
-        for (size_t i = 0; i < count; ++i) value |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
-        at += count;
-        return value;
-    }
-    const unsigned char* Span(size_t count) {
-        if (size - at < count) {
-            cut = true;
-            at = size;
-            return nullptr;
-        }
-        const unsigned char* p = bytes + at;
-        at += count;
-        return p;
-    }
-};
 
 KeptFrame& Newest() {
     return core.practice.kept[core.practice.newest];
@@ -371,7 +344,7 @@ bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out,
         why = "it is not a quick save of Obrana";
         return false;
     }
-    Taker t{bytes, size, sizeof kQuickMagic};
+    LittleEndianReader t{bytes, size, sizeof kQuickMagic};
     const uint64_t version = t.Take(4);
     if (t.cut) {
         why = "it is cut short";
@@ -400,7 +373,7 @@ bool ReadQuickSave(const unsigned char* bytes, size_t size, QuickSaveParts& out,
         why = "it is cut short";
         return false;
     }
-    if (QuickSaveCheckSum(bytes, t.at) != Taker{bytes, size, t.at}.Take(8)) {
+    if (QuickSaveCheckSum(bytes, t.at) != LittleEndianReader{bytes, size, t.at}.Take(8)) {
         why = "it is spoiled (its check sum does not match)";
         return false;
     }
