@@ -51,13 +51,9 @@ Mean MeanOf(const Rgb& shot, int x0, int y0, int x1, int y1) {
 // and the gauges and texts are up, the first wave not yet in.
 TEST(Night, ALevelOneFrameIsDarkAndCoolWithWarmLightOnlyByTheBraziers) {
     const std::string png = ScratchPath("night-level-1.png");
-    std::remove(png.c_str());
-    ProgramRun run = RunBinary("20 hold bomb\n21 hold\n", 60, "--level 1 --screenshot 60:" + png);
-    ASSERT_EQ(run.status, 0) << run.errors;
     Rgb shot;
-    ASSERT_TRUE(ReadPng(png, shot)) << png;
-    ASSERT_EQ(shot.width, 640);
-    ASSERT_EQ(shot.height, 480);
+    ASSERT_EQ(ScreenAfter("20 hold bomb\n21 hold\n", 60, "--level 1", "night-level-1.png", shot),
+              "");
 
     Mean play = MeanOf(shot, kPlayLeft, 0, kPlayRight, kPlayBottom);
     EXPECT_LE(play.lightness, 45.0) << "see " << png;

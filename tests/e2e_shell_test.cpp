@@ -331,14 +331,9 @@ TEST(Harness, EveryMouseButtonRecordsAndReplaysAsItActed) {
 // buttons are the game's own pictures, painted by the build, and their
 // pixels are the same on every machine.
 TEST(Harness, Screenshots) {
-    std::string png = ScratchPath("menu.png");
-    std::remove(png.c_str());
-    ProgramRun run = RunBinary("", 14, "--screenshot 14:" + png);
-    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string png = ScratchPath("menu.png");
     Rgb shot;
-    ASSERT_TRUE(ReadPng(png, shot)) << png;
-    ASSERT_EQ(shot.width, 640);
-    ASSERT_EQ(shot.height, 480);
+    ASSERT_EQ(ScreenAfter("", 14, "", "menu.png", shot), "");
     uint64_t hash = 14695981039346656037ull;  // FNV-1a of the red, green, blue bytes
     for (uint32_t pixel : shot.pixels)
         for (int shift = 16; shift >= 0; shift -= 8) {

@@ -74,6 +74,20 @@ bool ReadPng(const std::string& path, Rgb& out) {
     return true;
 }
 
+std::string ScreenAfter(const std::string& script, long frames, const std::string& extra,
+                        const std::string& name, Rgb& shot) {
+    const std::string png = ScratchPath(name);
+    std::remove(png.c_str());
+    const ProgramRun run =
+        RunBinary(script, frames, extra + " --screenshot " + std::to_string(frames) + ":" + png);
+    if (run.status != 0)
+        return "the run ended with status " + std::to_string(run.status) + ": " + run.errors;
+    if (!ReadPng(png, shot)) return png + " is no PNG the test can read";
+    if (shot.width != 640 || shot.height != 480)
+        return png + " is " + std::to_string(shot.width) + " x " + std::to_string(shot.height);
+    return "";
+}
+
 std::string ScratchPath(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path dir = std::filesystem::path(OBRANA_SCRATCH) /

@@ -62,5 +62,11 @@ struct Rgb {
 // Decodes a PNG file (a screenshot); false when it is none.
 bool ReadPng(const std::string& path, Rgb& out);
 
+// The screen after the frame `frames` of `script` run with `extra`, written
+// by --screenshot to the scratch file `name` and read back: "" when the run
+// ended well and the picture is the 640 x 480 screen, else what went wrong.
+std::string ScreenAfter(const std::string& script, long frames, const std::string& extra,
+                        const std::string& name, Rgb& shot);
+
 // The path of a new file in the test's scratch folder.
 std::string ScratchPath(const std::string& name);
