@@ -4,7 +4,6 @@
 #include "platform/sprites.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -42,24 +41,6 @@ platform::Picture LoadDataPicture(const char* name, const std::string& path, std
             return nullptr;
         }
     return picture;
-}
-
-// Tells the backdrop a box that holds all a turned picture may cover: the
-// drawn size about its point on (x, y), as it lies when not turned, or
-// within the circle its farthest corner sweeps.
-void DrawnTurned(int x, int y, int width, int height, int angle, double centreX, double centreY) {
-    if (width <= 0 || height <= 0) return;
-    const double left = centreX * width, top = centreY * height;
-    if (angle % 256 == 0) {
-        const int x0 = x - static_cast<int>(std::ceil(left)) - 2,
-                  y0 = y - static_cast<int>(std::ceil(top)) - 2;
-        platform::core.run.backdrop.Drawn(x0, y0, width + 5, height + 5);
-        return;
-    }
-    const double across = std::max(std::fabs(left), std::fabs(width - left)),
-                 down = std::max(std::fabs(top), std::fabs(height - top));
-    const int r = static_cast<int>(std::ceil(std::sqrt(across * across + down * down))) + 2;
-    platform::core.run.backdrop.Drawn(x - r, y - r, 2 * r + 1, 2 * r + 1);
 }
 
 }  // namespace
@@ -181,9 +162,10 @@ void DrawSpriteRotated(SpriteList list, int slot, int x, int y, int width, int h
                         platform::JsonNumber(centreY).c_str());
     if (!core.run.displayStarted) return;
     if (platform::SpriteSlot* s = Slot(list, slot)) {
-        platform::BlitRotated(core.run.backBuffer, PictureOf(*s), x, y, width, height, angle, alpha,
-                              centreX, centreY, s->transparent);
-        DrawnTurned(x, y, width, height, angle, centreX, centreY);
+        const platform::Box b =
+            platform::BlitRotated(core.run.backBuffer, PictureOf(*s), x, y, width, height, angle,
+                                  alpha, centreX, centreY, s->transparent);
+        core.run.backdrop.Drawn(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     }
 }
 

@@ -230,18 +230,25 @@ struct Call {
     bool key;
 };
 
-// The first surface pixel where the rasteriser and the plain rule differ, as
-// text, or "" when they agree everywhere.
+// The first surface pixel where the rasteriser and the plain rule differ, or
+// that the rule changes outside the box the rasteriser says it may have
+// changed (the backdrop copies back only that box), as text, or "" when
+// they agree everywhere.
 std::string Mismatch(const Surface565& src, int surfaceW, int surfaceH, const Call& c) {
-    Surface565 fast = Busy(surfaceW, surfaceH), plain = fast;
-    BlitRotated(fast, src, c.x, c.y, c.width, c.height, c.angle, c.alpha, c.centreX, c.centreY,
-                c.key);
+    const Surface565 before = Busy(surfaceW, surfaceH);
+    Surface565 fast = before, plain = before;
+    const platform::Box box = BlitRotated(fast, src, c.x, c.y, c.width, c.height, c.angle, c.alpha,
+                                          c.centreX, c.centreY, c.key);
     PlainBlitRotated(plain, src, c.x, c.y, c.width, c.height, c.angle, c.alpha, c.centreX,
                      c.centreY, c.key);
     for (int y = 0; y < surfaceH; ++y)
-        for (int x = 0; x < surfaceW; ++x)
-            if (fast.At(x, y) != plain.At(x, y))
-                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        for (int x = 0; x < surfaceW; ++x) {
+            const std::string at = std::to_string(x) + "," + std::to_string(y);
+            if (fast.At(x, y) != plain.At(x, y)) return "pixel " + at;
+            const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+            if (!inside && plain.At(x, y) != before.At(x, y))
+                return "pixel " + at + " outside the box";
+        }
     return "";
 }
 

@@ -964,9 +964,9 @@ void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) 
     blit(dst, src, x, y, colourKey);
 }
 
-void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width, int height,
-                 int angle, int alpha, double centreX, double centreY, bool colourKey) {
-    if (alpha <= 0 || width <= 0 || height <= 0 || src.width <= 0 || src.height <= 0) return;
+Box BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width, int height,
+                int angle, int alpha, double centreX, double centreY, bool colourKey) {
+    if (alpha <= 0 || width <= 0 || height <= 0 || src.width <= 0 || src.height <= 0) return {};
     const Turn& turn = TurnOf(angle);
     // Surface pixels are addressed by their centres at whole coordinates, so
     // (x, y) is the middle of surface pixel (x, y). The pivot is the middle of
@@ -1008,7 +1008,7 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
     j.y0 = std::max(0, static_cast<int>(Floor(minY)) - 1);
     j.x1 = std::min(dst.width, static_cast<int>(Ceil(maxX)) + 1);
     j.y1 = std::min(dst.height, static_cast<int>(Ceil(maxY)) + 1);
-    if (j.x0 >= j.x1 || j.y0 >= j.y1) return;
+    if (j.x0 >= j.x1 || j.y0 >= j.y1) return {};
 
     static void (*const drawAxisAligned)(const Job&) = ChooseForProcessor(
         DrawAxisAlignedBase, OBRANA_AVX2_OR(DrawAxisAlignedBase, DrawAxisAlignedAvx2));
@@ -1016,6 +1016,7 @@ void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width
         drawAxisAligned(j);
     else if (!DrawTurned(j))
         DrawTurnedPlain(j);
+    return {j.x0, j.y0, j.x1, j.y1};
 }
 
 namespace {

@@ -52,9 +52,13 @@ void Blit(Surface565& dst, const Surface565& src, int x, int y, bool colourKey);
 // raster.cpp for the pixel convention). Nearest-neighbour sampling at pixel
 // centres. alpha <= 0 draws nothing, >= 255 is opaque, otherwise each 565
 // channel becomes (sprite * alpha + screen * (255 - alpha)) / 255. A width or
-// height of 0 or less draws nothing.
-void BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width, int height,
-                 int angle, int alpha, double centreX, double centreY, bool colourKey);
+// height of 0 or less draws nothing. Returns the box of the surface that
+// it may have changed (empty when it draws nothing).
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+};
+Box BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width, int height,
+                int angle, int alpha, double centreX, double centreY, bool colourKey);
 
 // Blends a coverage mask (0..255 per pixel, width x height, rows top to
 // bottom) in one colour onto dst with its top-left at (x, y), clipped.
