@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -302,17 +303,15 @@ void WriteStateDump(long frame) {
     WriteState(frame);
     out.Append(",\"sounds\":[");
     out.Append(TakeSounds());
-    int left, top, width, height;
-    CurrentPlayArea(left, top, width, height);
-    char* p = out.Room(128);
+    int area[4];  // left, top, width, height
+    CurrentPlayArea(area[0], area[1], area[2], area[3]);
     static constexpr char kTimer[] = "],\"timerInterval\":";
+    static constexpr char kPlayArea[] = ",\"playArea\":";
+    char* p = out.Room(sizeof kTimer + Longest<int>() + sizeof kPlayArea + Longest<int[4]>());
     std::memcpy(p, kTimer, sizeof kTimer - 1);
     p = Value(p + sizeof kTimer - 1, CurrentTimerInterval());
-    static constexpr char kPlayArea[] = ",\"playArea\":";
     std::memcpy(p, kPlayArea, sizeof kPlayArea - 1);
-    p += sizeof kPlayArea - 1;
-    const int area[] = {left, top, width, height};
-    p = Value(p, area);
+    p = Value(p + sizeof kPlayArea - 1, area);
     out.Keep(p);
     std::string calls = TakeTrace();
     if (!calls.empty() || Tracing()) {
