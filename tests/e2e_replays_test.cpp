@@ -8,12 +8,17 @@
 // own game ended.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json.h"
@@ -52,11 +57,15 @@ Recording Read(const std::string& name) {
 }
 
 // A whole number from a dump line without parsing all of it: the value
-// after "\"key\":".
-long Field(const std::string& line, const char* key) {
+// after the first "\"key\":" (memmem, which steps through a line's 12 KB up to
+// a tag's length at a time).
+long Field(std::string_view line, const char* key) {
     const std::string tag = std::string("\"") + key + "\":";
-    const size_t at = line.find(tag);
-    return at == std::string::npos ? -1 : std::stol(line.substr(at + tag.size(), 12));
+    const void* at = memmem(line.data(), line.size(), tag.data(), tag.size());
+    if (!at) return -1;
+    const size_t from =
+        static_cast<size_t>(static_cast<const char*>(at) - line.data()) + tag.size();
+    return std::stol(std::string(line.substr(from, 12)));
 }
 
 // What a replay showed, frame by frame, kept small: a whole game's dump with
@@ -96,29 +105,45 @@ Replay Play(const Recording& r, long traceFrom, std::set<long> keep = {}, long d
     out.level.assign(dumpFrom, -1);
     out.attackTime = out.bossHealth = out.menuActive = out.level;
     out.closingTexts.assign(dumpFrom, false);
-    std::string line;
-    char buffer[1 << 16];
+    // The dump is read in large blocks and each line looked at where it lies
+    // in the block; only the block's last whole line is copied out (the
+    // last line of the run is the last block's).
+    std::string block(1 << 20, '\0');
+    size_t begin = 0, end = 0, scanned = 0;  // the unread part, and how far it has no line end
     long frame = dumpFrom;
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        line += buffer;
-        if (line.back() != '\n') continue;
-        const int level = static_cast<int>(Field(line, "level"));
-        out.level.push_back(level);
-        out.attackTime.push_back(static_cast<int>(Field(line, "attackTime")));
-        out.bossHealth.push_back(static_cast<int>(Field(line, "bossHealth")));
-        out.menuActive.push_back(static_cast<int>(Field(line, "menuActive")));
-        // Only the end screen (level 13) can show them.
-        out.closingTexts.push_back(
-            level == 13 &&
-            line.find("[\"text\",2,100,\"TAK TO JE VŠECHNO .....\",15,16776960]") !=
-                std::string::npos &&
-            line.find("[\"text\",2,150,\"NAPIŠ JAK SE TI TO LÍBILO\",15,16776960]") !=
-                std::string::npos &&
-            line.find("[\"text\",2,200,") != std::string::npos);
-        if (out.keep.count(frame)) out.kept.emplace_back(frame, Json::parse(line));
-        out.last.swap(line);
-        line.clear();
-        ++frame;
+    for (;;) {
+        std::memmove(block.data(), block.data() + begin, end - begin);
+        end -= begin;
+        scanned -= begin;
+        begin = 0;
+        if (end == block.size()) block.resize(2 * block.size());  // a line longer than a block
+        const ssize_t got = read(fileno(pipe), block.data() + end, block.size() - end);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        end += static_cast<size_t>(got);
+        std::string_view line;
+        while (const void* lineEnd = std::memchr(block.data() + scanned, '\n', end - scanned)) {
+            scanned = static_cast<size_t>(static_cast<const char*>(lineEnd) - block.data()) + 1;
+            line = std::string_view(block.data() + begin, scanned - begin);
+            begin = scanned;
+            const int level = static_cast<int>(Field(line, "level"));
+            out.level.push_back(level);
+            out.attackTime.push_back(static_cast<int>(Field(line, "attackTime")));
+            out.bossHealth.push_back(static_cast<int>(Field(line, "bossHealth")));
+            out.menuActive.push_back(static_cast<int>(Field(line, "menuActive")));
+            // Only the end screen (level 13) can show them.
+            out.closingTexts.push_back(
+                level == 13 &&
+                line.find("[\"text\",2,100,\"TAK TO JE VŠECHNO .....\",15,16776960]") !=
+                    std::string::npos &&
+                line.find("[\"text\",2,150,\"NAPIŠ JAK SE TI TO LÍBILO\",15,16776960]") !=
+                    std::string::npos &&
+                line.find("[\"text\",2,200,") != std::string::npos);
+            if (out.keep.count(frame)) out.kept.emplace_back(frame, Json::parse(line));
+            ++frame;
+        }
+        scanned = end;
+        if (!line.empty()) out.last.assign(line);
     }
     const int raw = pclose(pipe);
     out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
