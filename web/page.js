@@ -430,6 +430,7 @@
   };
 
   // Web Audio: created at the first key press or click, as browsers require.
+  const kFade = 0.005; // seconds: a sound cut or started mid-way fades, so that it does not click
   const audio = {
     context: null,
     sounds: [],
@@ -445,7 +446,9 @@
       // The effects and the tune each through a volume of the page's, both
       // through the mute (page_ui.js sets them).
       this.master = this.context.createGain();
-      this.master.connect(this.context.destination);
+      this.holdGain = this.context.createGain();
+      this.master.connect(this.holdGain);
+      this.holdGain.connect(this.context.destination);
       this.buses = { effects: this.context.createGain(), music: this.context.createGain() };
       for (const bus of Object.values(this.buses)) bus.connect(this.master);
       if (this.onStart) this.onStart();
@@ -454,6 +457,19 @@
       notice.textContent = '';
       notice.hidden = true;
       window.obranaAudioStartedAfter = stats.frames;
+    },
+    // The page in the background: the whole output fades out over 5 ms, as
+    // the desktop's does, and the audio stands until the page is back, when
+    // it fades in again where it stood.
+    holdAll(away) {
+      if (!this.context) return;
+      clearTimeout(this.holdTimer);
+      const now = this.context.currentTime, gain = this.holdGain.gain;
+      gain.cancelScheduledValues(now);
+      gain.setValueAtTime(gain.value, now);
+      gain.linearRampToValueAtTime(away ? 0 : 1, now + kFade);
+      if (away) this.holdTimer = setTimeout(() => this.context.suspend(), 30);
+      else this.context.resume();
     },
     makeBuffer(slot) {
       const s = this.sounds[slot];
@@ -555,7 +571,10 @@
       if (!m.buffer || m.source) return;
       const voice = this.context.createBufferSource();
       const level = this.context.createGain();
-      level.gain.setValueAtTime(m.gain, this.context.currentTime);
+      const now = this.context.currentTime;
+      // Played on from where it stood, it fades in.
+      level.gain.setValueAtTime(m.offset > 0 ? 0 : m.gain, now);
+      if (m.offset > 0) level.gain.linearRampToValueAtTime(m.gain, now + kFade);
       level.connect(this.buses.music);
       voice.buffer = m.buffer;
       voice.loop = true;
@@ -570,10 +589,17 @@
       const m = this.music;
       m.wanted = false;
       if (!m.source) return;
-      m.offset = (this.context.currentTime - m.startedAt) % m.buffer.duration;
-      m.source.stop();
-      m.source.disconnect();
-      m.level.disconnect();
+      // It fades out and stands where the fade ends.
+      const now = this.context.currentTime, source = m.source, level = m.level;
+      m.offset = (now + kFade - m.startedAt) % m.buffer.duration;
+      level.gain.cancelScheduledValues(now);
+      level.gain.setValueAtTime(m.gain, now);
+      level.gain.linearRampToValueAtTime(0, now + kFade);
+      source.onended = () => {
+        source.disconnect();
+        level.disconnect();
+      };
+      source.stop(now + kFade);
       m.source = null;
     },
     // The times the tune went round since the last call.

@@ -259,9 +259,7 @@
   function background(away) {
     if (!Module.calledRun || ended || Module.arguments.includes('--input')) return;
     paused.hidden = !away;
-    if (!audio.context) return;
-    if (away) audio.context.suspend();
-    else audio.context.resume();
+    audio.holdAll(away);
   }
   window.addEventListener('blur', () => background(true));
   window.addEventListener('focus', () => background(false));
@@ -288,7 +286,7 @@
       ended = true;
       paused.hidden = true;
       end.hidden = false;
-      if (audio.context) audio.context.suspend();
+      audio.holdAll(true);
       if (document.fullscreenElement) document.exitFullscreen();
       again.focus();
     },

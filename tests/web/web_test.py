@@ -1048,6 +1048,15 @@ def page_controls(run, checks):
     page.call('Page.close')
 
 
+def fades(gains, ends):
+    """Whether the gain calls ramp to each of `ends` in turn (None: any
+    level) within 10 ms of the value they start from."""
+    ramps = [(gains[i - 1], g) for i, g in enumerate(gains) if i and g['call'] == 'ramp']
+    return len(ramps) == len(ends) and all(
+        (end is None or g['value'] == end) and 0 < g['t'] - start['t'] <= 0.01
+        for (start, g), end in zip(ramps, ends))
+
+
 def page_conventions(run, checks):
     print('Conventions: the game pauses in the background, Escape leaves full screen first, the quit ends the page kindly')
     page = cdp.Page(run.browser, PAGE_HOOKS)
@@ -1061,6 +1070,7 @@ def page_conventions(run, checks):
     # Ten refreshes of the page in the background, then back.
     away = page.evaluate('''(async () => {
         const refresh = () => new Promise((done) => requestAnimationFrame(done));
+        const from = window.obranaAudioLog.length;
         window.dispatchEvent(new FocusEvent('blur'));
         const before = Module.obranaPage.stats.frames;
         for (let i = 0; i < 10; i++) await refresh();
@@ -1068,13 +1078,36 @@ def page_conventions(run, checks):
                        audio: Module.obranaAudio.context.state };
         window.dispatchEvent(new FocusEvent('focus'));
         for (let i = 0; i < 10; i++) await refresh();
+        const hold = Module.obranaAudio.holdGain.obranaId;
         return Object.assign(seen, { back: Module.obranaPage.stats.frames - before - seen.ran,
-                                     gone: document.getElementById('paused').hidden, audioBack: Module.obranaAudio.context.state });
+                                     gone: document.getElementById('paused').hidden, audioBack: Module.obranaAudio.context.state,
+                                     holds: window.obranaAudioLog.slice(from).filter((e) => e.node === hold) });
     })()''')
     checks.check(away['ran'] == 0 and away['shown'] and away['audio'] == 'suspended',
                  'in the background no frame runs, the page says it waits, the audio is paused (%s)' % away)
     checks.check(away['back'] > 0 and away['gone'] and away['audioBack'] == 'running',
                  'back on the page the game and its audio go on (%s)' % away)
+    checks.check(fades(away['holds'], [0, 1]),
+                 'the whole output fades out over 5 ms as the page goes, and in as it comes back (%s)' % away['holds'])
+    # Backspace held runs the game back with the tune standing: the tune
+    # fades out where it stops and in where it plays on.
+    page.evaluate('''new Promise((done) => { const t = Date.now();
+        (function look() { if (Module.obranaAudio.music.source || Date.now() - t > 10000) done(); else setTimeout(look, 50); })(); })''')
+    log = page.evaluate('window.obranaAudioLog')
+    start = len(log)
+    playing = [e for e in log if e['call'] == 'start' and e['loop']][-1]['node']
+    press_key(page, 'rawKeyDown', 'Backspace', 8)
+    time.sleep(0.5)
+    press_key(page, 'keyUp', 'Backspace', 8)
+    frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 30)
+    log = page.evaluate('window.obranaAudioLog')[start:]
+    tunes = [e for e in log if e['call'] == 'start' and e['loop']]
+    gains = lambda node: [e for e in log if e.get('node') == node and e['call'] in ('gain', 'ramp')]
+    stood, again = gains(playing), gains(tunes[0]['node']) if tunes else []
+    checks.check(fades(stood, [0]) and len(tunes) == 1 and tunes[0]['offset'] > 0 and again
+                 and again[0]['value'] == 0 and fades(again, [None]),
+                 'a rewind fades the tune out as it stops and in where it plays on (stop %s, starts %s, start %s)'
+                 % (stood, tunes, again))
     # Full screen, Escape: out of full screen, still in the level; Escape
     # again: the menu.
     press_key(page, 'rawKeyDown', 'F11', 122)
