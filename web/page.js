@@ -308,25 +308,30 @@
   }
   document.getElementById('save').addEventListener('click', saveReplay);
 
-  // A replay file, dropped or chosen, plays from a fresh start of the page:
-  // it waits for it in the page's IndexedDB, which holds files of any size
-  // the browser allows the page (sessionStorage holds a few megabytes only).
-  const dropped = {
+  // The page's IndexedDB, which holds files of any size the browser allows
+  // the page (sessionStorage holds a few megabytes only): a replay file,
+  // dropped or chosen, waits there for a fresh start of the page to play
+  // it ('replays'), and the files the player keeps from game to game, the
+  // quick save, by their paths ('kept').
+  const stores = {
     open() {
       return new Promise((resolve, reject) => {
-        const request = indexedDB.open('obrana', 1);
-        request.onupgradeneeded = () => request.result.createObjectStore('replays');
+        const request = indexedDB.open('obrana', 2);
+        request.onupgradeneeded = () => {
+          for (const name of ['replays', 'kept'])
+            if (!request.result.objectStoreNames.contains(name)) request.result.createObjectStore(name);
+        };
         request.onsuccess = () => resolve(request.result);
         request.onerror = () => reject(request.error);
       });
     },
-    // The store's one step ('readonly' get or 'readwrite' put) on the kept file.
-    step(mode, act) {
+    // The store's one step ('readonly' get or 'readwrite' put) on its files.
+    step(name, mode, act) {
       return this.open().then(
         (db) =>
           new Promise((resolve, reject) => {
-            const t = db.transaction('replays', mode);
-            const request = act(t.objectStore('replays'));
+            const t = db.transaction(name, mode);
+            const request = act(t.objectStore(name));
             t.oncomplete = () => {
               db.close();
               resolve(request.result);
@@ -338,13 +343,37 @@
           }),
       );
     },
+  };
+  const dropped = {
     keep(text) {
-      return this.step('readwrite', (store) => store.put(text, 'dropped'));
+      return stores.step('replays', 'readwrite', (store) => store.put(text, 'dropped'));
     },
     read() {
-      return this.step('readonly', (store) => store.get('dropped'));
+      return stores.step('replays', 'readonly', (store) => store.get('dropped'));
     },
   };
+  // A kept file as the program wrote it, and all of them back before it starts.
+  function keepFile(path) {
+    const bytes = Module.FS.readFile(path);
+    stores
+      .step('kept', 'readwrite', (store) => store.put(bytes, path))
+      .catch((e) => say('obrana: ' + path + ' is not kept for the next visit (' + (e && e.message) + ')'));
+  }
+  function putKeptFiles() {
+    Module.addRunDependency('kept');
+    const paths = stores.step('kept', 'readonly', (store) => store.getAllKeys());
+    const files = stores.step('kept', 'readonly', (store) => store.getAll());
+    Promise.all([paths, files])
+      .then(
+        ([paths, files]) =>
+          paths.forEach((path, n) => {
+            Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+            Module.FS.writeFile(path, files[n]);
+          }),
+        (e) => console.error('obrana: the files kept on this page cannot be read back (' + (e && e.message) + ')'),
+      )
+      .finally(() => Module.removeRunDependency('kept'));
+  }
   function playFile(file) {
     file
       .text()
@@ -413,6 +442,7 @@
     },
     toggleFullScreen: toggleFullScreen,
     saveReplay: saveReplay,
+    keepFile: keepFile,
     error(text) {
       say(text);
     },
@@ -636,6 +666,7 @@
       () => {
         if (dumping) dump.open();
       },
+      putKeptFiles,
       () => {
         if (replay === null) return;
         // The script is read as the desktop reads it: its `level` line and

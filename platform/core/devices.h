@@ -109,6 +109,11 @@ class Backend {
     // mix of its own ignores it).
     virtual void PauseAudio(bool paused) { (void)paused; }
 
+    // A file the player keeps from run to run (the quick save) was written
+    // whole at `path`. A back-end whose files do not outlast it (the
+    // browser's) keeps it where they do, and puts it back at the next start.
+    virtual void FileKept(const std::string& path) { (void)path; }
+
     // A back-end whose host calls it back at every display refresh (the
     // browser's) runs the event loop itself: it calls `pass` at each refresh
     // (saying what the refresh asks for; `ran` tells whether a frame ran)

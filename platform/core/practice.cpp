@@ -311,6 +311,7 @@ bool QuickSave(std::string& said) {
         said = "cannot write the quick save " + path + ": " + reason;
         return false;
     }
+    core.run.backend->FileKept(path);
     said = "saved the game at frame " + std::to_string(core.run.frame) + " to " + path;
     return true;
 }

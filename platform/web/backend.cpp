@@ -34,6 +34,8 @@ EM_JS(int, web_logical_y, (double clientX, double clientY),
       { return Module.obranaPage.logical(clientX, clientY)[1]; });
 EM_JS(void, web_show_cursor, (int crossHair), { Module.obranaPage.cursor(crossHair); });
 EM_JS(void, web_toggle_full_screen, (), { Module.obranaPage.toggleFullScreen(); });
+// The page keeps the file in its IndexedDB (page.js).
+EM_JS(void, web_keep_file, (const char* path), { Module.obranaPage.keepFile(UTF8ToString(path)); });
 EM_JS(void, web_show_error, (const char* message),
       { Module.obranaPage.error(UTF8ToString(message)); });
 EM_JS(void, web_ended, (), { Module.obranaPage.ended(); });
@@ -135,6 +137,8 @@ class WebBackend final : public Backend {
         emscripten_cancel_main_loop();
         web_show_error(message.c_str());
     }
+
+    void FileKept(const std::string& path) override { web_keep_file(path.c_str()); }
 
     void SetSoundMix(int slot, float level, int copies) override {
         audio_.SetSoundMix(slot, level, copies);

@@ -1057,6 +1057,57 @@ def fades(gains, ends):
         for (start, g), end in zip(ramps, ends))
 
 
+# The paths of the files the page keeps in its IndexedDB, once there are
+# some (or after 5 s), each with a hash of its bytes; and the same hash of a
+# file of the program's.
+KEPT_FILES = r'''new Promise((done) => { const t = Date.now();
+  const hash = (bytes) => bytes.reduce((h, b) => Math.imul(h ^ b, 16777619) >>> 0, 2166136261);
+  const later = () => setTimeout(look, 50);
+  function look() {
+    const r = indexedDB.open('obrana');
+    r.onsuccess = () => { const db = r.result;
+      if (!db.objectStoreNames.contains('kept')) { db.close(); return Date.now() - t > 5000 ? done({}) : later(); }
+      const store = db.transaction('kept').objectStore('kept'), keys = store.getAllKeys(), files = store.getAll();
+      files.onsuccess = () => { db.close();
+        if (!keys.result.length && Date.now() - t < 5000) return later();
+        done(Object.fromEntries(keys.result.map((k, n) => [k, hash(files.result[n])]))); }; }; }
+  look(); })'''
+PROGRAM_FILE = r'''((path) => { try { return Module.FS.readFile(path).reduce(
+    (h, b) => Math.imul(h ^ b, 16777619) >>> 0, 2166136261); } catch (e) { return null; } })'''
+
+
+def kept_quick_save(run, checks):
+    print('Quick save: F5 on the page keeps the game for the next visit, F9 loads it after a reload')
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.open(run.server.url('/index.html?level=2&seed=5&frames=100000'))
+    page.console_line('obrana-first-frame', 30)
+    frame_at(page, 20)
+    tap_key(page, 'Enter', 13)
+    frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 20)
+    tap_key(page, 'F9', 120)
+    refused = page.console_line('obrana: cannot load the quick save', 5)
+    tap_key(page, 'F5', 116)
+    kept = page.evaluate(KEPT_FILES)
+    path = next(iter(kept), '')
+    written = page.evaluate('%s(%s)' % (PROGRAM_FILE, json.dumps(path)))
+    checks.check(refused is not None and len(kept) == 1 and path.endswith('/obrana/quicksave')
+                 and kept[path] == written,
+                 'with no quick save F9 is refused; F5 writes it and the page keeps it as written (%s, refused: %s)'
+                 % (kept, refused))
+    page.call('Page.reload')
+    page.console_line('obrana-first-frame', 30)
+    back = page.evaluate('%s(%s)' % (PROGRAM_FILE, json.dumps(path)))
+    frame_at(page, 20)
+    tap_key(page, 'Enter', 13)
+    frame_at(page, page.evaluate('Module.obranaPage.stats.frames') + 5)
+    tap_key(page, 'F9', 120)
+    refused = page.console_line('obrana: cannot load the quick save', 2)
+    checks.check(back == written and refused is None,
+                 'after a reload the quick save is back as written and F9 loads it (%s, refused: %s)' % (back, refused))
+    page.evaluate('''new Promise((done) => { const r = indexedDB.deleteDatabase('obrana'); r.onsuccess = r.onerror = done; })''')
+    page.call('Page.close')
+
+
 def page_conventions(run, checks):
     print('Conventions: the game pauses in the background, Escape leaves full screen first, the quit ends the page kindly')
     page = cdp.Page(run.browser, PAGE_HOOKS)
@@ -1296,6 +1347,7 @@ def main():
         page_language(run, checks)
         page_controls(run, checks)
         page_conventions(run, checks)
+        kept_quick_save(run, checks)
         viewer(run, checks)
         failed_replays(run, checks)
         chosen_replay(run, checks)
