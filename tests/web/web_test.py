@@ -429,9 +429,12 @@ def kept_replays(run, checks):
 
 
 def save_replay(page, download):
-    """Clicks the page's save button; the path of the file it downloads."""
-    page.evaluate("document.getElementById('save').click()")
+    """Clicks the page's save button; the path of the file it downloads (one
+    there from before is taken away first, so that only this one is seen)."""
     saved = os.path.join(download, 'obrana-replay.txt')
+    if os.path.exists(saved):
+        os.remove(saved)
+    page.evaluate("document.getElementById('save').click()")
     deadline = time.time() + 10
     while not os.path.exists(saved) and time.time() < deadline:
         time.sleep(0.05)
@@ -482,20 +485,21 @@ def recording(run, checks):
         pressed = at(500)
         page.evaluate('window.obranaPad = { axes: [0, 0.9, 0, 0], pressed: [true].concat(Array(16).fill(false)) }')
         until(540, pressed)
+        # Held until the game has sampled it (frames run back to back, and a
+        # loaded machine may run them before the page looks at the pad).
+        deadline = time.time() + 10
+        while ' hold down fire\n' not in recorded(page) and time.time() < deadline:
+            time.sleep(0.02)
         page.evaluate('window.obranaPad = null')
         # Escape: back to the menu.
         at(545)
         key('rawKeyDown', 'Escape', 27)
         key('keyUp', 'Escape', 27)
         at(550)
-        key('rawKeyDown', 'F11', 122)
-        key('keyUp', 'F11', 122)
-        time.sleep(0.3)
-        full_screen.append(page.evaluate('document.fullscreenElement && document.fullscreenElement.id'))
-        key('rawKeyDown', 'F11', 122)
-        key('keyUp', 'F11', 122)
-        time.sleep(0.3)
-        full_screen.append(page.evaluate('document.fullscreenElement && document.fullscreenElement.id'))
+        for wanted in (True, False):
+            key('rawKeyDown', 'F11', 122)
+            key('keyUp', 'F11', 122)
+            full_screen.append(full_screen_after(page, wanted))
 
     page, lines = run.page('level=2&seed=5&fast&dump&frames=%d' % FRAMES, keys=play, download=download)
     saved = save_replay(page, download)
@@ -519,6 +523,16 @@ def recording(run, checks):
     checks.check(not differing, 'the desktop replays it to the page\'s state after frame %d (differing: %s)'
                  % (FRAMES, differing[:8]))
     page.call('Page.close')
+
+
+def full_screen_after(page, wanted):
+    """The id of the page's element in full screen (None: none) once full
+    screen is as wanted, or as it is after 3 s: the browser switches it a
+    moment after the key."""
+    return page.evaluate('''new Promise((done) => { const t = Date.now();
+        (function look() { const e = document.fullscreenElement;
+          if (Boolean(e) === %s || Date.now() - t > 3000) done(e ? e.id : null); else setTimeout(look, 20); })(); })'''
+                         % ('true' if wanted else 'false'))
 
 
 def quick_taps(run, checks):
@@ -1163,11 +1177,9 @@ def page_conventions(run, checks):
     # again: the menu.
     press_key(page, 'rawKeyDown', 'F11', 122)
     press_key(page, 'keyUp', 'F11', 122)
-    time.sleep(0.3)
-    full = [page.evaluate('Boolean(document.fullscreenElement)')]
+    full = [full_screen_after(page, True) is not None]
     tap_key(page, 'Escape', 27)
-    time.sleep(0.3)
-    full.append(page.evaluate('Boolean(document.fullscreenElement)'))
+    full.append(full_screen_after(page, False) is not None)
     first = recorded(page).count(' key escape')
     tap_key(page, 'Escape', 27)
     second = recorded(page).count(' key escape')
