@@ -674,12 +674,11 @@ bool DrawTurnedBase(const Job& j) {
 
 #if OBRANA_RASTER_AVX2
 // The turned drawer with AVX2: sixteen pixels at a time, their source pixels
-// fetched by two hardware gathers (even and odd pixels, 32 bits each from a
-// 16-bit texel on, so the texel is the low half), then tested against the
-// key and blended as sixteen 16-bit lanes. Lanes near a source pixel's edge
-// are left out of the gathers and settled by the rule afterwards, as are
-// lanes that fetch the picture's last pixel (32 bits from it would read past
-// the picture).
+// indices worked out as two vectors of eight, the sixteen texels read one by
+// one into one vector (the processors' gather instructions are several times
+// slower here than sixteen plain loads), then tested against the key and
+// blended as sixteen 16-bit lanes. Lanes near a source pixel's edge read the
+// picture's first pixel instead and are settled by the rule afterwards.
 // The low 32 bits of v: the short coordinates wrap as the vector lanes do
 // (lanes outside the run may wrap; those in it never do).
 inline int32_t Wrapped(int64_t v) {
@@ -692,11 +691,10 @@ struct Avx2Run {
     const uint16_t* pixels;
     int64_t tu, tv, stepU, stepV;
     double rx, ry;
-    __m256i uE, vE, uO, vO;  // short coordinates of the even and odd pixels
-    __m256i su16, sv16, edge, strides, last, alpha, inv;
-    int32_t su, sv;        // short steps
-    __m256i su1, sv1;      // the same in every lane
-    __m256i evenU, evenV;  // the even pixels' offsets from a run's first
+    __m256i uL, vL, uH, vH;  // short coordinates of a group's pixels 0-7 and 8-15
+    __m256i su16, sv16, edge, strides, alpha, inv;
+    __m256i stepsU, stepsV;  // pixels 0-7's offsets from a run's first
+    __m256i su8, sv8;        // eight steps
 
     // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
     // they are near an edge (-1: outside).
@@ -707,25 +705,56 @@ struct Avx2Run {
             pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
     }
 
-    // Pixel indices of eight lanes, and the lanes the rule settles: those
-    // near an edge, and with kCorner (where the run may reach the picture's
-    // last pixel) those that fetch the last pixel.
-    template <bool kCorner>
+    // Pixel indices of eight lanes, 0 in the lanes the rule settles (those
+    // near an edge, whose mask comes back in settle).
     OBRANA_AVX2_INLINE __m256i Index(__m256i u, __m256i v, __m256i& settle) const {
-        const __m256i zero = _mm256_setzero_si256();
         const __m256i idx =
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, kShortFraction), strides),
                              _mm256_srai_epi32(u, kShortFraction));
         settle = _mm256_cmpeq_epi32(
-            _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)), zero);
-        if (kCorner) settle = _mm256_or_si256(settle, _mm256_cmpeq_epi32(idx, last));
-        return idx;
+            _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)),
+            _mm256_setzero_si256());
+        return _mm256_andnot_si256(settle, idx);
+    }
+
+    // The texels of sixteen indices (eight in low, eight in high; only low's
+    // with kHalf), read one by one: the indices come out of the vectors two
+    // at a time.
+    template <bool kHalf>
+    OBRANA_AVX2_INLINE __m256i Fetch(__m256i low, __m256i high) const {
+        const __m128i l0 = _mm256_castsi256_si128(low), l1 = _mm256_extracti128_si256(low, 1);
+        const uint64_t q0 = static_cast<uint64_t>(_mm_cvtsi128_si64(l0));
+        const uint64_t q1 = static_cast<uint64_t>(_mm_extract_epi64(l0, 1));
+        const uint64_t q2 = static_cast<uint64_t>(_mm_cvtsi128_si64(l1));
+        const uint64_t q3 = static_cast<uint64_t>(_mm_extract_epi64(l1, 1));
+        __m128i a = _mm_cvtsi32_si128(pixels[static_cast<uint32_t>(q0)]);
+        a = _mm_insert_epi16(a, pixels[q0 >> 32], 1);
+        a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q1)], 2);
+        a = _mm_insert_epi16(a, pixels[q1 >> 32], 3);
+        a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q2)], 4);
+        a = _mm_insert_epi16(a, pixels[q2 >> 32], 5);
+        a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q3)], 6);
+        a = _mm_insert_epi16(a, pixels[q3 >> 32], 7);
+        if (kHalf) return _mm256_castsi128_si256(a);
+        const __m128i h0 = _mm256_castsi256_si128(high), h1 = _mm256_extracti128_si256(high, 1);
+        const uint64_t q4 = static_cast<uint64_t>(_mm_cvtsi128_si64(h0));
+        const uint64_t q5 = static_cast<uint64_t>(_mm_extract_epi64(h0, 1));
+        const uint64_t q6 = static_cast<uint64_t>(_mm_cvtsi128_si64(h1));
+        const uint64_t q7 = static_cast<uint64_t>(_mm_extract_epi64(h1, 1));
+        __m128i b = _mm_cvtsi32_si128(pixels[static_cast<uint32_t>(q4)]);
+        b = _mm_insert_epi16(b, pixels[q4 >> 32], 1);
+        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q5)], 2);
+        b = _mm_insert_epi16(b, pixels[q5 >> 32], 3);
+        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q6)], 4);
+        b = _mm_insert_epi16(b, pixels[q6 >> 32], 5);
+        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q7)], 6);
+        b = _mm_insert_epi16(b, pixels[q7 >> 32], 7);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
     }
 
     // Sixteen texels p put on the surface from o (pixel at of the run) on,
-    // in the lanes `in`; then the rule settles the pixels of settle, whose
-    // mask bits go 1 << kShift a pixel.
-    template <int kShift>
+    // in the lanes `in`; then the rule settles the pixels of settle (a bit a
+    // pixel).
     OBRANA_AVX2_INLINE void Put(uint16_t* o, int at, __m256i p, __m256i in, uint32_t settle) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
@@ -743,90 +772,53 @@ struct Avx2Run {
             alignas(32) uint16_t was[16];
             _mm256_store_si256(reinterpret_cast<__m256i*>(was), old);
             for (uint32_t m = settle; m; m &= m - 1) {
-                const int k = __builtin_ctz(m) >> kShift;
-                if (kShift) m &= m - 1;  // the pixel's second bit
+                const int k = __builtin_ctz(m);
                 o[k] = was[k];
                 PutOne<kRun>(o[k], Texel(at + k), j);
             }
         }
     }
 
-    // A row's last `left` (at most eight) pixels, from out + at on, by one
-    // gather: u and v the short coordinates of eight pixels in a row.
-    template <bool kCorner>
-    OBRANA_AVX2_INLINE void Tail(uint16_t* out, int at, int left, __m256i u, __m256i v) {
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i in8 =
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        __m256i settle;
-        const __m256i idx = Index<kCorner>(u, v, settle);
-        settle = _mm256_and_si256(settle, in8);
-        const __m256i g = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(pixels),
-                                                      idx, _mm256_andnot_si256(settle, in8), 2);
-        // Packed g0-3 0 g4-7 0, put in order; the lanes past eight stay out.
-        const __m256i p = _mm256_permute4x64_epi64(
-            _mm256_packus_epi32(_mm256_and_si256(g, _mm256_set1_epi32(0xFFFF)), zero), 0xD8);
-        const __m256i in = _mm256_permute4x64_epi64(_mm256_packs_epi32(in8, zero), 0xD8);
-        Put<0>(out + at, at, p, in,
-               static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settle))));
-    }
-
-    // The sixteen pixels from out + at on; `in` the lanes of the run (all
-    // ones but in a row's last group), inE and inO the same for the even and
-    // odd pixels' 32-bit lanes.
-    template <bool kCorner>
-    OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, __m256i in, __m256i inE, __m256i inO) {
-        const __m256i zero = _mm256_setzero_si256();
-        __m256i settleE, settleO;
-        const __m256i idxE = Index<kCorner>(uE, vE, settleE);
-        const __m256i idxO = Index<kCorner>(uO, vO, settleO);
-        settleE = _mm256_and_si256(settleE, inE), settleO = _mm256_and_si256(settleO, inO);
-        const int* base = reinterpret_cast<const int*>(pixels);
-        const __m256i gE =
-            _mm256_mask_i32gather_epi32(zero, base, idxE, _mm256_andnot_si256(settleE, inE), 2);
-        const __m256i gO =
-            _mm256_mask_i32gather_epi32(zero, base, idxO, _mm256_andnot_si256(settleO, inO), 2);
-        const __m256i p = _mm256_blend_epi16(gE, _mm256_slli_epi32(gO, 16), 0xAA);
-        // Two mask bits a pixel.
+    // The sixteen pixels from out + at on, of which the first `left` are in
+    // the run (all sixteen with kFull).
+    template <bool kFull>
+    OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, int left) {
+        __m256i settleL, settleH;
+        __m256i idxL = Index(uL, vL, settleL), idxH = Index(uH, vH, settleH);
+        __m256i in = _mm256_set1_epi32(-1);
+        if (!kFull) {
+            const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+            const __m256i inL = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), iota8);
+            const __m256i inH = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8), iota8);
+            // Past the run the index may lie outside the picture.
+            idxL = _mm256_and_si256(idxL, inL), idxH = _mm256_and_si256(idxH, inH);
+            settleL = _mm256_and_si256(settleL, inL), settleH = _mm256_and_si256(settleH, inH);
+            in = _mm256_cmpgt_epi16(
+                _mm256_set1_epi16(static_cast<int16_t>(left)),
+                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        }
+        const __m256i p = !kFull && left <= 8 ? Fetch<true>(idxL, idxH) : Fetch<false>(idxL, idxH);
         const uint32_t settle =
-            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_blend_epi16(settleE, settleO, 0xAA)));
-        Put<1>(out + at, at, p, in, settle);
-        uE = _mm256_add_epi32(uE, su16), vE = _mm256_add_epi32(vE, sv16);
-        uO = _mm256_add_epi32(uO, su16), vO = _mm256_add_epi32(vO, sv16);
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH))) << 8;
+        Put(out + at, at, p, in, settle);
+        uL = _mm256_add_epi32(uL, su16), vL = _mm256_add_epi32(vL, sv16);
+        uH = _mm256_add_epi32(uH, su16), vH = _mm256_add_epi32(vH, sv16);
     }
 
     // The run of n pixels from out on (room pixels to the surface's end)
     // whose first pixel's short coordinates are (u0, v0), as far as the
     // groups of sixteen go; returns the pixels done.
-    template <bool kCorner>
     OBRANA_AVX2_INLINE int Row(uint16_t* out, int n, int room, int32_t u0, int32_t v0) {
-        const __m256i all = _mm256_set1_epi32(-1);
-        const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
-        uE = _mm256_add_epi32(evenU, _mm256_set1_epi32(u0));
-        vE = _mm256_add_epi32(evenV, _mm256_set1_epi32(v0));
-        uO = _mm256_add_epi32(uE, su1), vO = _mm256_add_epi32(vE, sv1);
+        uL = _mm256_add_epi32(stepsU, _mm256_set1_epi32(u0));
+        vL = _mm256_add_epi32(stepsV, _mm256_set1_epi32(v0));
+        uH = _mm256_add_epi32(uL, su8), vH = _mm256_add_epi32(vL, sv8);
         int i = 0;
-        for (; i + 16 <= n; i += 16) Group<kCorner>(out, i, all, all, all);
+        for (; i + 16 <= n; i += 16) Group<true>(out, i, 16);
         if (i >= n || room - i < 16) return i;
         // The last few go as sixteen too where the surface has room: the
         // lanes past the run are put back as they were.
-        const int left = n - i;
-        if (left <= 8) {
-            const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-            Tail<kCorner>(out, i, left,
-                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1),
-                                           _mm256_set1_epi32(Wrapped(u0 + int64_t{i} * su))),
-                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1),
-                                           _mm256_set1_epi32(Wrapped(v0 + int64_t{i} * sv))));
-        } else {
-            const __m256i iota16 =
-                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m256i in =
-                _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
-            const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
-            const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
-            Group<kCorner>(out, i, in, inE, inO);
-        }
+        Group<false>(out, i, n - i);
         return n;
     }
 };
@@ -846,20 +838,19 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
                     {},      {},
                     {},      {},
                     {},      {},
-                    {},      0,
-                    0,       {},
                     {},      {},
-                    {}};
+                    {},      {}};
     const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
-    r.su = ShortStep(t.stepU), r.sv = ShortStep(t.stepV);
-    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
-    r.su1 = _mm256_set1_epi32(r.su), r.sv1 = _mm256_set1_epi32(r.sv);
-    r.evenU = _mm256_mullo_epi32(evens, r.su1), r.evenV = _mm256_mullo_epi32(evens, r.sv1);
-    r.su16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.su));
-    r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.sv));
+    const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
+    const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    r.stepsU = _mm256_mullo_epi32(iota8, _mm256_set1_epi32(su));
+    r.stepsV = _mm256_mullo_epi32(iota8, _mm256_set1_epi32(sv));
+    r.su8 = _mm256_set1_epi32(Wrapped(int64_t{8} * su));
+    r.sv8 = _mm256_set1_epi32(Wrapped(int64_t{8} * sv));
+    r.su16 = _mm256_set1_epi32(Wrapped(int64_t{16} * su));
+    r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * sv));
     r.edge = _mm256_set1_epi32(kShortEdgeBits);
     r.strides = _mm256_set1_epi32(j.src.width);
-    r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
     r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
     r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
 
@@ -877,17 +868,7 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
         const int room = static_cast<int>(std::min<int64_t>(size - at, kMaxRun + 16));
         uint16_t* out = &j.dst.pixels[at];
         int i = 0;
-        if (short_) {
-            // The run reaches the picture's last pixel only if it reaches its
-            // last column and its last row (the raised coordinates run
-            // straight, so their ends bound them).
-            const int64_t uEnd = r.tu + (n - 1) * t.stepU, vEnd = r.tv + (n - 1) * t.stepV;
-            const bool corner = (std::max(r.tu, uEnd) >> kFraction) >= j.src.width - 1 &&
-                                (std::max(r.tv, vEnd) >> kFraction) >= j.src.height - 1;
-            const int32_t u0 = ToShort(r.tu), v0 = ToShort(r.tv);
-            i = corner ? r.template Row<true>(out, n, room, u0, v0)
-                       : r.template Row<false>(out, n, room, u0, v0);
-        }
+        if (short_) i = r.Row(out, n, room, ToShort(r.tu), ToShort(r.tv));
         for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
     }
 }
