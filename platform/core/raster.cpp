@@ -101,9 +101,15 @@ __attribute__((always_inline)) inline void BlendLanes(Lanes16& out, const Lanes1
           ((b + 1 + (b >> 8)) >> 8);
 }
 
+// The 16-bit lanes' numbers.
+constexpr Lanes16 kIota16 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr Lanes kIota8 = {0, 1, 2, 3, 4, 5, 6, 7};
+
 // Puts n sprite pixels onto a surface row: copied when opaque, blended
 // otherwise, black ones skipped under the colour key; sixteen at a time,
-// then eight, then one by one.
+// then eight, then one by one. A row of eight or more ends with a group that
+// reaches back over pixels already put: a keyed copy puts them again as they
+// are, a blend keeps them (lanes before `fresh`).
 __attribute__((always_inline)) inline void PutSpanBody(uint16_t* d, const uint16_t* s, int n,
                                                        int alpha, bool colourKey) {
     int i = 0;
@@ -112,44 +118,57 @@ __attribute__((always_inline)) inline void PutSpanBody(uint16_t* d, const uint16
             std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
             return;
         }
-        for (; i + 16 <= n; i += 16) {
+        auto Key16 = [&](int at) {
             Lanes16 p, old;
-            std::memcpy(&p, s + i, sizeof p);
-            std::memcpy(&old, d + i, sizeof old);
+            std::memcpy(&p, s + at, sizeof p);
+            std::memcpy(&old, d + at, sizeof old);
             p |= old & reinterpret_cast<Lanes16>(p == 0);
-            std::memcpy(d + i, &p, sizeof p);
+            std::memcpy(d + at, &p, sizeof p);
+        };
+        auto Key8 = [&](int at) {
+            Lanes p = Load(s + at);
+            Store(d + at, p | (Load(d + at) & reinterpret_cast<Lanes>(p == 0)));
+        };
+        if (n >= 16) {
+            for (; i + 16 <= n; i += 16) Key16(i);
+            if (i < n) Key16(n - 16);
+        } else if (n >= kLanes) {
+            Key8(0);
+            Key8(n - kLanes);
+        } else {
+            for (; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
         }
-        for (; i + kLanes <= n; i += kLanes) {
-            Lanes p = Load(s + i);
-            Store(d + i, p | (Load(d + i) & reinterpret_cast<Lanes>(p == 0)));
-        }
-        for (; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
         return;
     }
     const uint16_t a = static_cast<uint16_t>(alpha), inv = static_cast<uint16_t>(255 - alpha);
-    for (; i + 16 <= n; i += 16) {
+    auto Blend16 = [&](int at, int fresh) {
         Lanes16 p, old;
-        std::memcpy(&p, s + i, sizeof p);
-        std::memcpy(&old, d + i, sizeof old);
+        std::memcpy(&p, s + at, sizeof p);
+        std::memcpy(&old, d + at, sizeof old);
         Lanes16 out;
         BlendLanes(out, p, old, a, inv);
-        if (colourKey) {
-            const Lanes16 hole = reinterpret_cast<Lanes16>(p == 0);
-            out = (out & ~hole) | (old & hole);
-        }
-        std::memcpy(d + i, &out, sizeof out);
-    }
-    for (; i + kLanes <= n; i += kLanes) {
-        Lanes p = Load(s + i), old = Load(d + i);
+        Lanes16 hole = reinterpret_cast<Lanes16>(kIota16 < static_cast<uint16_t>(fresh));
+        if (colourKey) hole |= reinterpret_cast<Lanes16>(p == 0);
+        out = (out & ~hole) | (old & hole);
+        std::memcpy(d + at, &out, sizeof out);
+    };
+    auto Blend8 = [&](int at, int fresh) {
+        Lanes p = Load(s + at), old = Load(d + at);
         Lanes out = Blend565(p, old, a, inv);
-        if (colourKey) {
-            Lanes hole = reinterpret_cast<Lanes>(p == 0);
-            out = (out & ~hole) | (old & hole);
-        }
-        Store(d + i, out);
+        Lanes hole = reinterpret_cast<Lanes>(kIota8 < static_cast<uint16_t>(fresh));
+        if (colourKey) hole |= reinterpret_cast<Lanes>(p == 0);
+        Store(d + at, (out & ~hole) | (old & hole));
+    };
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16) Blend16(i, 0);
+        if (i < n) Blend16(n - 16, 16 - (n - i));
+    } else if (n >= kLanes) {
+        Blend8(0, 0);
+        if (n > kLanes) Blend8(n - kLanes, 2 * kLanes - n);
+    } else {
+        for (; i < n; ++i)
+            if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
     }
-    for (; i < n; ++i)
-        if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
 }
 
 // Cosine and sine of each angle in 256ths of a turn; the quarter turns are
@@ -225,27 +244,33 @@ OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i alpha, __m2
         Div255Avx2(b));
 }
 
+// The blend of sixteen pixels from d and s on as PutSpanBody does it, but
+// for the first `fresh` (put already).
+OBRANA_AVX2_INLINE void BlendSixteen(uint16_t* d, const uint16_t* s, __m256i alpha, __m256i inv,
+                                     bool colourKey, int fresh) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    if (colourKey && _mm256_testz_si256(p, p)) return;  // all black: nothing drawn
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    __m256i keep =
+        _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(fresh)),
+                           _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    if (colourKey) keep = _mm256_or_si256(keep, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_blendv_epi8(BlendAvx2(p, old, alpha, inv), old, keep));
+}
+
 // PutSpanBody with AVX2: the blend sixteen pixels at a time as BlendAvx2.
 __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s, int n, int alpha,
                                                  bool colourKey) {
-    if (alpha >= 255) {
+    if (alpha >= 255 || n < 16) {
         PutSpanBody(d, s, n, alpha, colourKey);
         return;
     }
     const __m256i a = _mm256_set1_epi16(static_cast<int16_t>(alpha));
     const __m256i inv = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        if (colourKey && _mm256_testz_si256(p, p)) continue;  // all black: nothing drawn
-        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i put = BlendAvx2(p, old, a, inv);
-        if (colourKey)
-            put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), put);
-    }
-    for (; i < n; ++i)
-        if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
+    for (; i + 16 <= n; i += 16) BlendSixteen(d + i, s + i, a, inv, colourKey, 0);
+    if (i < n) BlendSixteen(d + n - 16, s + n - 16, a, inv, colourKey, 16 - (n - i));
 }
 
 // to[i] = from[index[i]] for i < n by hardware gathers of 32 bits from each
