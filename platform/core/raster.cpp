@@ -273,21 +273,22 @@ __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s,
     if (i < n) BlendSixteen(d + n - 16, s + n - 16, a, inv, colourKey, 16 - (n - i));
 }
 
-// to[i] = from[index[i]] for i < n by hardware gathers of 32 bits from each
-// texel on; from[index[i] + 1] must lie inside the picture too.
+// to[i] = from[index[i]] for i < n, eight at a time put together in one
+// vector by plain loads (hardware gathers are slower).
 __attribute__((target("avx2"))) void FetchAvx2(uint16_t* to, const uint16_t* from, const int* index,
                                                int n) {
-    const int* base = reinterpret_cast<const int*>(from);
-    const __m256i low = _mm256_set1_epi32(0xFFFF);
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i a = _mm256_i32gather_epi32(
-            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i)), 2);
-        const __m256i b = _mm256_i32gather_epi32(
-            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i + 8)), 2);
-        // Packed a0-3 b0-3 a4-7 b4-7, put in order.
-        const __m256i t = _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_permute4x64_epi64(t, 0xD8));
+    for (; i + 8 <= n; i += 8) {
+        const int* k = index + i;
+        __m128i a = _mm_cvtsi32_si128(from[k[0]]);
+        a = _mm_insert_epi16(a, from[k[1]], 1);
+        a = _mm_insert_epi16(a, from[k[2]], 2);
+        a = _mm_insert_epi16(a, from[k[3]], 3);
+        a = _mm_insert_epi16(a, from[k[4]], 4);
+        a = _mm_insert_epi16(a, from[k[5]], 5);
+        a = _mm_insert_epi16(a, from[k[6]], 6);
+        a = _mm_insert_epi16(a, from[k[7]], 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
     }
     for (; i < n; ++i) to[i] = from[index[i]];
 }
@@ -323,13 +324,9 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     // At natural size and unturned the source row is read straight through.
     bool straight = !swapped;
     for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
-    // A source row (or column) is fetched by gathers where every gather's 32
-    // bits lie inside the picture, so up to the picture's last pixel but one.
-    const uint16_t* gatherable = j.src.pixels.data() + j.src.pixels.size() - 1 -
-                                 std::max(columns[0], columns[n - 1]);  // the indices run one way
     auto Fetch = [&](uint16_t* to, const uint16_t* from) {
 #if OBRANA_RASTER_AVX2
-        if (kAvx2 && from < gatherable) {
+        if (kAvx2) {
             FetchAvx2(to, from, columns, n);
             return;
         }
