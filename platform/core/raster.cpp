@@ -101,73 +101,55 @@ __attribute__((always_inline)) inline void BlendLanes(Lanes16& out, const Lanes1
           ((b + 1 + (b >> 8)) >> 8);
 }
 
-// The 16-bit lanes' numbers.
-constexpr Lanes16 kIota16 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-constexpr Lanes kIota8 = {0, 1, 2, 3, 4, 5, 6, 7};
-
 // Puts n sprite pixels onto a surface row: copied when opaque, blended
-// otherwise, black ones skipped under the colour key; sixteen at a time,
-// then eight, then one by one. A row of eight or more ends with a group that
-// reaches back over pixels already put: a keyed copy puts them again as they
-// are, a blend keeps them (lanes before `fresh`).
+// otherwise, black ones skipped under the colour key; sixteen at a time, or
+// eight in a row shorter than sixteen, one by one in one shorter than eight.
+// The row's last group reaches back over pixels of the one before: it is
+// worked out from the surface as it was, before the others, and stored last,
+// so that those pixels get the same values again (and the processor never
+// reads back a group it has just stored part of).
 __attribute__((always_inline)) inline void PutSpanBody(uint16_t* d, const uint16_t* s, int n,
                                                        int alpha, bool colourKey) {
-    int i = 0;
-    if (alpha >= 255) {
-        if (!colourKey) {
-            std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
-            return;
-        }
-        auto Key16 = [&](int at) {
-            Lanes16 p, old;
-            std::memcpy(&p, s + at, sizeof p);
-            std::memcpy(&old, d + at, sizeof old);
-            p |= old & reinterpret_cast<Lanes16>(p == 0);
-            std::memcpy(d + at, &p, sizeof p);
-        };
-        auto Key8 = [&](int at) {
-            Lanes p = Load(s + at);
-            Store(d + at, p | (Load(d + at) & reinterpret_cast<Lanes>(p == 0)));
-        };
-        if (n >= 16) {
-            for (; i + 16 <= n; i += 16) Key16(i);
-            if (i < n) Key16(n - 16);
-        } else if (n >= kLanes) {
-            Key8(0);
-            Key8(n - kLanes);
-        } else {
-            for (; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
-        }
+    if (alpha >= 255 && !colourKey) {
+        std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
         return;
     }
     const uint16_t a = static_cast<uint16_t>(alpha), inv = static_cast<uint16_t>(255 - alpha);
-    auto Blend16 = [&](int at, int fresh) {
+    // Into out by reference: a 32-byte vector is passed in memory without AVX.
+    auto Put16 = [&](Lanes16& out, int at) {
         Lanes16 p, old;
         std::memcpy(&p, s + at, sizeof p);
         std::memcpy(&old, d + at, sizeof old);
-        Lanes16 out;
+        const Lanes16 hole = reinterpret_cast<Lanes16>(p == 0);
+        if (alpha >= 255) {
+            out = p | (old & hole);
+            return;
+        }
         BlendLanes(out, p, old, a, inv);
-        Lanes16 hole = reinterpret_cast<Lanes16>(kIota16 < static_cast<uint16_t>(fresh));
-        if (colourKey) hole |= reinterpret_cast<Lanes16>(p == 0);
-        out = (out & ~hole) | (old & hole);
-        std::memcpy(d + at, &out, sizeof out);
+        if (colourKey) out = (out & ~hole) | (old & hole);
     };
-    auto Blend8 = [&](int at, int fresh) {
-        Lanes p = Load(s + at), old = Load(d + at);
-        Lanes out = Blend565(p, old, a, inv);
-        Lanes hole = reinterpret_cast<Lanes>(kIota8 < static_cast<uint16_t>(fresh));
-        if (colourKey) hole |= reinterpret_cast<Lanes>(p == 0);
-        Store(d + at, (out & ~hole) | (old & hole));
+    auto Put8 = [&](int at) {
+        const Lanes p = Load(s + at), old = Load(d + at);
+        const Lanes hole = reinterpret_cast<Lanes>(p == 0);
+        if (alpha >= 255) return p | (old & hole);
+        const Lanes out = Blend565(p, old, a, inv);
+        return colourKey ? (out & ~hole) | (old & hole) : out;
     };
     if (n >= 16) {
-        for (; i + 16 <= n; i += 16) Blend16(i, 0);
-        if (i < n) Blend16(n - 16, 16 - (n - i));
+        Lanes16 last, out;
+        Put16(last, n - 16);
+        for (int i = 0; i + 16 < n; i += 16) {
+            Put16(out, i);
+            std::memcpy(d + i, &out, sizeof out);
+        }
+        std::memcpy(d + n - 16, &last, sizeof last);
     } else if (n >= kLanes) {
-        Blend8(0, 0);
-        if (n > kLanes) Blend8(n - kLanes, 2 * kLanes - n);
+        const Lanes first = Put8(0), last = Put8(n - kLanes);
+        Store(d, first);
+        Store(d + n - kLanes, last);
     } else {
-        for (; i < n; ++i)
-            if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
+        for (int i = 0; i < n; ++i)
+            if (!colourKey || s[i] != 0) d[i] = alpha >= 255 ? s[i] : Blend565(s[i], d[i], alpha);
     }
 }
 
@@ -244,19 +226,14 @@ OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i alpha, __m2
         Div255Avx2(b));
 }
 
-// The blend of sixteen pixels from d and s on as PutSpanBody does it, but
-// for the first `fresh` (put already).
-OBRANA_AVX2_INLINE void BlendSixteen(uint16_t* d, const uint16_t* s, __m256i alpha, __m256i inv,
-                                     bool colourKey, int fresh) {
+// The blend of sixteen pixels from d and s on as PutSpanBody does it.
+OBRANA_AVX2_INLINE __m256i BlendSixteen(const uint16_t* d, const uint16_t* s, __m256i alpha,
+                                        __m256i inv, bool colourKey) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    if (colourKey && _mm256_testz_si256(p, p)) return;  // all black: nothing drawn
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    __m256i keep =
-        _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(fresh)),
-                           _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-    if (colourKey) keep = _mm256_or_si256(keep, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                        _mm256_blendv_epi8(BlendAvx2(p, old, alpha, inv), old, keep));
+    const __m256i put = BlendAvx2(p, old, alpha, inv);
+    if (!colourKey) return put;
+    return _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
 }
 
 // PutSpanBody with AVX2: the blend sixteen pixels at a time as BlendAvx2.
@@ -268,9 +245,16 @@ __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s,
     }
     const __m256i a = _mm256_set1_epi16(static_cast<int16_t>(alpha));
     const __m256i inv = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) BlendSixteen(d + i, s + i, a, inv, colourKey, 0);
-    if (i < n) BlendSixteen(d + n - 16, s + n - 16, a, inv, colourKey, 16 - (n - i));
+    const __m256i last = BlendSixteen(d + n - 16, s + n - 16, a, inv, colourKey);
+    for (int i = 0; i + 16 < n; i += 16) {
+        if (colourKey) {  // all black: nothing drawn
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+            if (_mm256_testz_si256(p, p)) continue;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            BlendSixteen(d + i, s + i, a, inv, colourKey));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 16), last);
 }
 
 // to[i] = from[index[i]] for i < n, eight at a time put together in one
