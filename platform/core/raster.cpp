@@ -699,8 +699,9 @@ struct Avx2Run {
     double rx, ry;
     __m256i uL, vL, uH, vH;  // short coordinates of a group's pixels 0-7 and 8-15
     __m256i su16, sv16, edge, strides, alpha, inv;
-    __m256i stepsU, stepsV;  // pixels 0-7's offsets from a run's first
-    __m256i su8, sv8;        // eight steps
+    __m256i widths, heights;  // the picture's size in every lane
+    __m256i stepsU, stepsV;   // pixels 0-7's offsets from a run's first
+    __m256i su8, sv8;         // eight steps
 
     // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
     // they are near an edge (-1: outside).
@@ -709,6 +710,16 @@ struct Avx2Run {
         if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
         return static_cast<int>(
             pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
+    }
+
+    // Texel for a pixel that may lie outside the picture: by the 40-bit
+    // coordinates where they are inside and not near an edge.
+    OBRANA_AVX2_INLINE int TexelInside(int i) const {
+        const int64_t u = tu + i * stepU, v = tv + i * stepV;
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        const int64_t column = u >> kFraction, row = v >> kFraction;
+        if (column < 0 || row < 0 || column >= j.src.width || row >= j.src.height) return -1;
+        return static_cast<int>(pixels[row * static_cast<int64_t>(j.src.width) + column]);
     }
 
     // Pixel indices of eight lanes, 0 in the lanes the rule settles (those
@@ -761,6 +772,7 @@ struct Avx2Run {
     // Sixteen texels p put on the surface from o (pixel at of the run) on,
     // in the lanes `in`; then the rule settles the pixels of settle (a bit a
     // pixel).
+    template <bool kByRule = false>
     OBRANA_AVX2_INLINE void Put(uint16_t* o, int at, __m256i p, __m256i in, uint32_t settle) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
@@ -780,9 +792,54 @@ struct Avx2Run {
             for (uint32_t m = settle; m; m &= m - 1) {
                 const int k = __builtin_ctz(m);
                 o[k] = was[k];
-                PutOne<kRun>(o[k], Texel(at + k), j);
+                PutOne<kRun>(o[k], kByRule ? TexelInside(at + k) : Texel(at + k), j);
             }
         }
+    }
+
+    // The sixteen pixels from out + at on of a small sprite's box row, of
+    // which the first `left` are in the box, each tested on its own: drawn
+    // where its source pixel lies inside the picture, settled by the rule
+    // where it is near a source pixel's edge within a pixel of the picture.
+    // The short coordinates of the whole box stay within 1023 pixels of the
+    // picture, so they never wrap.
+    OBRANA_AVX2_INLINE void BoxGroup(uint16_t* out, int at, int left) {
+        const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i one = _mm256_set1_epi32(1), minusOne = _mm256_set1_epi32(-1);
+        const __m256i minusTwo = _mm256_set1_epi32(-2);
+        // Lanes of eight: those drawn from the picture, and those settled.
+        auto Lanes = [&](__m256i u, __m256i v, int from, __m256i& draw, __m256i& settle)
+            __attribute__((always_inline, target("avx2"))) {
+            const __m256i xs = _mm256_srai_epi32(u, kShortFraction);
+            const __m256i ys = _mm256_srai_epi32(v, kShortFraction);
+            const __m256i near = _mm256_cmpeq_epi32(
+                _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)),
+                _mm256_setzero_si256());
+            const __m256i inBox = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - from), iota8);
+            const __m256i inside = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpgt_epi32(widths, xs), _mm256_cmpgt_epi32(xs, minusOne)),
+                _mm256_and_si256(_mm256_cmpgt_epi32(heights, ys),
+                                 _mm256_cmpgt_epi32(ys, minusOne)));
+            const __m256i close = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_add_epi32(widths, one), xs),
+                                 _mm256_cmpgt_epi32(xs, minusTwo)),
+                _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_add_epi32(heights, one), ys),
+                                 _mm256_cmpgt_epi32(ys, minusTwo)));
+            draw = _mm256_and_si256(_mm256_andnot_si256(near, inside), inBox);
+            settle = _mm256_and_si256(_mm256_and_si256(near, close), inBox);
+            return _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ys, strides), xs), draw);
+        };
+        __m256i drawL, drawH, settleL, settleH;
+        const __m256i idxL = Lanes(uL, vL, 0, drawL, settleL);
+        const __m256i idxH = Lanes(uH, vH, 8, drawH, settleH);
+        const __m256i p = left <= 8 ? Fetch<true>(idxL, idxH) : Fetch<false>(idxL, idxH);
+        const __m256i in = _mm256_permute4x64_epi64(_mm256_packs_epi32(drawL, drawH), 0xD8);
+        const uint32_t settle =
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH))) << 8;
+        Put<true>(out + at, at, p, in, settle);
+        uL = _mm256_add_epi32(uL, su16), vL = _mm256_add_epi32(vL, sv16);
+        uH = _mm256_add_epi32(uH, su16), vH = _mm256_add_epi32(vH, sv16);
     }
 
     // The sixteen pixels from out + at on, of which the first `left` are in
@@ -845,6 +902,7 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
                     {},      {},
                     {},      {},
                     {},      {},
+                    {},      {},
                     {},      {}};
     const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
     const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
@@ -859,9 +917,40 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     r.strides = _mm256_set1_epi32(j.src.width);
     r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
     r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
+    r.widths = _mm256_set1_epi32(j.src.width);
+    r.heights = _mm256_set1_epi32(j.src.height);
 
     int64_t u = t.u, v = t.v;
     const int64_t size = static_cast<int64_t>(j.dst.pixels.size());
+    // A box at most 32 pixels wide goes row by row as one or two groups,
+    // without working out each row's run, where the surface has room for
+    // them and the source coordinates of the box's corners (so of all its
+    // pixels) lie within 1000 pixels of the picture's origin.
+    const int rows = j.y1 - j.y0;
+    if (short_ && t.columns <= 32 &&
+        static_cast<int64_t>(j.y1 - 1) * j.dst.width + j.x0 + 32 <= size) {
+        const int64_t reach = int64_t{1000} << kFraction;
+        bool near = true;
+        for (const int c : {0, t.columns - 1})
+            for (const int k : {0, rows - 1}) {
+                const int64_t cu = t.u + c * t.stepU + k * t.rowStepU;
+                const int64_t cv = t.v + c * t.stepV + k * t.rowStepV;
+                near = near && cu > -reach && cu < reach && cv > -reach && cv < reach;
+            }
+        if (near) {
+            r.rx = j.x0 - j.x;
+            for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
+                r.tu = u, r.tv = v, r.ry = dy - j.y;
+                r.uL = _mm256_add_epi32(r.stepsU, _mm256_set1_epi32(ToShort(u)));
+                r.vL = _mm256_add_epi32(r.stepsV, _mm256_set1_epi32(ToShort(v)));
+                r.uH = _mm256_add_epi32(r.uL, r.su8), r.vH = _mm256_add_epi32(r.vL, r.sv8);
+                uint16_t* out = j.SurfaceRow(dy) + j.x0;
+                r.BoxGroup(out, 0, t.columns);
+                if (t.columns > 16) r.BoxGroup(out, 16, t.columns - 16);
+            }
+            return;
+        }
+    }
     for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
         int64_t lo = 0, hi = t.columns;
         WithinTwice(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
