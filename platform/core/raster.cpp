@@ -480,14 +480,21 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
     const double most = columns;
     // Clamped first (max and min of doubles, without branches), floored as
     // the truncation of a number raised above 0.
-    int64_t first = static_cast<int64_t>(std::max(-2.0, std::min(std::min(a, b), most)) + 3) - 3;
-    int64_t end = static_cast<int64_t>(std::max(-2.0, std::min(std::max(a, b), most)) + 3) - 1;
-    first += !in(first);
-    first += !in(first);
-    end -= !in(end - 1);
-    end -= !in(end - 1);
-    lo = std::max(lo, first);
-    hi = std::min(hi, end);
+    auto Min = [](double p, double q) { return q < p ? q : p; };
+    auto Max = [](double p, double q) { return p < q ? q : p; };
+    int64_t first = static_cast<int64_t>(Max(-2.0, Min(Min(a, b), most)) + 3) - 3;
+    int64_t end = static_cast<int64_t>(Max(-2.0, Min(Max(a, b), most)) + 3) - 1;
+    // The two tests at each end side by side: one step in when the end is
+    // out, two when the next one is out too.
+    const int64_t atFirst = start + first * step, atLast = start + (end - 1) * step;
+    const bool first0 = static_cast<uint64_t>(atFirst) < uint64_t(limit);
+    const bool first1 = static_cast<uint64_t>(atFirst + step) < uint64_t(limit);
+    const bool last0 = static_cast<uint64_t>(atLast) < uint64_t(limit);
+    const bool last1 = static_cast<uint64_t>(atLast - step) < uint64_t(limit);
+    first += !first0 + (!first0 & !first1);
+    end -= !last0 + (!last0 & !last1);
+    lo = lo < first ? first : lo;
+    hi = end < hi ? end : hi;
 }
 
 // What a run of stepped source pixels does on the surface: copied, copied
