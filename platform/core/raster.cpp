@@ -211,27 +211,39 @@ OBRANA_AVX2_INLINE __m256i Div255Avx2(__m256i x) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);  // 0x8081
 }
 
-// Sixteen sprite pixels p blended over the surface's old as Blend565 does.
-OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i alpha, __m256i inv) {
+// The bytes (alpha, 255 - alpha) in every 16-bit lane, as BlendAvx2 takes
+// them.
+OBRANA_AVX2_INLINE __m256i WeightsAvx2(int alpha) {
+    return _mm256_set1_epi16(static_cast<int16_t>(alpha | (255 - alpha) << 8));
+}
+
+// Sixteen sprite pixels p blended over the surface's old as Blend565 does:
+// each channel of the sprite pixel and of the surface's side by side as two
+// bytes, multiplied by the alpha and 255 - alpha of weights and summed in one
+// instruction (no sum reaches 2^15, where it would saturate).
+OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i weights) {
     const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
-    const __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), alpha),
-                                       _mm256_mullo_epi16(_mm256_srli_epi16(old, 11), inv));
-    const __m256i g =
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), alpha),
-                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(old, 5), m63), inv));
-    const __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), alpha),
-                                       _mm256_mullo_epi16(_mm256_and_si256(old, m31), inv));
+    const __m256i high5 = _mm256_set1_epi16(0x1F00), high6 = _mm256_set1_epi16(0x3F00);
+    const __m256i r = _mm256_maddubs_epi16(
+        weights, _mm256_or_si256(_mm256_srli_epi16(p, 11),
+                                 _mm256_and_si256(_mm256_srli_epi16(old, 3), high5)));
+    const __m256i g = _mm256_maddubs_epi16(
+        weights, _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63),
+                                 _mm256_and_si256(_mm256_slli_epi16(old, 3), high6)));
+    const __m256i b = _mm256_maddubs_epi16(
+        weights, _mm256_or_si256(_mm256_and_si256(p, m31),
+                                 _mm256_and_si256(_mm256_slli_epi16(old, 8), high5)));
     return _mm256_or_si256(
         _mm256_or_si256(_mm256_slli_epi16(Div255Avx2(r), 11), _mm256_slli_epi16(Div255Avx2(g), 5)),
         Div255Avx2(b));
 }
 
 // The blend of sixteen pixels from d and s on as PutSpanBody does it.
-OBRANA_AVX2_INLINE __m256i BlendSixteen(const uint16_t* d, const uint16_t* s, __m256i alpha,
-                                        __m256i inv, bool colourKey) {
+OBRANA_AVX2_INLINE __m256i BlendSixteen(const uint16_t* d, const uint16_t* s, __m256i weights,
+                                        bool colourKey) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i put = BlendAvx2(p, old, alpha, inv);
+    const __m256i put = BlendAvx2(p, old, weights);
     if (!colourKey) return put;
     return _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
 }
@@ -243,16 +255,15 @@ __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s,
         PutSpanBody(d, s, n, alpha, colourKey);
         return;
     }
-    const __m256i a = _mm256_set1_epi16(static_cast<int16_t>(alpha));
-    const __m256i inv = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
-    const __m256i last = BlendSixteen(d + n - 16, s + n - 16, a, inv, colourKey);
+    const __m256i weights = WeightsAvx2(alpha);
+    const __m256i last = BlendSixteen(d + n - 16, s + n - 16, weights, colourKey);
     for (int i = 0; i + 16 < n; i += 16) {
         if (colourKey) {  // all black: nothing drawn
             const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
             if (_mm256_testz_si256(p, p)) continue;
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                            BlendSixteen(d + i, s + i, a, inv, colourKey));
+                            BlendSixteen(d + i, s + i, weights, colourKey));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 16), last);
 }
@@ -705,7 +716,7 @@ struct Avx2Run {
     int64_t tu, tv, stepU, stepV;
     double rx, ry;
     __m256i uL, vL, uH, vH;  // short coordinates of a group's pixels 0-7 and 8-15
-    __m256i su16, sv16, edge, strides, alpha, inv;
+    __m256i su16, sv16, edge, strides, weights;
     __m256i widths, heights;  // the picture's size in every lane
     __m256i stepsU, stepsV;   // pixels 0-7's offsets from a run's first
     __m256i su8, sv8;         // eight steps
@@ -789,7 +800,7 @@ struct Avx2Run {
         } else if (kRun == Run::Key) {
             put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
         } else {
-            put = BlendAvx2(p, old, alpha, inv);
+            put = BlendAvx2(p, old, weights);
             if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
@@ -910,7 +921,7 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
                     {},      {},
                     {},      {},
                     {},      {},
-                    {},      {}};
+                    {}};
     const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
     const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
     const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -922,8 +933,7 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * sv));
     r.edge = _mm256_set1_epi32(kShortEdgeBits);
     r.strides = _mm256_set1_epi32(j.src.width);
-    r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
-    r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
+    r.weights = WeightsAvx2(j.alpha);
     r.widths = _mm256_set1_epi32(j.src.width);
     r.heights = _mm256_set1_epi32(j.src.height);
 
