@@ -297,25 +297,32 @@ template <bool kAvx2>
 __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
-    int index[kMaxRun];  // per surface column: source column, or source row * stride
-    int first = j.x1, last = j.x0;
-    for (int dx = j.x0; dx < j.x1; ++dx) {
-        const double rx = dx - j.x;
-        if (!swapped) {
-            const double u = rx * j.c + j.px;
-            if (u < 0 || u >= j.width) continue;
-            index[dx - j.x0] = j.Column(u);
-        } else {
-            const double v = -rx * j.s + j.py;
-            if (v < 0 || v >= j.height) continue;
-            index[dx - j.x0] = j.Row(v) * stride;
-        }
-        first = std::min(first, dx);
-        last = dx + 1;
-    }
+    // Along a surface row u (or, a quarter turned, v) runs straight by whole
+    // pixels, so the surface columns inside the picture are one unbroken
+    // range: its ends are estimated a pixel or two wide, then settled by the
+    // rule's own test.
+    const double k = swapped ? -j.s : j.c;  // +-1
+    const double at = swapped ? j.py : j.px;
+    const double extent = swapped ? j.height : j.width;
+    auto Along = [&](int dx) { return static_cast<double>(dx - j.x) * k + at; };
+    auto Inside = [&](int dx) {
+        const double w = Along(dx);
+        return !(w < 0 || w >= extent);
+    };
+    const double e0 = j.x - at * k, e1 = j.x + (extent - at) * k;
+    const double low = std::clamp(std::min(e0, e1), j.x0 - 2.0, j.x1 + 2.0);
+    const double high = std::clamp(std::max(e0, e1), j.x0 - 2.0, j.x1 + 2.0);
+    int first = std::max(j.x0, static_cast<int>(Floor(low)) - 1);
+    int last = std::min(j.x1, static_cast<int>(Ceil(high)) + 2);
+    while (first < last && !Inside(first)) ++first;
+    while (last > first && !Inside(last - 1)) --last;
     if (first >= last) return;
     const int n = last - first;
-    const int* columns = index + (first - j.x0);
+    int columns[kMaxRun];  // per surface column: source column, or source row * stride
+    if (!swapped)
+        for (int i = 0; i < n; ++i) columns[i] = j.Column(Along(first + i));
+    else
+        for (int i = 0; i < n; ++i) columns[i] = j.Row(Along(first + i)) * stride;
     // At natural size and unturned the source row is read straight through.
     bool straight = !swapped;
     for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
