@@ -102,54 +102,55 @@ __attribute__((always_inline)) inline void BlendLanes(Lanes16& out, const Lanes1
 }
 
 // Puts n sprite pixels onto a surface row: copied when opaque, blended
-// otherwise, black ones skipped under the colour key; sixteen at a time,
-// then eight, then one by one.
+// otherwise, black ones skipped under the colour key; sixteen at a time, or
+// eight in a row shorter than sixteen, one by one in one shorter than eight.
+// The row's last group reaches back over pixels of the one before: it is
+// worked out from the surface as it was, before the others, and stored last,
+// so that those pixels get the same values again (and the processor never
+// reads back a group it has just stored part of).
 __attribute__((always_inline)) inline void PutSpanBody(uint16_t* d, const uint16_t* s, int n,
                                                        int alpha, bool colourKey) {
-    int i = 0;
-    if (alpha >= 255) {
-        if (!colourKey) {
-            std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
-            return;
-        }
-        for (; i + 16 <= n; i += 16) {
-            Lanes16 p, old;
-            std::memcpy(&p, s + i, sizeof p);
-            std::memcpy(&old, d + i, sizeof old);
-            p |= old & reinterpret_cast<Lanes16>(p == 0);
-            std::memcpy(d + i, &p, sizeof p);
-        }
-        for (; i + kLanes <= n; i += kLanes) {
-            Lanes p = Load(s + i);
-            Store(d + i, p | (Load(d + i) & reinterpret_cast<Lanes>(p == 0)));
-        }
-        for (; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
+    if (alpha >= 255 && !colourKey) {
+        std::memmove(d, s, static_cast<size_t>(n) * sizeof *d);
         return;
     }
     const uint16_t a = static_cast<uint16_t>(alpha), inv = static_cast<uint16_t>(255 - alpha);
-    for (; i + 16 <= n; i += 16) {
+    // Into out by reference: a 32-byte vector is passed in memory without AVX.
+    auto Put16 = [&](Lanes16& out, int at) {
         Lanes16 p, old;
-        std::memcpy(&p, s + i, sizeof p);
-        std::memcpy(&old, d + i, sizeof old);
-        Lanes16 out;
+        std::memcpy(&p, s + at, sizeof p);
+        std::memcpy(&old, d + at, sizeof old);
+        const Lanes16 hole = reinterpret_cast<Lanes16>(p == 0);
+        if (alpha >= 255) {
+            out = p | (old & hole);
+            return;
+        }
         BlendLanes(out, p, old, a, inv);
-        if (colourKey) {
-            const Lanes16 hole = reinterpret_cast<Lanes16>(p == 0);
-            out = (out & ~hole) | (old & hole);
+        if (colourKey) out = (out & ~hole) | (old & hole);
+    };
+    auto Put8 = [&](int at) {
+        const Lanes p = Load(s + at), old = Load(d + at);
+        const Lanes hole = reinterpret_cast<Lanes>(p == 0);
+        if (alpha >= 255) return p | (old & hole);
+        const Lanes out = Blend565(p, old, a, inv);
+        return colourKey ? (out & ~hole) | (old & hole) : out;
+    };
+    if (n >= 16) {
+        Lanes16 last, out;
+        Put16(last, n - 16);
+        for (int i = 0; i + 16 < n; i += 16) {
+            Put16(out, i);
+            std::memcpy(d + i, &out, sizeof out);
         }
-        std::memcpy(d + i, &out, sizeof out);
+        std::memcpy(d + n - 16, &last, sizeof last);
+    } else if (n >= kLanes) {
+        const Lanes first = Put8(0), last = Put8(n - kLanes);
+        Store(d, first);
+        Store(d + n - kLanes, last);
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (!colourKey || s[i] != 0) d[i] = alpha >= 255 ? s[i] : Blend565(s[i], d[i], alpha);
     }
-    for (; i + kLanes <= n; i += kLanes) {
-        Lanes p = Load(s + i), old = Load(d + i);
-        Lanes out = Blend565(p, old, a, inv);
-        if (colourKey) {
-            Lanes hole = reinterpret_cast<Lanes>(p == 0);
-            out = (out & ~hole) | (old & hole);
-        }
-        Store(d + i, out);
-    }
-    for (; i < n; ++i)
-        if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
 }
 
 // Cosine and sine of each angle in 256ths of a turn; the quarter turns are
@@ -210,59 +211,79 @@ OBRANA_AVX2_INLINE __m256i Div255Avx2(__m256i x) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);  // 0x8081
 }
 
-// Sixteen sprite pixels p blended over the surface's old as Blend565 does.
-OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i alpha, __m256i inv) {
+// The bytes (alpha, 255 - alpha) in every 16-bit lane, as BlendAvx2 takes
+// them.
+OBRANA_AVX2_INLINE __m256i WeightsAvx2(int alpha) {
+    return _mm256_set1_epi16(static_cast<int16_t>(alpha | (255 - alpha) << 8));
+}
+
+// Sixteen sprite pixels p blended over the surface's old as Blend565 does:
+// each channel of the sprite pixel and of the surface's side by side as two
+// bytes, multiplied by the alpha and 255 - alpha of weights and summed in one
+// instruction (no sum reaches 2^15, where it would saturate).
+OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i weights) {
     const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
-    const __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), alpha),
-                                       _mm256_mullo_epi16(_mm256_srli_epi16(old, 11), inv));
-    const __m256i g =
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), alpha),
-                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(old, 5), m63), inv));
-    const __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), alpha),
-                                       _mm256_mullo_epi16(_mm256_and_si256(old, m31), inv));
+    const __m256i high5 = _mm256_set1_epi16(0x1F00), high6 = _mm256_set1_epi16(0x3F00);
+    const __m256i r = _mm256_maddubs_epi16(
+        weights, _mm256_or_si256(_mm256_srli_epi16(p, 11),
+                                 _mm256_and_si256(_mm256_srli_epi16(old, 3), high5)));
+    const __m256i g = _mm256_maddubs_epi16(
+        weights, _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63),
+                                 _mm256_and_si256(_mm256_slli_epi16(old, 3), high6)));
+    const __m256i b = _mm256_maddubs_epi16(
+        weights, _mm256_or_si256(_mm256_and_si256(p, m31),
+                                 _mm256_and_si256(_mm256_slli_epi16(old, 8), high5)));
     return _mm256_or_si256(
         _mm256_or_si256(_mm256_slli_epi16(Div255Avx2(r), 11), _mm256_slli_epi16(Div255Avx2(g), 5)),
         Div255Avx2(b));
 }
 
+// The blend of sixteen pixels from d and s on as PutSpanBody does it.
+OBRANA_AVX2_INLINE __m256i BlendSixteen(const uint16_t* d, const uint16_t* s, __m256i weights,
+                                        bool colourKey) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i put = BlendAvx2(p, old, weights);
+    if (!colourKey) return put;
+    return _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
+}
+
 // PutSpanBody with AVX2: the blend sixteen pixels at a time as BlendAvx2.
 __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s, int n, int alpha,
                                                  bool colourKey) {
-    if (alpha >= 255) {
+    if (alpha >= 255 || n < 16) {
         PutSpanBody(d, s, n, alpha, colourKey);
         return;
     }
-    const __m256i a = _mm256_set1_epi16(static_cast<int16_t>(alpha));
-    const __m256i inv = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        if (colourKey && _mm256_testz_si256(p, p)) continue;  // all black: nothing drawn
-        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i put = BlendAvx2(p, old, a, inv);
-        if (colourKey)
-            put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), put);
+    const __m256i weights = WeightsAvx2(alpha);
+    const __m256i last = BlendSixteen(d + n - 16, s + n - 16, weights, colourKey);
+    for (int i = 0; i + 16 < n; i += 16) {
+        if (colourKey) {  // all black: nothing drawn
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+            if (_mm256_testz_si256(p, p)) continue;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            BlendSixteen(d + i, s + i, weights, colourKey));
     }
-    for (; i < n; ++i)
-        if (!colourKey || s[i] != 0) d[i] = Blend565(s[i], d[i], alpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 16), last);
 }
 
-// to[i] = from[index[i]] for i < n by hardware gathers of 32 bits from each
-// texel on; from[index[i] + 1] must lie inside the picture too.
+// to[i] = from[index[i]] for i < n, eight at a time put together in one
+// vector by plain loads (hardware gathers are slower).
 __attribute__((target("avx2"))) void FetchAvx2(uint16_t* to, const uint16_t* from, const int* index,
                                                int n) {
-    const int* base = reinterpret_cast<const int*>(from);
-    const __m256i low = _mm256_set1_epi32(0xFFFF);
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i a = _mm256_i32gather_epi32(
-            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i)), 2);
-        const __m256i b = _mm256_i32gather_epi32(
-            base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i + 8)), 2);
-        // Packed a0-3 b0-3 a4-7 b4-7, put in order.
-        const __m256i t = _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_permute4x64_epi64(t, 0xD8));
+    for (; i + 8 <= n; i += 8) {
+        const int* k = index + i;
+        __m128i a = _mm_cvtsi32_si128(from[k[0]]);
+        a = _mm_insert_epi16(a, from[k[1]], 1);
+        a = _mm_insert_epi16(a, from[k[2]], 2);
+        a = _mm_insert_epi16(a, from[k[3]], 3);
+        a = _mm_insert_epi16(a, from[k[4]], 4);
+        a = _mm_insert_epi16(a, from[k[5]], 5);
+        a = _mm_insert_epi16(a, from[k[6]], 6);
+        a = _mm_insert_epi16(a, from[k[7]], 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
     }
     for (; i < n; ++i) to[i] = from[index[i]];
 }
@@ -276,35 +297,38 @@ template <bool kAvx2>
 __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
-    int index[kMaxRun];  // per surface column: source column, or source row * stride
-    int first = j.x1, last = j.x0;
-    for (int dx = j.x0; dx < j.x1; ++dx) {
-        const double rx = dx - j.x;
-        if (!swapped) {
-            const double u = rx * j.c + j.px;
-            if (u < 0 || u >= j.width) continue;
-            index[dx - j.x0] = j.Column(u);
-        } else {
-            const double v = -rx * j.s + j.py;
-            if (v < 0 || v >= j.height) continue;
-            index[dx - j.x0] = j.Row(v) * stride;
-        }
-        first = std::min(first, dx);
-        last = dx + 1;
-    }
+    // Along a surface row u (or, a quarter turned, v) runs straight by whole
+    // pixels, so the surface columns inside the picture are one unbroken
+    // range: its ends are estimated a pixel or two wide, then settled by the
+    // rule's own test.
+    const double k = swapped ? -j.s : j.c;  // +-1
+    const double at = swapped ? j.py : j.px;
+    const double extent = swapped ? j.height : j.width;
+    auto Along = [&](int dx) { return static_cast<double>(dx - j.x) * k + at; };
+    auto Inside = [&](int dx) {
+        const double w = Along(dx);
+        return !(w < 0 || w >= extent);
+    };
+    const double e0 = j.x - at * k, e1 = j.x + (extent - at) * k;
+    const double low = std::clamp(std::min(e0, e1), j.x0 - 2.0, j.x1 + 2.0);
+    const double high = std::clamp(std::max(e0, e1), j.x0 - 2.0, j.x1 + 2.0);
+    int first = std::max(j.x0, static_cast<int>(Floor(low)) - 1);
+    int last = std::min(j.x1, static_cast<int>(Ceil(high)) + 2);
+    while (first < last && !Inside(first)) ++first;
+    while (last > first && !Inside(last - 1)) --last;
     if (first >= last) return;
     const int n = last - first;
-    const int* columns = index + (first - j.x0);
+    int columns[kMaxRun];  // per surface column: source column, or source row * stride
+    if (!swapped)
+        for (int i = 0; i < n; ++i) columns[i] = j.Column(Along(first + i));
+    else
+        for (int i = 0; i < n; ++i) columns[i] = j.Row(Along(first + i)) * stride;
     // At natural size and unturned the source row is read straight through.
     bool straight = !swapped;
     for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
-    // A source row (or column) is fetched by gathers where every gather's 32
-    // bits lie inside the picture, so up to the picture's last pixel but one.
-    const uint16_t* gatherable = j.src.pixels.data() + j.src.pixels.size() - 1 -
-                                 std::max(columns[0], columns[n - 1]);  // the indices run one way
     auto Fetch = [&](uint16_t* to, const uint16_t* from) {
 #if OBRANA_RASTER_AVX2
-        if (kAvx2 && from < gatherable) {
+        if (kAvx2) {
             FetchAvx2(to, from, columns, n);
             return;
         }
@@ -474,14 +498,21 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
     const double most = columns;
     // Clamped first (max and min of doubles, without branches), floored as
     // the truncation of a number raised above 0.
-    int64_t first = static_cast<int64_t>(std::max(-2.0, std::min(std::min(a, b), most)) + 3) - 3;
-    int64_t end = static_cast<int64_t>(std::max(-2.0, std::min(std::max(a, b), most)) + 3) - 1;
-    first += !in(first);
-    first += !in(first);
-    end -= !in(end - 1);
-    end -= !in(end - 1);
-    lo = std::max(lo, first);
-    hi = std::min(hi, end);
+    auto Min = [](double p, double q) { return q < p ? q : p; };
+    auto Max = [](double p, double q) { return p < q ? q : p; };
+    int64_t first = static_cast<int64_t>(Max(-2.0, Min(Min(a, b), most)) + 3) - 3;
+    int64_t end = static_cast<int64_t>(Max(-2.0, Min(Max(a, b), most)) + 3) - 1;
+    // The two tests at each end side by side: one step in when the end is
+    // out, two when the next one is out too.
+    const int64_t atFirst = start + first * step, atLast = start + (end - 1) * step;
+    const bool first0 = static_cast<uint64_t>(atFirst) < uint64_t(limit);
+    const bool first1 = static_cast<uint64_t>(atFirst + step) < uint64_t(limit);
+    const bool last0 = static_cast<uint64_t>(atLast) < uint64_t(limit);
+    const bool last1 = static_cast<uint64_t>(atLast - step) < uint64_t(limit);
+    first += !first0 + (!first0 & !first1);
+    end -= !last0 + (!last0 & !last1);
+    lo = lo < first ? first : lo;
+    hi = end < hi ? end : hi;
 }
 
 // What a run of stepped source pixels does on the surface: copied, copied
@@ -674,12 +705,11 @@ bool DrawTurnedBase(const Job& j) {
 
 #if OBRANA_RASTER_AVX2
 // The turned drawer with AVX2: sixteen pixels at a time, their source pixels
-// fetched by two hardware gathers (even and odd pixels, 32 bits each from a
-// 16-bit texel on, so the texel is the low half), then tested against the
-// key and blended as sixteen 16-bit lanes. Lanes near a source pixel's edge
-// are left out of the gathers and settled by the rule afterwards, as are
-// lanes that fetch the picture's last pixel (32 bits from it would read past
-// the picture).
+// indices worked out as two vectors of eight, the sixteen texels read one by
+// one into one vector (the processors' gather instructions are several times
+// slower here than sixteen plain loads), then tested against the key and
+// blended as sixteen 16-bit lanes. Lanes near a source pixel's edge read the
+// picture's first pixel instead and are settled by the rule afterwards.
 // The low 32 bits of v: the short coordinates wrap as the vector lanes do
 // (lanes outside the run may wrap; those in it never do).
 inline int32_t Wrapped(int64_t v) {
@@ -692,11 +722,11 @@ struct Avx2Run {
     const uint16_t* pixels;
     int64_t tu, tv, stepU, stepV;
     double rx, ry;
-    __m256i uE, vE, uO, vO;  // short coordinates of the even and odd pixels
-    __m256i su16, sv16, edge, strides, last, alpha, inv;
-    int32_t su, sv;        // short steps
-    __m256i su1, sv1;      // the same in every lane
-    __m256i evenU, evenV;  // the even pixels' offsets from a run's first
+    __m256i uL, vL, uH, vH;  // short coordinates of a group's pixels 0-7 and 8-15
+    __m256i su16, sv16, edge, strides, weights;
+    __m256i widths, heights;  // the picture's size in every lane
+    __m256i stepsU, stepsV;   // pixels 0-7's offsets from a run's first
+    __m256i su8, sv8;         // eight steps
 
     // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
     // they are near an edge (-1: outside).
@@ -707,25 +737,67 @@ struct Avx2Run {
             pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
     }
 
-    // Pixel indices of eight lanes, and the lanes the rule settles: those
-    // near an edge, and with kCorner (where the run may reach the picture's
-    // last pixel) those that fetch the last pixel.
-    template <bool kCorner>
+    // Texel for a pixel that may lie outside the picture: by the 40-bit
+    // coordinates where they are inside and not near an edge.
+    OBRANA_AVX2_INLINE int TexelInside(int i) const {
+        const int64_t u = tu + i * stepU, v = tv + i * stepV;
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        const int64_t column = u >> kFraction, row = v >> kFraction;
+        if (column < 0 || row < 0 || column >= j.src.width || row >= j.src.height) return -1;
+        return static_cast<int>(pixels[row * static_cast<int64_t>(j.src.width) + column]);
+    }
+
+    // Pixel indices of eight lanes, 0 in the lanes the rule settles (those
+    // near an edge, whose mask comes back in settle).
     OBRANA_AVX2_INLINE __m256i Index(__m256i u, __m256i v, __m256i& settle) const {
-        const __m256i zero = _mm256_setzero_si256();
         const __m256i idx =
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, kShortFraction), strides),
                              _mm256_srai_epi32(u, kShortFraction));
         settle = _mm256_cmpeq_epi32(
-            _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)), zero);
-        if (kCorner) settle = _mm256_or_si256(settle, _mm256_cmpeq_epi32(idx, last));
-        return idx;
+            _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)),
+            _mm256_setzero_si256());
+        return _mm256_andnot_si256(settle, idx);
+    }
+
+    // The texels of sixteen indices (eight in low, eight in high; only low's
+    // with kHalf), read one by one: the indices come out of the vectors two
+    // at a time.
+    template <bool kHalf>
+    OBRANA_AVX2_INLINE __m256i Fetch(__m256i low, __m256i high) const {
+        const __m128i l0 = _mm256_castsi256_si128(low), l1 = _mm256_extracti128_si256(low, 1);
+        const uint64_t q0 = static_cast<uint64_t>(_mm_cvtsi128_si64(l0));
+        const uint64_t q1 = static_cast<uint64_t>(_mm_extract_epi64(l0, 1));
+        const uint64_t q2 = static_cast<uint64_t>(_mm_cvtsi128_si64(l1));
+        const uint64_t q3 = static_cast<uint64_t>(_mm_extract_epi64(l1, 1));
+        __m128i a = _mm_cvtsi32_si128(pixels[static_cast<uint32_t>(q0)]);
+        a = _mm_insert_epi16(a, pixels[q0 >> 32], 1);
+        a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q1)], 2);
+        a = _mm_insert_epi16(a, pixels[q1 >> 32], 3);
+        a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q2)], 4);
+        a = _mm_insert_epi16(a, pixels[q2 >> 32], 5);
+        a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q3)], 6);
+        a = _mm_insert_epi16(a, pixels[q3 >> 32], 7);
+        if (kHalf) return _mm256_castsi128_si256(a);
+        const __m128i h0 = _mm256_castsi256_si128(high), h1 = _mm256_extracti128_si256(high, 1);
+        const uint64_t q4 = static_cast<uint64_t>(_mm_cvtsi128_si64(h0));
+        const uint64_t q5 = static_cast<uint64_t>(_mm_extract_epi64(h0, 1));
+        const uint64_t q6 = static_cast<uint64_t>(_mm_cvtsi128_si64(h1));
+        const uint64_t q7 = static_cast<uint64_t>(_mm_extract_epi64(h1, 1));
+        __m128i b = _mm_cvtsi32_si128(pixels[static_cast<uint32_t>(q4)]);
+        b = _mm_insert_epi16(b, pixels[q4 >> 32], 1);
+        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q5)], 2);
+        b = _mm_insert_epi16(b, pixels[q5 >> 32], 3);
+        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q6)], 4);
+        b = _mm_insert_epi16(b, pixels[q6 >> 32], 5);
+        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q7)], 6);
+        b = _mm_insert_epi16(b, pixels[q7 >> 32], 7);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
     }
 
     // Sixteen texels p put on the surface from o (pixel at of the run) on,
-    // in the lanes `in`; then the rule settles the pixels of settle, whose
-    // mask bits go 1 << kShift a pixel.
-    template <int kShift>
+    // in the lanes `in`; then the rule settles the pixels of settle (a bit a
+    // pixel).
+    template <bool kByRule = false>
     OBRANA_AVX2_INLINE void Put(uint16_t* o, int at, __m256i p, __m256i in, uint32_t settle) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
@@ -735,7 +807,7 @@ struct Avx2Run {
         } else if (kRun == Run::Key) {
             put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
         } else {
-            put = BlendAvx2(p, old, alpha, inv);
+            put = BlendAvx2(p, old, weights);
             if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
@@ -743,90 +815,98 @@ struct Avx2Run {
             alignas(32) uint16_t was[16];
             _mm256_store_si256(reinterpret_cast<__m256i*>(was), old);
             for (uint32_t m = settle; m; m &= m - 1) {
-                const int k = __builtin_ctz(m) >> kShift;
-                if (kShift) m &= m - 1;  // the pixel's second bit
+                const int k = __builtin_ctz(m);
                 o[k] = was[k];
-                PutOne<kRun>(o[k], Texel(at + k), j);
+                PutOne<kRun>(o[k], kByRule ? TexelInside(at + k) : Texel(at + k), j);
             }
         }
     }
 
-    // A row's last `left` (at most eight) pixels, from out + at on, by one
-    // gather: u and v the short coordinates of eight pixels in a row.
-    template <bool kCorner>
-    OBRANA_AVX2_INLINE void Tail(uint16_t* out, int at, int left, __m256i u, __m256i v) {
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i in8 =
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        __m256i settle;
-        const __m256i idx = Index<kCorner>(u, v, settle);
-        settle = _mm256_and_si256(settle, in8);
-        const __m256i g = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(pixels),
-                                                      idx, _mm256_andnot_si256(settle, in8), 2);
-        // Packed g0-3 0 g4-7 0, put in order; the lanes past eight stay out.
-        const __m256i p = _mm256_permute4x64_epi64(
-            _mm256_packus_epi32(_mm256_and_si256(g, _mm256_set1_epi32(0xFFFF)), zero), 0xD8);
-        const __m256i in = _mm256_permute4x64_epi64(_mm256_packs_epi32(in8, zero), 0xD8);
-        Put<0>(out + at, at, p, in,
-               static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settle))));
+    // The sixteen pixels from out + at on of a small sprite's box row, of
+    // which the first `left` are in the box, each tested on its own: drawn
+    // where its source pixel lies inside the picture, settled by the rule
+    // where it is near a source pixel's edge within a pixel of the picture.
+    // The short coordinates of the whole box stay within 1023 pixels of the
+    // picture, so they never wrap.
+    OBRANA_AVX2_INLINE void BoxGroup(uint16_t* out, int at, int left) {
+        const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i one = _mm256_set1_epi32(1), minusOne = _mm256_set1_epi32(-1);
+        const __m256i minusTwo = _mm256_set1_epi32(-2);
+        // Lanes of eight: those drawn from the picture, and those settled.
+        auto Lanes = [&](__m256i u, __m256i v, int from, __m256i& draw, __m256i& settle)
+            __attribute__((always_inline, target("avx2"))) {
+            const __m256i xs = _mm256_srai_epi32(u, kShortFraction);
+            const __m256i ys = _mm256_srai_epi32(v, kShortFraction);
+            const __m256i near = _mm256_cmpeq_epi32(
+                _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)),
+                _mm256_setzero_si256());
+            const __m256i inBox = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - from), iota8);
+            const __m256i inside = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpgt_epi32(widths, xs), _mm256_cmpgt_epi32(xs, minusOne)),
+                _mm256_and_si256(_mm256_cmpgt_epi32(heights, ys),
+                                 _mm256_cmpgt_epi32(ys, minusOne)));
+            const __m256i close = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_add_epi32(widths, one), xs),
+                                 _mm256_cmpgt_epi32(xs, minusTwo)),
+                _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_add_epi32(heights, one), ys),
+                                 _mm256_cmpgt_epi32(ys, minusTwo)));
+            draw = _mm256_and_si256(_mm256_andnot_si256(near, inside), inBox);
+            settle = _mm256_and_si256(_mm256_and_si256(near, close), inBox);
+            return _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ys, strides), xs), draw);
+        };
+        __m256i drawL, drawH, settleL, settleH;
+        const __m256i idxL = Lanes(uL, vL, 0, drawL, settleL);
+        const __m256i idxH = Lanes(uH, vH, 8, drawH, settleH);
+        const __m256i p = left <= 8 ? Fetch<true>(idxL, idxH) : Fetch<false>(idxL, idxH);
+        const __m256i in = _mm256_permute4x64_epi64(_mm256_packs_epi32(drawL, drawH), 0xD8);
+        const uint32_t settle =
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH))) << 8;
+        Put<true>(out + at, at, p, in, settle);
+        uL = _mm256_add_epi32(uL, su16), vL = _mm256_add_epi32(vL, sv16);
+        uH = _mm256_add_epi32(uH, su16), vH = _mm256_add_epi32(vH, sv16);
     }
 
-    // The sixteen pixels from out + at on; `in` the lanes of the run (all
-    // ones but in a row's last group), inE and inO the same for the even and
-    // odd pixels' 32-bit lanes.
-    template <bool kCorner>
-    OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, __m256i in, __m256i inE, __m256i inO) {
-        const __m256i zero = _mm256_setzero_si256();
-        __m256i settleE, settleO;
-        const __m256i idxE = Index<kCorner>(uE, vE, settleE);
-        const __m256i idxO = Index<kCorner>(uO, vO, settleO);
-        settleE = _mm256_and_si256(settleE, inE), settleO = _mm256_and_si256(settleO, inO);
-        const int* base = reinterpret_cast<const int*>(pixels);
-        const __m256i gE =
-            _mm256_mask_i32gather_epi32(zero, base, idxE, _mm256_andnot_si256(settleE, inE), 2);
-        const __m256i gO =
-            _mm256_mask_i32gather_epi32(zero, base, idxO, _mm256_andnot_si256(settleO, inO), 2);
-        const __m256i p = _mm256_blend_epi16(gE, _mm256_slli_epi32(gO, 16), 0xAA);
-        // Two mask bits a pixel.
+    // The sixteen pixels from out + at on, of which the first `left` are in
+    // the run (all sixteen with kFull).
+    template <bool kFull>
+    OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, int left) {
+        __m256i settleL, settleH;
+        __m256i idxL = Index(uL, vL, settleL), idxH = Index(uH, vH, settleH);
+        __m256i in = _mm256_set1_epi32(-1);
+        if (!kFull) {
+            const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+            const __m256i inL = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), iota8);
+            const __m256i inH = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8), iota8);
+            // Past the run the index may lie outside the picture.
+            idxL = _mm256_and_si256(idxL, inL), idxH = _mm256_and_si256(idxH, inH);
+            settleL = _mm256_and_si256(settleL, inL), settleH = _mm256_and_si256(settleH, inH);
+            in = _mm256_cmpgt_epi16(
+                _mm256_set1_epi16(static_cast<int16_t>(left)),
+                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        }
+        const __m256i p = !kFull && left <= 8 ? Fetch<true>(idxL, idxH) : Fetch<false>(idxL, idxH);
         const uint32_t settle =
-            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_blend_epi16(settleE, settleO, 0xAA)));
-        Put<1>(out + at, at, p, in, settle);
-        uE = _mm256_add_epi32(uE, su16), vE = _mm256_add_epi32(vE, sv16);
-        uO = _mm256_add_epi32(uO, su16), vO = _mm256_add_epi32(vO, sv16);
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH))) << 8;
+        Put(out + at, at, p, in, settle);
+        uL = _mm256_add_epi32(uL, su16), vL = _mm256_add_epi32(vL, sv16);
+        uH = _mm256_add_epi32(uH, su16), vH = _mm256_add_epi32(vH, sv16);
     }
 
     // The run of n pixels from out on (room pixels to the surface's end)
     // whose first pixel's short coordinates are (u0, v0), as far as the
     // groups of sixteen go; returns the pixels done.
-    template <bool kCorner>
     OBRANA_AVX2_INLINE int Row(uint16_t* out, int n, int room, int32_t u0, int32_t v0) {
-        const __m256i all = _mm256_set1_epi32(-1);
-        const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
-        uE = _mm256_add_epi32(evenU, _mm256_set1_epi32(u0));
-        vE = _mm256_add_epi32(evenV, _mm256_set1_epi32(v0));
-        uO = _mm256_add_epi32(uE, su1), vO = _mm256_add_epi32(vE, sv1);
+        uL = _mm256_add_epi32(stepsU, _mm256_set1_epi32(u0));
+        vL = _mm256_add_epi32(stepsV, _mm256_set1_epi32(v0));
+        uH = _mm256_add_epi32(uL, su8), vH = _mm256_add_epi32(vL, sv8);
         int i = 0;
-        for (; i + 16 <= n; i += 16) Group<kCorner>(out, i, all, all, all);
+        for (; i + 16 <= n; i += 16) Group<true>(out, i, 16);
         if (i >= n || room - i < 16) return i;
         // The last few go as sixteen too where the surface has room: the
         // lanes past the run are put back as they were.
-        const int left = n - i;
-        if (left <= 8) {
-            const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-            Tail<kCorner>(out, i, left,
-                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, su1),
-                                           _mm256_set1_epi32(Wrapped(u0 + int64_t{i} * su))),
-                          _mm256_add_epi32(_mm256_mullo_epi32(iota8, sv1),
-                                           _mm256_set1_epi32(Wrapped(v0 + int64_t{i} * sv))));
-        } else {
-            const __m256i iota16 =
-                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m256i in =
-                _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(left)), iota16);
-            const __m256i inE = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), evens);
-            const __m256i inO = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), evens);
-            Group<kCorner>(out, i, in, inE, inO);
-        }
+        Group<false>(out, i, n - i);
         return n;
     }
 };
@@ -846,25 +926,55 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
                     {},      {},
                     {},      {},
                     {},      {},
-                    {},      0,
-                    0,       {},
+                    {},      {},
                     {},      {},
                     {}};
     const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
-    r.su = ShortStep(t.stepU), r.sv = ShortStep(t.stepV);
-    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
-    r.su1 = _mm256_set1_epi32(r.su), r.sv1 = _mm256_set1_epi32(r.sv);
-    r.evenU = _mm256_mullo_epi32(evens, r.su1), r.evenV = _mm256_mullo_epi32(evens, r.sv1);
-    r.su16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.su));
-    r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * r.sv));
+    const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
+    const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    r.stepsU = _mm256_mullo_epi32(iota8, _mm256_set1_epi32(su));
+    r.stepsV = _mm256_mullo_epi32(iota8, _mm256_set1_epi32(sv));
+    r.su8 = _mm256_set1_epi32(Wrapped(int64_t{8} * su));
+    r.sv8 = _mm256_set1_epi32(Wrapped(int64_t{8} * sv));
+    r.su16 = _mm256_set1_epi32(Wrapped(int64_t{16} * su));
+    r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * sv));
     r.edge = _mm256_set1_epi32(kShortEdgeBits);
     r.strides = _mm256_set1_epi32(j.src.width);
-    r.last = _mm256_set1_epi32(static_cast<int32_t>(j.src.pixels.size() - 1));
-    r.alpha = _mm256_set1_epi16(static_cast<int16_t>(j.alpha));
-    r.inv = _mm256_set1_epi16(static_cast<int16_t>(255 - j.alpha));
+    r.weights = WeightsAvx2(j.alpha);
+    r.widths = _mm256_set1_epi32(j.src.width);
+    r.heights = _mm256_set1_epi32(j.src.height);
 
     int64_t u = t.u, v = t.v;
     const int64_t size = static_cast<int64_t>(j.dst.pixels.size());
+    // A box at most 32 pixels wide goes row by row as one or two groups,
+    // without working out each row's run, where the surface has room for
+    // them and the source coordinates of the box's corners (so of all its
+    // pixels) lie within 1000 pixels of the picture's origin.
+    const int rows = j.y1 - j.y0;
+    if (short_ && t.columns <= 32 &&
+        static_cast<int64_t>(j.y1 - 1) * j.dst.width + j.x0 + 32 <= size) {
+        const int64_t reach = int64_t{1000} << kFraction;
+        bool near = true;
+        for (const int c : {0, t.columns - 1})
+            for (const int k : {0, rows - 1}) {
+                const int64_t cu = t.u + c * t.stepU + k * t.rowStepU;
+                const int64_t cv = t.v + c * t.stepV + k * t.rowStepV;
+                near = near && cu > -reach && cu < reach && cv > -reach && cv < reach;
+            }
+        if (near) {
+            r.rx = j.x0 - j.x;
+            for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
+                r.tu = u, r.tv = v, r.ry = dy - j.y;
+                r.uL = _mm256_add_epi32(r.stepsU, _mm256_set1_epi32(ToShort(u)));
+                r.vL = _mm256_add_epi32(r.stepsV, _mm256_set1_epi32(ToShort(v)));
+                r.uH = _mm256_add_epi32(r.uL, r.su8), r.vH = _mm256_add_epi32(r.vL, r.sv8);
+                uint16_t* out = j.SurfaceRow(dy) + j.x0;
+                r.BoxGroup(out, 0, t.columns);
+                if (t.columns > 16) r.BoxGroup(out, 16, t.columns - 16);
+            }
+            return;
+        }
+    }
     for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
         int64_t lo = 0, hi = t.columns;
         WithinTwice(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
@@ -877,17 +987,7 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
         const int room = static_cast<int>(std::min<int64_t>(size - at, kMaxRun + 16));
         uint16_t* out = &j.dst.pixels[at];
         int i = 0;
-        if (short_) {
-            // The run reaches the picture's last pixel only if it reaches its
-            // last column and its last row (the raised coordinates run
-            // straight, so their ends bound them).
-            const int64_t uEnd = r.tu + (n - 1) * t.stepU, vEnd = r.tv + (n - 1) * t.stepV;
-            const bool corner = (std::max(r.tu, uEnd) >> kFraction) >= j.src.width - 1 &&
-                                (std::max(r.tv, vEnd) >> kFraction) >= j.src.height - 1;
-            const int32_t u0 = ToShort(r.tu), v0 = ToShort(r.tv);
-            i = corner ? r.template Row<true>(out, n, room, u0, v0)
-                       : r.template Row<false>(out, n, room, u0, v0);
-        }
+        if (short_) i = r.Row(out, n, room, ToShort(r.tu), ToShort(r.tv));
         for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
     }
 }
