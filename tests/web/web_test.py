@@ -26,7 +26,7 @@
   sharp, a fitted one widened by whole pixels and filtered, the mouse
   mapped through the canvas shown;
 - SIMD: the module's vectors in WebAssembly SIMD;
-- requests: every address the browser's pages asked for is the local
+- requests: every address the browsers' pages asked for is a local
   server's (Chromium starts with its own traffic off);
 - viewer: a replay watched on the page, paused, stepped, sought and taken
   over with the keys, saved and replayed by the desktop to the page's end.
