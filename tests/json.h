@@ -5,9 +5,20 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <type_traits>
 
 using Json = nlohmann::ordered_json;
+
+// The reader and the writer of Json text are compiled once, in json.cpp,
+// which every test program that includes this links: in each test file they
+// would be most of its code, and of its compile time.
+using JsonTextInput = nlohmann::detail::iterator_input_adapter<std::string::const_iterator>;
+extern template class nlohmann::detail::lexer<Json, JsonTextInput>;
+extern template class nlohmann::detail::parser<Json, JsonTextInput>;
+extern template class nlohmann::detail::json_sax_dom_parser<Json>;
+extern template class nlohmann::detail::json_sax_dom_callback_parser<Json>;
+extern template class nlohmann::detail::serializer<Json>;
 
 // Reads a dumped value back into a variable of the game: numbers and flags,
 // fixed arrays element by element, and records field by field through the

@@ -26,7 +26,7 @@
   sharp, a fitted one widened by whole pixels and filtered, the mouse
   mapped through the canvas shown;
 - SIMD: the module's vectors in WebAssembly SIMD;
-- requests: every address the browser's pages asked for is the local
+- requests: every address the browsers' pages asked for is a local
   server's (Chromium starts with its own traffic off);
 - viewer: a replay watched on the page, paused, stepped, sought and taken
   over with the keys, saved and replayed by the desktop to the page's end.
@@ -44,7 +44,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import traceback
 import urllib.parse
 import zlib
 
@@ -736,15 +738,16 @@ def simd(run, checks):
     checks.check(count > 0, 'the module has %d v128 instructions' % count)
 
 
-def only_local(run, checks):
-    print('The browser asked for nothing but the local server')
+def only_local(runs, checks):
+    print('The browsers asked for nothing but the local servers')
     def local(url):
         parts = urllib.parse.urlsplit(url[len('blob:'):] if url.startswith('blob:') else url)
         return parts.scheme == 'data' or url == 'about:blank' or (
             parts.scheme in ('http', 'https', 'ws', 'wss') and parts.hostname == '127.0.0.1')
-    outside = sorted(set(u for u in run.browser.requested if not local(u)))
-    checks.check(run.browser.requested and not outside, 'every one of the pages\' %d requests went to 127.0.0.1 '
-                 '(others: %s)' % (len(run.browser.requested), outside[:5]))
+    requested = [u for run in runs for u in run.browser.requested]
+    outside = sorted(set(u for u in requested if not local(u)))
+    checks.check(all(run.browser.requested for run in runs) and not outside,
+                 'every one of the pages\' %d requests went to 127.0.0.1 (others: %s)' % (len(requested), outside[:5]))
 
 
 def frame_at(page, frame):
@@ -1324,6 +1327,93 @@ def offline(run, checks):
 
 
 
+# The checks in two lanes that run at once, each with a browser, a server and
+# a scratch folder of its own: the kept replays, played back to back, keep a
+# processor busy for a minute, while the other checks mostly wait for the
+# page's frames in time. Within a lane the checks run in this order (the
+# refused replays before the chosen one: one profile keeps no chosen file
+# before it).
+LANES = [
+    [kept_replays, state_and_sound, kept_quick_save],
+    [simd, slow_network, pictures_and_music, mix, recording, quick_taps, touch_play, picture_fit, page_language,
+     page_controls, page_conventions, viewer, failed_replays, chosen_replay, offline],
+]
+
+
+class LaneOutput:
+    """Standard output while the lanes run: what a check prints is kept until
+    it ends, then written whole, so that the lines of two checks never mix."""
+
+    def __init__(self, out):
+        self.out = out
+        self.lock = threading.Lock()
+        self.kept = {}
+
+    def write(self, text):
+        kept = self.kept.get(threading.get_ident())
+        if kept is None:
+            with self.lock:
+                self.out.write(text)
+        else:
+            kept.append(text)
+
+    def flush(self):
+        with self.lock:
+            self.out.flush()
+
+    def keep(self):
+        self.kept[threading.get_ident()] = []
+
+    def release(self):
+        text = ''.join(self.kept.pop(threading.get_ident()))
+        with self.lock:
+            self.out.write(text)
+            self.out.flush()
+
+
+def run_lanes(args, checks, lanes):
+    """Runs each lane's checks in a thread of its own; the lanes' Runs. A
+    check that fails with an exception ends its lane (the others go on) and
+    fails the test."""
+    output = LaneOutput(sys.stdout)
+    runs = [None] * len(lanes)
+    scratches = [tempfile.mkdtemp(prefix='obrana-web-test-') for _ in lanes]
+
+    def lane(i):
+        try:
+            runs[i] = Run(args, scratches[i])
+            for check in lanes[i]:
+                output.keep()
+                try:
+                    check(runs[i], checks)
+                finally:
+                    output.release()
+        except Exception:
+            output.write('%s in the lane of %s:\n%s' % ('FAIL', lanes[i][0].__name__, traceback.format_exc()))
+            checks.failures.append('an exception in the lane of %s' % lanes[i][0].__name__)
+        finally:
+            if runs[i]:
+                runs[i].close()
+
+    sys.stdout = output
+    try:
+        threads = [threading.Thread(target=lane, args=(i,)) for i in range(len(lanes))]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+    finally:
+        sys.stdout = output.out
+    if checks.failures:
+        print('web tests: the scratch folders are kept: %s' % ' '.join(scratches))
+    else:
+        for scratch in scratches:
+            shutil.rmtree(scratch, ignore_errors=True)
+    if not all(runs):
+        raise RuntimeError('a lane could not start its browser')
+    return runs
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--web', required=True)
@@ -1342,47 +1432,24 @@ def main():
             print('web tests: %s is missing; run make web first' % path)
             return 1
     checks = Checks()
-    scratch = tempfile.mkdtemp(prefix='obrana-web-test-')
-    run = Run(args, scratch)
     began = time.time()
-    try:
-        simd(run, checks)
-        slow_network(run, checks)
-        pictures_and_music(run, checks)
-        state_and_sound(run, checks)
-        kept_replays(run, checks)
-        mix(run, checks)
-        recording(run, checks)
-        quick_taps(run, checks)
-        touch_play(run, checks)
-        picture_fit(run, checks)
-        page_language(run, checks)
-        page_controls(run, checks)
-        page_conventions(run, checks)
-        kept_quick_save(run, checks)
-        viewer(run, checks)
-        failed_replays(run, checks)
-        chosen_replay(run, checks)
-        offline(run, checks)
-        only_local(run, checks)
-    finally:
-        run.close()
-        if not checks.failures:
-            shutil.rmtree(scratch, ignore_errors=True)
-    first = max(s[0] for s in run.speeds)
-    timed = [s[1] for s in run.speeds if not s[2]]
+    runs = run_lanes(args, checks, LANES)
+    only_local(runs, checks)
+    speeds = [s for run in runs for s in run.speeds]
+    first = max(s[0] for s in speeds)
+    timed = [s[1] for s in speeds if not s[2]]
     frames = sum(s['frames'] for s in timed)
     mean = sum(s['frameMsTotal'] for s in timed) / max(1, frames)
     worst = max(s['frameMsMax'] for s in timed)
     over = sum(s['framesOver2Ms'] for s in timed)
-    flat = [s[1] for s in run.speeds if s[2]]
+    flat = [s[1] for s in speeds if s[2]]
     flat_mean = sum(s['frameMsTotal'] for s in flat) / max(1, sum(s['frames'] for s in flat))
     raw, served = folder_size(args.web)
     print('Speed: first frame at most %.0f ms after the page began loading; in time, a frame (shown) takes %.2f ms '
           'of main-thread time on average over %d frames, %.1f ms at most, %d over 2 ms; back to back %.2f ms'
           % (first, mean, frames, worst, over, flat_mean))
     print('Size: %s holds %d bytes, %d compressed as served (gzip -9 file by file); first frame at 10 Mbit/s '
-          'and 40 ms: %s ms' % (args.web, raw, served, run.slow_first_frame))
+          'and 40 ms: %s ms' % (args.web, raw, served, next((r.slow_first_frame for r in runs if r.slow_first_frame), None)))
     print('web tests: %d checks failed in %.0f s' % (len(checks.failures), time.time() - began)
           if checks.failures else 'web tests: all passed in %.0f s' % (time.time() - began))
     return 1 if checks.failures else 0
