@@ -358,8 +358,14 @@ TEST(Refusals, SigtermEndsAfterTheFrameWithEverythingWritten) {
                 recording.c_str(), "--dump-state", dump.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Once the level has been running a while.
-    for (int i = 0; i < 600 && Text(dump).size() < 4000000; ++i)
+    // Once the level has been running a while: the dump's size, not its
+    // text, is looked at (the program may write faster than it is read).
+    const auto written = [&dump] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(dump, error);
+        return error ? 0 : size;
+    };
+    for (int i = 0; i < 600 && written() < 4000000; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(pid, SIGTERM);
     int raw = 0;
