@@ -759,16 +759,15 @@ struct Avx2Run {
         return _mm256_andnot_si256(settle, idx);
     }
 
-    // The texels of sixteen indices (eight in low, eight in high; only low's
-    // with kHalf), read one by one: the indices come out of the vectors two
-    // at a time.
-    template <bool kHalf>
-    OBRANA_AVX2_INLINE __m256i Fetch(__m256i low, __m256i high) const {
-        const __m128i l0 = _mm256_castsi256_si128(low), l1 = _mm256_extracti128_si256(low, 1);
-        const uint64_t q0 = static_cast<uint64_t>(_mm_cvtsi128_si64(l0));
-        const uint64_t q1 = static_cast<uint64_t>(_mm_extract_epi64(l0, 1));
-        const uint64_t q2 = static_cast<uint64_t>(_mm_cvtsi128_si64(l1));
-        const uint64_t q3 = static_cast<uint64_t>(_mm_extract_epi64(l1, 1));
+    // The texels of eight indices, read one by one: the indices come out of
+    // the vector two at a time.
+    OBRANA_AVX2_INLINE __m128i FetchEight(__m256i indices) const {
+        const __m128i i0 = _mm256_castsi256_si128(indices),
+                      i1 = _mm256_extracti128_si256(indices, 1);
+        const uint64_t q0 = static_cast<uint64_t>(_mm_cvtsi128_si64(i0));
+        const uint64_t q1 = static_cast<uint64_t>(_mm_extract_epi64(i0, 1));
+        const uint64_t q2 = static_cast<uint64_t>(_mm_cvtsi128_si64(i1));
+        const uint64_t q3 = static_cast<uint64_t>(_mm_extract_epi64(i1, 1));
         __m128i a = _mm_cvtsi32_si128(pixels[static_cast<uint32_t>(q0)]);
         a = _mm_insert_epi16(a, pixels[q0 >> 32], 1);
         a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q1)], 2);
@@ -776,22 +775,16 @@ struct Avx2Run {
         a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q2)], 4);
         a = _mm_insert_epi16(a, pixels[q2 >> 32], 5);
         a = _mm_insert_epi16(a, pixels[static_cast<uint32_t>(q3)], 6);
-        a = _mm_insert_epi16(a, pixels[q3 >> 32], 7);
+        return _mm_insert_epi16(a, pixels[q3 >> 32], 7);
+    }
+
+    // The texels of sixteen indices (eight in low, eight in high; only low's
+    // with kHalf).
+    template <bool kHalf>
+    OBRANA_AVX2_INLINE __m256i Fetch(__m256i low, __m256i high) const {
+        const __m128i a = FetchEight(low);
         if (kHalf) return _mm256_castsi128_si256(a);
-        const __m128i h0 = _mm256_castsi256_si128(high), h1 = _mm256_extracti128_si256(high, 1);
-        const uint64_t q4 = static_cast<uint64_t>(_mm_cvtsi128_si64(h0));
-        const uint64_t q5 = static_cast<uint64_t>(_mm_extract_epi64(h0, 1));
-        const uint64_t q6 = static_cast<uint64_t>(_mm_cvtsi128_si64(h1));
-        const uint64_t q7 = static_cast<uint64_t>(_mm_extract_epi64(h1, 1));
-        __m128i b = _mm_cvtsi32_si128(pixels[static_cast<uint32_t>(q4)]);
-        b = _mm_insert_epi16(b, pixels[q4 >> 32], 1);
-        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q5)], 2);
-        b = _mm_insert_epi16(b, pixels[q5 >> 32], 3);
-        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q6)], 4);
-        b = _mm_insert_epi16(b, pixels[q6 >> 32], 5);
-        b = _mm_insert_epi16(b, pixels[static_cast<uint32_t>(q7)], 6);
-        b = _mm_insert_epi16(b, pixels[q7 >> 32], 7);
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(a), FetchEight(high), 1);
     }
 
     // Sixteen texels p put on the surface from o (pixel at of the run) on,
