@@ -481,6 +481,7 @@ __attribute__((always_inline)) inline void Within(int64_t start, int64_t step, d
     while (hi > lo && !in(hi - 1)) --hi;
 }
 
+#if OBRANA_RASTER_AVX2  // only the AVX2 rows use it
 // Within without its loops: the estimates of the ends, floored, are at most
 // two steps before the first step inside and around the last one, so two
 // tests at each end settle them. The estimates are clamped to a step or two
@@ -514,6 +515,7 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
     lo = lo < first ? first : lo;
     hi = end < hi ? end : hi;
 }
+#endif
 
 // What a run of stepped source pixels does on the surface: copied, copied
 // where not black, or blended (and then, with the colour key, not where
