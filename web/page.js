@@ -323,6 +323,9 @@
         };
         request.onsuccess = () => resolve(request.result);
         request.onerror = () => reject(request.error);
+        // An older page in another tab holding the storage: the game starts
+        // without what it keeps rather than wait for that tab.
+        request.onblocked = () => reject(new Error('another tab of this page is using its storage'));
       });
     },
     // The store's one step ('readonly' get or 'readwrite' put) on its files.

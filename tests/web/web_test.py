@@ -1123,6 +1123,21 @@ def kept_quick_save(run, checks):
                  'after a reload the quick save is back as written and F9 loads it (%s, refused: %s)' % (back, refused))
     page.evaluate('''new Promise((done) => { const r = indexedDB.deleteDatabase('obrana'); r.onsuccess = r.onerror = done; })''')
     page.call('Page.close')
+    # An older page in another tab that holds the storage open at its older
+    # version: the game starts all the same, and says why nothing came back.
+    holder = cdp.Page(run.browser, PAGE_HOOKS)
+    holder.open(run.server.url('/obrana-sizes.json'))
+    holder.evaluate('''new Promise((done) => { const r = indexedDB.open('obrana', 1);
+        r.onupgradeneeded = () => r.result.createObjectStore('replays');
+        r.onsuccess = () => { window.held = r.result; done(); }; })''')
+    page = cdp.Page(run.browser, PAGE_HOOKS)
+    page.open(run.server.url('/index.html?level=2&seed=5&frames=100'))
+    said = page.console_line('obrana: the files kept on this page cannot be read back', 30)
+    first = page.console_line('obrana-first-frame', 30)
+    checks.check(said is not None and first is not None,
+                 'with the storage held by an older page in another tab the game starts without it (%s)' % said)
+    page.call('Page.close')
+    holder.call('Page.close')
 
 
 def page_conventions(run, checks):
