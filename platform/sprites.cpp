@@ -3,7 +3,6 @@
 // drawing through the rasteriser.
 #include "platform/sprites.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
