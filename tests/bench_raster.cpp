@@ -18,8 +18,10 @@
 // Nothing is asserted.
 //
 //   obrana_raster_bench [SECONDS_PER_LIST]   (default 3)
-//   obrana_raster_bench --profile FRAMES   the synthetic frame drawn FRAMES
-//                                          times by the rasteriser alone
+//   obrana_raster_bench --profile FRAMES [LIST]
+//       one list (synthetic, play or boss; default synthetic) drawn FRAMES
+//       times over by the rasteriser alone, for a profiler; prints the
+//       thread's processor time a frame
 #include <SDL.h>
 #include <pixman.h>
 
@@ -504,7 +506,7 @@ void Report(const DrawList& list, double seconds) {
     const std::vector<double> ms = MeasureMs(drawers, list, seconds);
     std::printf("  %-24s %10s %14s %12s\n", "drawer", "ms a frame", "ns a pixel", "Obrana is");
     for (int i = 0; i < 3; ++i)
-        std::printf("  %-24s %10.3f %14.2f %11.1fx\n", drawers[i]->Name(), ms[i],
+        std::printf("  %-24s %10.4f %14.3f %11.2fx\n", drawers[i]->Name(), ms[i],
                     1e6 * ms[i] / covered, ms[i] / ms[2]);
 }
 
@@ -523,21 +525,35 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Surface565>> pictures;
     DrawList synthetic = Synthetic(pictures);
     for (const Draw& d : synthetic.frames[0]) synthetic.covered += Covered(d, 470, 470);
-    if (profile) {
-        ObranaDrawer obrana(synthetic.width, synthetic.height);
-        for (long n = std::atol(argv[2]); n > 0; --n) obrana.Draw(synthetic.frames[0]);
-        return 0;
+    const std::string profiled = profile && argc > 3 ? argv[3] : "synthetic";
+    if (profile && profiled != "synthetic" && profiled != "play" && profiled != "boss") {
+        std::fprintf(stderr, "obrana_raster_bench: no list '%s': say synthetic, play or boss\n",
+                     profiled.c_str());
+        return 2;
     }
-    Report(synthetic, seconds);
+    if (!profile) Report(synthetic, seconds);
 
     std::map<std::string, Surface565> files;
     DrawList play, boss;
     play.name = "level 12, busiest frames of play";
     boss.name = "level 12, busiest frames of the boss fight";
-    if (!GameFrames(std::string(OBRANA_REPLAYS) + "/boss-12.txt", "--frames 5970", 16, play, boss,
+    if ((!profile || profiled != "synthetic") &&
+        !GameFrames(std::string(OBRANA_REPLAYS) + "/boss-12.txt", "--frames 5970", 16, play, boss,
                     files)) {
         std::fprintf(stderr, "obrana_raster_bench: no frames from the replay boss-12.txt\n");
         return 1;
+    }
+    if (profile) {
+        const DrawList& list = profiled == "play" ? play : profiled == "boss" ? boss : synthetic;
+        ObranaDrawer obrana(list.width, list.height);
+        const long times = std::atol(argv[2]);
+        const double start = bench::ThreadSeconds();
+        for (long n = times; n > 0; --n)
+            for (const auto& f : list.frames) obrana.Draw(f);
+        const double frames = double(times) * list.frames.size();
+        std::fprintf(stderr, "%s: %.2f us a frame over %.0f frames\n", profiled.c_str(),
+                     1e6 * (bench::ThreadSeconds() - start) / std::max(1.0, frames), frames);
+        return 0;
     }
     Report(play, seconds);
     Report(boss, seconds);
