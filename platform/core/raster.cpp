@@ -192,13 +192,14 @@ struct Job {
     const Surface565& src;
     int x, y, width, height, alpha;
     bool colourKey;
-    double c, s;            // cosine and sine of the angle
-    double px, py;          // pivot in the drawn picture
-    double scaleX, scaleY;  // source pixels to a drawn pixel
-    int x0, y0, x1, y1;     // the surface box that can be touched
+    double c, s;              // cosine and sine of the angle
+    double px, py;            // pivot in the drawn picture
+    double scaleX, scaleY;    // source pixels to a drawn pixel
+    int x0, y0, x1, y1;       // the surface box that can be touched
+    int lastColumn, lastRow;  // of the source picture
 
-    int Column(double u) const { return std::min(src.width - 1, static_cast<int>(u * scaleX)); }
-    int Row(double v) const { return std::min(src.height - 1, static_cast<int>(v * scaleY)); }
+    int Column(double u) const { return std::min(lastColumn, static_cast<int>(u * scaleX)); }
+    int Row(double v) const { return std::min(lastRow, static_cast<int>(v * scaleY)); }
     uint16_t* SurfaceRow(int dy) const { return &dst.pixels[static_cast<size_t>(dy) * dst.width]; }
 };
 
@@ -268,24 +269,30 @@ __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s,
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 16), last);
 }
 
-// to[i] = from[index[i]] for i < n, eight at a time put together in one
-// vector by plain loads (hardware gathers are slower).
+// to[0..7] = from[index[0..7]], put together in one vector by plain loads
+// (hardware gathers are slower).
+OBRANA_AVX2_INLINE void FetchEightAvx2(uint16_t* to, const uint16_t* from, const int* k) {
+    __m128i a = _mm_cvtsi32_si128(from[k[0]]);
+    a = _mm_insert_epi16(a, from[k[1]], 1);
+    a = _mm_insert_epi16(a, from[k[2]], 2);
+    a = _mm_insert_epi16(a, from[k[3]], 3);
+    a = _mm_insert_epi16(a, from[k[4]], 4);
+    a = _mm_insert_epi16(a, from[k[5]], 5);
+    a = _mm_insert_epi16(a, from[k[6]], 6);
+    a = _mm_insert_epi16(a, from[k[7]], 7);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+}
+
+// to[i] = from[index[i]] for i < n, eight at a time; the last few as eight
+// again, reaching back over ones already fetched.
 __attribute__((target("avx2"))) void FetchAvx2(uint16_t* to, const uint16_t* from, const int* index,
                                                int n) {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const int* k = index + i;
-        __m128i a = _mm_cvtsi32_si128(from[k[0]]);
-        a = _mm_insert_epi16(a, from[k[1]], 1);
-        a = _mm_insert_epi16(a, from[k[2]], 2);
-        a = _mm_insert_epi16(a, from[k[3]], 3);
-        a = _mm_insert_epi16(a, from[k[4]], 4);
-        a = _mm_insert_epi16(a, from[k[5]], 5);
-        a = _mm_insert_epi16(a, from[k[6]], 6);
-        a = _mm_insert_epi16(a, from[k[7]], 7);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+    if (n < 8) {
+        for (int i = 0; i < n; ++i) to[i] = from[index[i]];
+        return;
     }
-    for (; i < n; ++i) to[i] = from[index[i]];
+    for (int i = 0; i + 8 < n; i += 8) FetchEightAvx2(to + i, from, index + i);
+    FetchEightAvx2(to + n - 8, from, index + n - 8);
 }
 #endif
 
@@ -294,7 +301,12 @@ __attribute__((target("avx2"))) void FetchAvx2(uint16_t* to, const uint16_t* fro
 // row alone. Each is mapped to its source column or row once, in the same
 // double arithmetic as the rule.
 template <bool kAvx2>
-__attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
+__attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
+    // The job's fields, and the pictures' below, are read once, from copies
+    // that nothing else can reach: as far as the compiler knows, the rows'
+    // copies could write over the caller's, which would then be read again
+    // row by row.
+    const Job j = job;
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
     // Along a surface row u (or, a quarter turned, v) runs straight by whole
@@ -319,13 +331,21 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     if (first >= last) return;
     const int n = last - first;
     int columns[kMaxRun];  // per surface column: source column, or source row * stride
-    if (!swapped)
+    // At natural size and unturned the source row is read straight through:
+    // u is then a whole number and a half, stepped by exactly 1, below the
+    // picture's width, so its source columns follow one another.
+    const bool natural = !swapped && k == 1 && j.scaleX == 1;
+    if (natural)
+        columns[0] = j.Column(Along(first));
+    else if (!swapped)
         for (int i = 0; i < n; ++i) columns[i] = j.Column(Along(first + i));
     else
         for (int i = 0; i < n; ++i) columns[i] = j.Row(Along(first + i)) * stride;
-    // At natural size and unturned the source row is read straight through.
-    bool straight = !swapped;
-    for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
+    bool straight = natural;
+    if (!swapped && !natural) {
+        straight = true;
+        for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
+    }
     auto Fetch = [&](uint16_t* to, const uint16_t* from) {
 #if OBRANA_RASTER_AVX2
         if (kAvx2) {
@@ -349,19 +369,22 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& j) {
     // turn: the row's pixels are fetched once.
     const uint16_t* fetched = nullptr;  // the source row of texels (or of copied)
     const uint16_t* copied = nullptr;   // the surface row it was copied to
+    const uint16_t* const source = j.src.pixels.data();
+    uint16_t* const surface = j.dst.pixels.data() + first;
+    const size_t pitch = static_cast<size_t>(j.dst.width);
     for (int dy = j.y0; dy < j.y1; ++dy) {
         const double ry = dy - j.y;
         const uint16_t* from;
         if (!swapped) {
             const double v = ry * j.c + j.py;
             if (v < 0 || v >= j.height) continue;
-            from = &j.src.pixels[static_cast<size_t>(j.Row(v)) * stride];
+            from = source + static_cast<size_t>(j.Row(v)) * stride;
         } else {
             const double u = ry * j.s + j.px;
             if (u < 0 || u >= j.width) continue;
-            from = &j.src.pixels[static_cast<size_t>(j.Column(u))];
+            from = source + j.Column(u);
         }
-        uint16_t* row = j.SurfaceRow(dy) + first;
+        uint16_t* row = surface + static_cast<size_t>(dy) * pitch;
         if (straight) {
             Put(row, from + columns[0]);
         } else if (j.alpha >= 255 && !j.colourKey) {
@@ -386,7 +409,7 @@ void DrawAxisAlignedBase(const Job& j) {
 }
 
 #if OBRANA_RASTER_AVX2
-__attribute__((target("avx2"))) void DrawAxisAlignedAvx2(const Job& j) {
+__attribute__((target("avx2"), flatten)) void DrawAxisAlignedAvx2(const Job& j) {
     DrawAxisAlignedBody<true>(j);
 }
 #endif
@@ -1034,6 +1057,12 @@ __attribute__((always_inline)) inline void BlitBody(Surface565& dst, const Surfa
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
     if (x0 >= x1 || y0 >= y1) return;
+    if (!colourKey && x0 == 0 && x1 == dst.width && src.width == dst.width && x == 0) {
+        std::memmove(&dst.pixels[static_cast<size_t>(y0) * dst.width],
+                     &src.pixels[static_cast<size_t>(y0 - y) * src.width],
+                     static_cast<size_t>(y1 - y0) * dst.width * sizeof(uint16_t));
+        return;
+    }
     for (int dy = y0; dy < y1; ++dy)
         PutSpanBody(&dst.pixels[static_cast<size_t>(dy) * dst.width + x0],
                     &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)], x1 - x0, 255,
@@ -1086,7 +1115,9 @@ Box BlitRotated(Surface565& dst, const Surface565& src, int x, int y, int width,
           0,
           0,
           0,
-          0};
+          0,
+          src.width - 1,
+          src.height - 1};
 
     // Bounding box of the turned rectangle on the surface, a pixel wider on
     // each side.
