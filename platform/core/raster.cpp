@@ -1057,7 +1057,9 @@ __attribute__((always_inline)) inline void BlitBody(Surface565& dst, const Surfa
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
     if (x0 >= x1 || y0 >= y1) return;
-    if (!colourKey && x0 == 0 && x1 == dst.width && src.width == dst.width && x == 0) {
+    // An opaque picture as wide as the surface, on it at x = 0 (the play
+    // area's backdrop): its rows follow one another in both, so one copy.
+    if (!colourKey && x == 0 && src.width == dst.width) {
         std::memmove(&dst.pixels[static_cast<size_t>(y0) * dst.width],
                      &src.pixels[static_cast<size_t>(y0 - y) * src.width],
                      static_cast<size_t>(y1 - y0) * dst.width * sizeof(uint16_t));
