@@ -1065,10 +1065,19 @@ __attribute__((always_inline)) inline void BlitBody(Surface565& dst, const Surfa
                      static_cast<size_t>(y1 - y0) * dst.width * sizeof(uint16_t));
         return;
     }
-    for (int dy = y0; dy < y1; ++dy)
-        PutSpanBody(&dst.pixels[static_cast<size_t>(dy) * dst.width + x0],
-                    &src.pixels[static_cast<size_t>(dy - y) * src.width + (x0 - x)], x1 - x0, 255,
-                    colourKey);
+    // Row by row, the kind of span chosen once and the rows stepped by
+    // their pitches.
+    uint16_t* to = &dst.pixels[static_cast<size_t>(y0) * dst.width + x0];
+    const uint16_t* from = &src.pixels[static_cast<size_t>(y0 - y) * src.width + (x0 - x)];
+    const size_t toPitch = static_cast<size_t>(dst.width),
+                 fromPitch = static_cast<size_t>(src.width);
+    const int n = x1 - x0;
+    if (colourKey)
+        for (int dy = y0; dy < y1; ++dy, to += toPitch, from += fromPitch)
+            PutSpanBody(to, from, n, 255, true);
+    else
+        for (int dy = y0; dy < y1; ++dy, to += toPitch, from += fromPitch)
+            PutSpanBody(to, from, n, 255, false);
 }
 
 void BlitBase(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
