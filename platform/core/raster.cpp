@@ -307,6 +307,34 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
     // copies could write over the caller's, which would then be read again
     // row by row.
     const Job j = job;
+    auto Put = [&](uint16_t* to, const uint16_t* from, int n) {
+#if OBRANA_RASTER_AVX2
+        if (kAvx2) {
+            PutSpanAvx2(to, from, n, j.alpha, j.colourKey);
+            return;
+        }
+#endif
+        PutSpanBody(to, from, n, j.alpha, j.colourKey);
+    };
+    // Unturned at natural size, surface pixel (dx, dy) shows the picture's
+    // (dx - x + F, dy - y + G), where F and G are the whole parts of the
+    // pivot (px and py are each a whole number and a half): the picture goes
+    // on as a blit with its top-left at (x - F, y - G).
+    if (j.c == 1 && j.s == 0 && j.scaleX == 1 && j.scaleY == 1) {
+        const int left = j.x - static_cast<int>(j.px - 0.5);
+        const int top = j.y - static_cast<int>(j.py - 0.5);
+        const int x0 = std::max(0, left), y0 = std::max(0, top);
+        const int x1 = std::min(j.dst.width, left + j.src.width);
+        const int y1 = std::min(j.dst.height, top + j.src.height);
+        if (x0 >= x1 || y0 >= y1) return;
+        uint16_t* to = j.SurfaceRow(y0) + x0;
+        const uint16_t* from =
+            &j.src.pixels[static_cast<size_t>(y0 - top) * j.src.width + (x0 - left)];
+        const size_t toPitch = static_cast<size_t>(j.dst.width);
+        const size_t fromPitch = static_cast<size_t>(j.src.width);
+        for (int dy = y0; dy < y1; ++dy, to += toPitch, from += fromPitch) Put(to, from, x1 - x0);
+        return;
+    }
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
     const int stride = j.src.width;
     // Along a surface row u (or, a quarter turned, v) runs straight by whole
@@ -355,15 +383,6 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
 #endif
         for (int i = 0; i < n; ++i) to[i] = from[columns[i]];
     };
-    auto Put = [&](uint16_t* to, const uint16_t* from) {
-#if OBRANA_RASTER_AVX2
-        if (kAvx2) {
-            PutSpanAvx2(to, from, n, j.alpha, j.colourKey);
-            return;
-        }
-#endif
-        PutSpanBody(to, from, n, j.alpha, j.colourKey);
-    };
     uint16_t texels[kMaxRun];
     // An enlarged picture shows each source row on several surface rows in
     // turn: the row's pixels are fetched once.
@@ -386,7 +405,7 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
         }
         uint16_t* row = surface + static_cast<size_t>(dy) * pitch;
         if (straight) {
-            Put(row, from + columns[0]);
+            Put(row, from + columns[0], n);
         } else if (j.alpha >= 255 && !j.colourKey) {
             if (from == fetched) {
                 std::memcpy(row, copied, static_cast<size_t>(n) * sizeof *row);
@@ -399,7 +418,7 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
                 Fetch(texels, from);
                 fetched = from;
             }
-            Put(row, texels);
+            Put(row, texels, n);
         }
     }
 }
