@@ -266,6 +266,8 @@ TEST(Raster, EveryPathDrawsThePixelsOfThePlainRule) {
         {20, 15, 13, 9, 0, 255, 0.5, 0.5, true},     // straight, colour key
         {20, 15, 13, 9, 0, 77, 0.5, 0.5, true},      // straight, blended
         {-5, -3, 13, 9, 0, 200, 0.0, 0.0, false},    // straight, clipped
+        {20, 15, 13, 9, 0, 160, 0.7, 0.2, true},     // straight, pivot off the middle
+        {46, 2, 13, 9, 0, 255, 1.4, -0.3, false},    // straight, pivot outside the picture
         {25, 14, 31, 17, 0, 255, 0.5, 0.5, true},    // enlarged
         {25, 14, 7, 5, 0, 140, 0.5, 0.5, false},     // shrunk
         {25, 14, 31, 17, 128, 255, 0.5, 0.5, true},  // half turn
