@@ -888,9 +888,9 @@ struct Avx2Run {
 
     // The sixteen pixels from out + at on, of which the first `left` are in
     // the run (all sixteen with kFull). Lanes near an edge are rare (with the
-    // raise of ShortNearOf, a group in several hundred has one): one test
+    // raise of ShortNearOf, about a group in three hundred has one): one test
     // for the whole group looks for them, and only a group that has some
-    // works out which.
+    // works out which, on a path of its own.
     template <bool kFull>
     OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, int left) {
         const __m256i zero = _mm256_setzero_si256();
@@ -908,18 +908,24 @@ struct Avx2Run {
                 _mm256_set1_epi16(static_cast<int16_t>(left)),
                 _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
         }
-        uint32_t settle = 0;
+        auto FetchPut = [&](__m256i low, __m256i high, uint32_t settle)
+            __attribute__((always_inline, target("avx2"))) {
+            const __m256i p =
+                !kFull && left <= 8 ? Fetch<true>(low, high) : Fetch<false>(low, high);
+            Put(out + at, at, p, in, settle);
+        };
         const __m256i anyNear = _mm256_cmpeq_epi32(_mm256_min_epu32(nearL, nearH), zero);
-        if (__builtin_expect(!_mm256_testz_si256(anyNear, anyNear), 0)) {
+        if (__builtin_expect(_mm256_testz_si256(anyNear, anyNear), 1)) {
+            FetchPut(idxL, idxH, 0);
+        } else {
             // Near an edge the index may lie outside the picture too.
             const __m256i settleL = _mm256_and_si256(_mm256_cmpeq_epi32(nearL, zero), inL);
             const __m256i settleH = _mm256_and_si256(_mm256_cmpeq_epi32(nearH, zero), inH);
-            idxL = _mm256_andnot_si256(settleL, idxL), idxH = _mm256_andnot_si256(settleH, idxH);
-            settle = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
-                     static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH))) << 8;
+            FetchPut(_mm256_andnot_si256(settleL, idxL), _mm256_andnot_si256(settleH, idxH),
+                     static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
+                         static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH)))
+                             << 8);
         }
-        const __m256i p = !kFull && left <= 8 ? Fetch<true>(idxL, idxH) : Fetch<false>(idxL, idxH);
-        Put(out + at, at, p, in, settle);
         u = _mm256_add_epi32(uH, su8), v = _mm256_add_epi32(vH, sv8);
     }
 
