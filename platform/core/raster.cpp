@@ -516,6 +516,45 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
     lo = lo < first ? first : lo;
     hi = end < hi ? end : hi;
 }
+
+// WithinTwice without its tests where they are not needed. Where an exact
+// end, -start / step or (limit - start) / step, lies in or near [0, columns],
+// its estimate is within 2^-39 of it (four roundings of at most 2^-53 each,
+// of the start, the step, its reciprocal and the product, of a number below
+// 2^12); an estimate more than 2^-30 from a whole number
+// then has the same ceiling as the exact end, and the run is the steps from
+// the ceiling of the lower end up to that of the upper one. An end clamped to
+// half a step outside [0, columns] gives the same run as it would unclamped.
+// The rare rows with an end that close to a whole number go by WithinTwice.
+__attribute__((target("avx2"), always_inline)) inline void WithinOnce(int64_t start, int64_t step,
+                                                                      double inverse, int64_t limit,
+                                                                      int columns, int64_t& lo,
+                                                                      int64_t& hi) {
+    if (step == 0) {
+        WithinTwice(start, step, inverse, limit, columns, lo, hi);
+        return;
+    }
+    const double a = -static_cast<double>(start) * inverse;
+    const double b = static_cast<double>(limit - start) * inverse;
+    const double top = columns + 0.5;
+    auto Min = [](double p, double q) { return q < p ? q : p; };
+    auto Max = [](double p, double q) { return p < q ? q : p; };
+    auto Ceil = [](double v) __attribute__((always_inline, target("avx2"))) {
+        const __m128d w = _mm_set_sd(v);
+        return _mm_cvtsd_f64(_mm_round_sd(w, w, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+    };
+    const double from = Max(-0.5, Min(Min(a, b), top)), to = Max(-0.5, Min(Max(a, b), top));
+    const double first = Ceil(from), end = Ceil(to);
+    constexpr double kTie = 1.0 / (1 << 30);
+    const double up = first - from, down = end - to;  // each in [0, 1)
+    if (__builtin_expect(!(up > kTie && up < 1 - kTie && down > kTie && down < 1 - kTie), 0)) {
+        WithinTwice(start, step, inverse, limit, columns, lo, hi);
+        return;
+    }
+    const int64_t f = static_cast<int64_t>(first), e = static_cast<int64_t>(end);
+    lo = lo < f ? f : lo;
+    hi = e < hi ? e : hi;
+}
 #endif
 
 // What a run of stepped source pixels does on the surface: copied, copied
@@ -1009,8 +1048,8 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     }
     for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
         int64_t lo = 0, hi = t.columns;
-        WithinTwice(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
-        WithinTwice(v, t.stepV, t.inverseV, t.limitV, t.columns, lo, hi);
+        WithinOnce(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
+        WithinOnce(v, t.stepV, t.inverseV, t.limitV, t.columns, lo, hi);
         if (lo >= hi) continue;
         const int n = static_cast<int>(hi - lo);
         r.tu = u + lo * t.stepU, r.tv = v + lo * t.stepV;
