@@ -786,7 +786,7 @@ struct Avx2Run {
     const Job& j;
     const uint16_t* pixels;
     int64_t tu, tv, stepU, stepV;
-    double rx, ry;
+    int64_t rx, ry;  // the surface point of a run's first pixel, from (x, y)
     // Short coordinates of a group's pixels 0-7; those of pixels 8-15 are
     // eight steps on, and the next group's sixteen.
     __m256i u, v;
@@ -798,7 +798,8 @@ struct Avx2Run {
     // they are near an edge (-1: outside).
     OBRANA_AVX2_INLINE int Texel(int i) const {
         const int64_t u = tu + i * stepU, v = tv + i * stepV;
-        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0))
+            return PlainTexel(j, static_cast<double>(rx + i), static_cast<double>(ry));
         return static_cast<int>(
             pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
     }
@@ -807,7 +808,8 @@ struct Avx2Run {
     // coordinates where they are inside and not near an edge.
     OBRANA_AVX2_INLINE int TexelInside(int i) const {
         const int64_t u = tu + i * stepU, v = tv + i * stepV;
-        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0))
+            return PlainTexel(j, static_cast<double>(rx + i), static_cast<double>(ry));
         const int64_t column = u >> kFraction, row = v >> kFraction;
         if (column < 0 || row < 0 || column >= j.src.width || row >= j.src.height) return -1;
         return static_cast<int>(pixels[row * static_cast<int64_t>(j.src.width) + column]);
@@ -1053,7 +1055,7 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
         if (lo >= hi) continue;
         const int n = static_cast<int>(hi - lo);
         r.tu = u + lo * t.stepU, r.tv = v + lo * t.stepV;
-        r.rx = j.x0 - j.x + static_cast<double>(lo), r.ry = dy - j.y;
+        r.rx = j.x0 - j.x + lo, r.ry = dy - j.y;
         const int64_t at = static_cast<int64_t>(dy) * j.dst.width + j.x0 + lo;
         const int room = static_cast<int>(std::min<int64_t>(size - at, kMaxRun + 16));
         uint16_t* out = &j.dst.pixels[at];
