@@ -547,7 +547,7 @@ __attribute__((target("avx2"), always_inline)) inline void WithinOnce(int64_t st
     const double first = Ceil(from), end = Ceil(to);
     constexpr double kTie = 1.0 / (1 << 30);
     const double up = first - from, down = end - to;  // each in [0, 1)
-    if (__builtin_expect(!(up > kTie && up < 1 - kTie && down > kTie && down < 1 - kTie), 0)) {
+    if (__builtin_expect(!(Min(up, down) > kTie && Max(up, down) < 1 - kTie), 0)) {
         WithinTwice(start, step, inverse, limit, columns, lo, hi);
         return;
     }
@@ -771,7 +771,8 @@ inline int32_t Wrapped(int64_t v) {
 // runs of kMaxRun, 2^-15 for those of up to 123 pixels.
 inline int32_t ShortNearOf(int n) {
     static_assert(kMaxRun + 5 <= 2 * kShortNear);  // never raised above kShortNear
-    return static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(n + 5)) / 2);
+    // Half the power of two at or above n + 5: the highest bit of n + 4.
+    return int32_t{1} << (31 - std::countl_zero(static_cast<uint32_t>(n + 4)));
 }
 // The bits of a short coordinate that are all 0 near an edge, for the raise
 // near: those of its fraction from 2 * near up.
