@@ -521,10 +521,10 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
 // end, -start / step or (limit - start) / step, lies in or near [0, columns],
 // its estimate is within 2^-39 of it (four roundings of at most 2^-53 each,
 // of the start, the step, its reciprocal and the product, of a number below
-// 2^12); an estimate more than 2^-30 from a whole number
-// then has the same ceiling as the exact end, and the run is the steps from
-// the ceiling of the lower end up to that of the upper one. An end clamped to
-// half a step outside [0, columns] gives the same run as it would unclamped.
+// 2^12); an estimate more than 2^-30 from a whole number then has the same
+// ceiling as the exact end, and the run is the steps from the ceiling of the
+// lower end up to that of the upper one. An end clamped to half a step
+// outside [0, columns] gives the same run as it would unclamped.
 // The rare rows with an end that close to a whole number go by WithinTwice.
 __attribute__((target("avx2"), always_inline)) inline void WithinOnce(int64_t start, int64_t step,
                                                                       double inverse, int64_t limit,
