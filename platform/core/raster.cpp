@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -557,6 +558,45 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
     lo = lo < first ? first : lo;
     hi = end < hi ? end : hi;
 }
+
+// WithinTwice without its tests where they are not needed. Where an exact
+// end, -start / step or (limit - start) / step, lies in or near [0, columns],
+// its estimate is within 2^-39 of it (four roundings of at most 2^-53 each,
+// of the start, the step, its reciprocal and the product, of a number below
+// 2^12); an estimate more than 2^-30 from a whole number then has the same
+// ceiling as the exact end, and the run is the steps from the ceiling of the
+// lower end up to that of the upper one. An end clamped to half a step
+// outside [0, columns] gives the same run as it would unclamped.
+// The rare rows with an end that close to a whole number go by WithinTwice.
+__attribute__((target("avx2"), always_inline)) inline void WithinOnce(int64_t start, int64_t step,
+                                                                      double inverse, int64_t limit,
+                                                                      int columns, int64_t& lo,
+                                                                      int64_t& hi) {
+    if (step == 0) {
+        WithinTwice(start, step, inverse, limit, columns, lo, hi);
+        return;
+    }
+    const double a = -static_cast<double>(start) * inverse;
+    const double b = static_cast<double>(limit - start) * inverse;
+    const double top = columns + 0.5;
+    auto Min = [](double p, double q) { return q < p ? q : p; };
+    auto Max = [](double p, double q) { return p < q ? q : p; };
+    auto Ceil = [](double v) __attribute__((always_inline, target("avx2"))) {
+        const __m128d w = _mm_set_sd(v);
+        return _mm_cvtsd_f64(_mm_round_sd(w, w, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+    };
+    const double from = Max(-0.5, Min(Min(a, b), top)), to = Max(-0.5, Min(Max(a, b), top));
+    const double first = Ceil(from), end = Ceil(to);
+    constexpr double kTie = 1.0 / (1 << 30);
+    const double up = first - from, down = end - to;  // each in [0, 1)
+    if (__builtin_expect(!(Min(up, down) > kTie && Max(up, down) < 1 - kTie), 0)) {
+        WithinTwice(start, step, inverse, limit, columns, lo, hi);
+        return;
+    }
+    const int64_t f = static_cast<int64_t>(first), e = static_cast<int64_t>(end);
+    lo = lo < f ? f : lo;
+    hi = e < hi ? e : hi;
+}
 #endif
 
 // What a run of stepped source pixels does on the surface: copied, copied
@@ -577,9 +617,8 @@ constexpr int32_t kShortNear = 1 << (kShortFraction - 10);
 constexpr int32_t kShortEdgeBits = ((1 << kShortFraction) - 1) & ~(2 * kShortNear - 1);
 constexpr int kShortSide = 1023;
 
-inline int32_t ToShort(int64_t raised) {
-    return static_cast<int32_t>((raised - kNearEdge + (int64_t{kShortNear} << kShortDrop)) >>
-                                kShortDrop);
+inline int32_t ToShort(int64_t raised, int32_t near = kShortNear) {
+    return static_cast<int32_t>((raised - kNearEdge + (int64_t{near} << kShortDrop)) >> kShortDrop);
 }
 inline int32_t ShortStep(int64_t step) {
     return static_cast<int32_t>((step + (int64_t{1} << (kShortDrop - 1))) >> kShortDrop);
@@ -760,23 +799,50 @@ inline int32_t Wrapped(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-template <Run kRun>
+// A shorter run strays less from the 40-bit coordinates, so its short ones
+// are raised less, and fewer of its pixels come near an edge (those the
+// rule settles, lane by lane). Pixel i of a run of n has the short
+// coordinate s = x + B - d + i * e, x the 40-bit one before raising, B the
+// raise, d < 2^-21 what ToShort cuts off and |e| <= 2^-22 the rounding of
+// the step. Where s lies outside the band, 2B <= s - k < 1 for k = floor(s),
+//   k + B - (n - 1) * 2^-22 <= x < k + 1 - B + 2^-21 + (n - 1) * 2^-22,
+// so x lies at least 2^-20 inside source pixel k (where the 40-bit
+// coordinates pick k, as the rule does) when
+//   B >= 2^-20 + 2^-21 + (n - 1) * 2^-22, that is B * 2^22 >= n + 5.
+// The raise is that power of two, in units of 2^-21: 2^-10 (kShortNear) for
+// runs of kMaxRun, 2^-15 for those of up to 123 pixels.
+inline int32_t ShortNearOf(int n) {
+    static_assert(kMaxRun + 5 <= 2 * kShortNear);  // never raised above kShortNear
+    // Half the power of two at or above n + 5: the highest bit of n + 4.
+    return int32_t{1} << (31 - std::countl_zero(static_cast<uint32_t>(n + 4)));
+}
+// The bits of a short coordinate that are all 0 near an edge, for the raise
+// near: those of its fraction from 2 * near up.
+inline int32_t ShortEdgeBits(int32_t near) {
+    return ((1 << kShortFraction) - 1) & ~(2 * near - 1);
+}
+
+// kKeyed: a blend that leaves the black pixels out (the other kinds of run
+// know from kRun alone).
+template <Run kRun, bool kKeyed>
 struct Avx2Run {
     const Job& j;
     const uint16_t* pixels;
     int64_t tu, tv, stepU, stepV;
-    double rx, ry;
-    __m256i uL, vL, uH, vH;  // short coordinates of a group's pixels 0-7 and 8-15
-    __m256i su16, sv16, edge, strides, weights;
+    int64_t rx, ry;  // the surface point of a run's first pixel, from (x, y)
+    // Short coordinates of a group's pixels 0-7; those of pixels 8-15 are
+    // eight steps on, and the next group's sixteen.
+    __m256i u, v;
+    __m256i su8, sv8, edge, strides, weights;
     __m256i widths, heights;  // the picture's size in every lane
     __m256i stepsU, stepsV;   // pixels 0-7's offsets from a run's first
-    __m256i su8, sv8;         // eight steps
 
     // Pixel i's source pixel by the 40-bit coordinates, or by the rule where
     // they are near an edge (-1: outside).
     OBRANA_AVX2_INLINE int Texel(int i) const {
         const int64_t u = tu + i * stepU, v = tv + i * stepV;
-        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0))
+            return PlainTexel(j, static_cast<double>(rx + i), static_cast<double>(ry));
         return static_cast<int>(
             pixels[(v >> kFraction) * static_cast<int64_t>(j.src.width) + (u >> kFraction)]);
     }
@@ -785,22 +851,24 @@ struct Avx2Run {
     // coordinates where they are inside and not near an edge.
     OBRANA_AVX2_INLINE int TexelInside(int i) const {
         const int64_t u = tu + i * stepU, v = tv + i * stepV;
-        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0)) return PlainTexel(j, rx + i, ry);
+        if (__builtin_expect(NearEdge(u) | NearEdge(v), 0))
+            return PlainTexel(j, static_cast<double>(rx + i), static_cast<double>(ry));
         const int64_t column = u >> kFraction, row = v >> kFraction;
         if (column < 0 || row < 0 || column >= j.src.width || row >= j.src.height) return -1;
         return static_cast<int>(pixels[row * static_cast<int64_t>(j.src.width) + column]);
     }
 
-    // Pixel indices of eight lanes, 0 in the lanes the rule settles (those
-    // near an edge, whose mask comes back in settle).
-    OBRANA_AVX2_INLINE __m256i Index(__m256i u, __m256i v, __m256i& settle) const {
-        const __m256i idx =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, kShortFraction), strides),
-                             _mm256_srai_epi32(u, kShortFraction));
-        settle = _mm256_cmpeq_epi32(
-            _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)),
-            _mm256_setzero_si256());
-        return _mm256_andnot_si256(settle, idx);
+    // Pixel indices of eight lanes (near an edge too: the rule settles
+    // those, and their indices are put to 0 before any fetch).
+    OBRANA_AVX2_INLINE __m256i Index(__m256i u, __m256i v) const {
+        return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, kShortFraction), strides),
+                                _mm256_srai_epi32(u, kShortFraction));
+    }
+
+    // 0 in the lanes of eight whose coordinates are near a source pixel's
+    // edge.
+    OBRANA_AVX2_INLINE __m256i Near(__m256i u, __m256i v) const {
+        return _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge));
     }
 
     // The texels of eight indices, read one by one: the indices come out of
@@ -845,7 +913,7 @@ struct Avx2Run {
             put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
         } else {
             put = BlendAvx2(p, old, weights);
-            if (j.colourKey) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
+            if (kKeyed) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
         if (__builtin_expect(settle != 0, 0)) {
@@ -874,9 +942,7 @@ struct Avx2Run {
             __attribute__((always_inline, target("avx2"))) {
             const __m256i xs = _mm256_srai_epi32(u, kShortFraction);
             const __m256i ys = _mm256_srai_epi32(v, kShortFraction);
-            const __m256i near = _mm256_cmpeq_epi32(
-                _mm256_min_epu32(_mm256_and_si256(u, edge), _mm256_and_si256(v, edge)),
-                _mm256_setzero_si256());
+            const __m256i near = _mm256_cmpeq_epi32(Near(u, v), _mm256_setzero_si256());
             const __m256i inBox = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - from), iota8);
             const __m256i inside = _mm256_and_si256(
                 _mm256_and_si256(_mm256_cmpgt_epi32(widths, xs), _mm256_cmpgt_epi32(xs, minusOne)),
@@ -891,8 +957,9 @@ struct Avx2Run {
             settle = _mm256_and_si256(_mm256_and_si256(near, close), inBox);
             return _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(ys, strides), xs), draw);
         };
+        const __m256i uH = _mm256_add_epi32(u, su8), vH = _mm256_add_epi32(v, sv8);
         __m256i drawL, drawH, settleL, settleH;
-        const __m256i idxL = Lanes(uL, vL, 0, drawL, settleL);
+        const __m256i idxL = Lanes(u, v, 0, drawL, settleL);
         const __m256i idxH = Lanes(uH, vH, 8, drawH, settleH);
         const __m256i p = left <= 8 ? Fetch<true>(idxL, idxH) : Fetch<false>(idxL, idxH);
         const __m256i in = _mm256_permute4x64_epi64(_mm256_packs_epi32(drawL, drawH), 0xD8);
@@ -900,44 +967,60 @@ struct Avx2Run {
             static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
             static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH))) << 8;
         Put<true>(out + at, at, p, in, settle);
-        uL = _mm256_add_epi32(uL, su16), vL = _mm256_add_epi32(vL, sv16);
-        uH = _mm256_add_epi32(uH, su16), vH = _mm256_add_epi32(vH, sv16);
+        u = _mm256_add_epi32(uH, su8), v = _mm256_add_epi32(vH, sv8);
     }
 
     // The sixteen pixels from out + at on, of which the first `left` are in
-    // the run (all sixteen with kFull).
+    // the run (all sixteen with kFull). Lanes near an edge are rare (with the
+    // raise of ShortNearOf, about a group in three hundred has one): one test
+    // for the whole group looks for them, and only a group that has some
+    // works out which, on a path of its own.
     template <bool kFull>
     OBRANA_AVX2_INLINE void Group(uint16_t* out, int at, int left) {
-        __m256i settleL, settleH;
-        __m256i idxL = Index(uL, vL, settleL), idxH = Index(uH, vH, settleH);
-        __m256i in = _mm256_set1_epi32(-1);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i uH = _mm256_add_epi32(u, su8), vH = _mm256_add_epi32(v, sv8);
+        __m256i idxL = Index(u, v), idxH = Index(uH, vH);
+        const __m256i nearL = Near(u, v), nearH = Near(uH, vH);
+        __m256i in = _mm256_set1_epi32(-1), inL = in, inH = in;
         if (!kFull) {
             const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-            const __m256i inL = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), iota8);
-            const __m256i inH = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8), iota8);
+            inL = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), iota8);
+            inH = _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 8), iota8);
             // Past the run the index may lie outside the picture.
             idxL = _mm256_and_si256(idxL, inL), idxH = _mm256_and_si256(idxH, inH);
-            settleL = _mm256_and_si256(settleL, inL), settleH = _mm256_and_si256(settleH, inH);
             in = _mm256_cmpgt_epi16(
                 _mm256_set1_epi16(static_cast<int16_t>(left)),
                 _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
         }
-        const __m256i p = !kFull && left <= 8 ? Fetch<true>(idxL, idxH) : Fetch<false>(idxL, idxH);
-        const uint32_t settle =
-            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
-            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH))) << 8;
-        Put(out + at, at, p, in, settle);
-        uL = _mm256_add_epi32(uL, su16), vL = _mm256_add_epi32(vL, sv16);
-        uH = _mm256_add_epi32(uH, su16), vH = _mm256_add_epi32(vH, sv16);
+        auto FetchPut = [&](__m256i low, __m256i high, uint32_t settle)
+            __attribute__((always_inline, target("avx2"))) {
+            const __m256i p =
+                !kFull && left <= 8 ? Fetch<true>(low, high) : Fetch<false>(low, high);
+            Put(out + at, at, p, in, settle);
+        };
+        const __m256i anyNear = _mm256_cmpeq_epi32(_mm256_min_epu32(nearL, nearH), zero);
+        if (__builtin_expect(_mm256_testz_si256(anyNear, anyNear), 1)) {
+            FetchPut(idxL, idxH, 0);
+        } else {
+            // Near an edge the index may lie outside the picture too.
+            const __m256i settleL = _mm256_and_si256(_mm256_cmpeq_epi32(nearL, zero), inL);
+            const __m256i settleH = _mm256_and_si256(_mm256_cmpeq_epi32(nearH, zero), inH);
+            FetchPut(_mm256_andnot_si256(settleL, idxL), _mm256_andnot_si256(settleH, idxH),
+                     static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleL))) |
+                         static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(settleH)))
+                             << 8);
+        }
+        u = _mm256_add_epi32(uH, su8), v = _mm256_add_epi32(vH, sv8);
     }
 
     // The run of n pixels from out on (room pixels to the surface's end)
-    // whose first pixel's short coordinates are (u0, v0), as far as the
+    // whose first pixel's raised coordinates are (tu, tv), as far as the
     // groups of sixteen go; returns the pixels done.
-    OBRANA_AVX2_INLINE int Row(uint16_t* out, int n, int room, int32_t u0, int32_t v0) {
-        uL = _mm256_add_epi32(stepsU, _mm256_set1_epi32(u0));
-        vL = _mm256_add_epi32(stepsV, _mm256_set1_epi32(v0));
-        uH = _mm256_add_epi32(uL, su8), vH = _mm256_add_epi32(vL, sv8);
+    OBRANA_AVX2_INLINE int Row(uint16_t* out, int n, int room) {
+        const int32_t near = ShortNearOf(n);
+        edge = _mm256_set1_epi32(ShortEdgeBits(near));
+        u = _mm256_add_epi32(stepsU, _mm256_set1_epi32(ToShort(tu, near)));
+        v = _mm256_add_epi32(stepsV, _mm256_set1_epi32(ToShort(tv, near)));
         int i = 0;
         for (; i + 16 <= n; i += 16) Group<true>(out, i, 16);
         if (i >= n || room - i < 16) return i;
@@ -952,20 +1035,18 @@ struct Avx2Run {
 // last group may reach past the surface row into the next ones (its lanes
 // past the run are put back as they were): room counts the pixels to the
 // surface's end.
-template <Run kRun>
+template <Run kRun, bool kKeyed>
 __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t) {
-    Avx2Run<kRun> r{j,       j.src.pixels.data(),
-                    0,       0,
-                    t.stepU, t.stepV,
-                    0,       0,
-                    {},      {},
-                    {},      {},
-                    {},      {},
-                    {},      {},
-                    {},      {},
-                    {},      {},
-                    {},      {},
-                    {}};
+    Avx2Run<kRun, kKeyed> r{j,       j.src.pixels.data(),
+                            0,       0,
+                            t.stepU, t.stepV,
+                            0,       0,
+                            {},      {},
+                            {},      {},
+                            {},      {},
+                            {},      {},
+                            {},      {},
+                            {}};
     const bool short_ = j.src.width <= kShortSide && j.src.height <= kShortSide;
     const int32_t su = ShortStep(t.stepU), sv = ShortStep(t.stepV);
     const __m256i iota8 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -973,9 +1054,6 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     r.stepsV = _mm256_mullo_epi32(iota8, _mm256_set1_epi32(sv));
     r.su8 = _mm256_set1_epi32(Wrapped(int64_t{8} * su));
     r.sv8 = _mm256_set1_epi32(Wrapped(int64_t{8} * sv));
-    r.su16 = _mm256_set1_epi32(Wrapped(int64_t{16} * su));
-    r.sv16 = _mm256_set1_epi32(Wrapped(int64_t{16} * sv));
-    r.edge = _mm256_set1_epi32(kShortEdgeBits);
     r.strides = _mm256_set1_epi32(j.src.width);
     r.weights = WeightsAvx2(j.alpha);
     r.widths = _mm256_set1_epi32(j.src.width);
@@ -999,12 +1077,13 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
                 near = near && cu > -reach && cu < reach && cv > -reach && cv < reach;
             }
         if (near) {
+            const int32_t band = ShortNearOf(t.columns);
+            r.edge = _mm256_set1_epi32(ShortEdgeBits(band));
             r.rx = j.x0 - j.x;
             for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
                 r.tu = u, r.tv = v, r.ry = dy - j.y;
-                r.uL = _mm256_add_epi32(r.stepsU, _mm256_set1_epi32(ToShort(u)));
-                r.vL = _mm256_add_epi32(r.stepsV, _mm256_set1_epi32(ToShort(v)));
-                r.uH = _mm256_add_epi32(r.uL, r.su8), r.vH = _mm256_add_epi32(r.vL, r.sv8);
+                r.u = _mm256_add_epi32(r.stepsU, _mm256_set1_epi32(ToShort(u, band)));
+                r.v = _mm256_add_epi32(r.stepsV, _mm256_set1_epi32(ToShort(v, band)));
                 uint16_t* out = j.SurfaceRow(dy) + j.x0;
                 r.BoxGroup(out, 0, t.columns);
                 if (t.columns > 16) r.BoxGroup(out, 16, t.columns - 16);
@@ -1014,17 +1093,17 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     }
     for (int dy = j.y0; dy < j.y1; ++dy, u += t.rowStepU, v += t.rowStepV) {
         int64_t lo = 0, hi = t.columns;
-        WithinTwice(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
-        WithinTwice(v, t.stepV, t.inverseV, t.limitV, t.columns, lo, hi);
+        WithinOnce(u, t.stepU, t.inverseU, t.limitU, t.columns, lo, hi);
+        WithinOnce(v, t.stepV, t.inverseV, t.limitV, t.columns, lo, hi);
         if (lo >= hi) continue;
         const int n = static_cast<int>(hi - lo);
         r.tu = u + lo * t.stepU, r.tv = v + lo * t.stepV;
-        r.rx = j.x0 - j.x + static_cast<double>(lo), r.ry = dy - j.y;
+        r.rx = j.x0 - j.x + lo, r.ry = dy - j.y;
         const int64_t at = static_cast<int64_t>(dy) * j.dst.width + j.x0 + lo;
         const int room = static_cast<int>(std::min<int64_t>(size - at, kMaxRun + 16));
         uint16_t* out = &j.dst.pixels[at];
         int i = 0;
-        if (short_) i = r.Row(out, n, room, ToShort(r.tu), ToShort(r.tv));
+        if (short_) i = r.Row(out, n, room);
         for (; i < n; ++i) PutOne<kRun>(out[i], r.Texel(i), j);
     }
 }
@@ -1032,7 +1111,9 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
 struct Avx2Rows {
     template <Run kRun>
     static void Step(const Job& j, const Turned& t) {
-        StepRowsAvx2<kRun>(j, t);
+        if constexpr (kRun == Run::Blend)
+            if (j.colourKey) return StepRowsAvx2<kRun, true>(j, t);
+        StepRowsAvx2<kRun, false>(j, t);
     }
 };
 
