@@ -207,12 +207,6 @@ struct Job {
 #if OBRANA_RASTER_AVX2
 #define OBRANA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-// x / 255 for 0 <= x <= 65025 in sixteen lanes, as Div255: the high half of
-// x * 0x8081, shifted by 7.
-OBRANA_AVX2_INLINE __m256i Div255Avx2(__m256i x) {
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);  // 0x8081
-}
-
 // The bytes (alpha, 255 - alpha) in every 16-bit lane, as BlendAvx2 takes
 // them.
 OBRANA_AVX2_INLINE __m256i WeightsAvx2(int alpha) {
@@ -223,9 +217,28 @@ OBRANA_AVX2_INLINE __m256i WeightsAvx2(int alpha) {
 // each channel of the sprite pixel and of the surface's side by side as two
 // bytes, multiplied by the alpha and 255 - alpha of weights and summed in one
 // instruction (no sum reaches 2^15, where it would saturate).
-OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i weights) {
-    const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
-    const __m256i high5 = _mm256_set1_epi16(0x1F00), high6 = _mm256_set1_epi16(0x3F00);
+//
+// The masks and the divisor come in terms, made once for a sprite: left to
+// itself the compiler builds them again for every row.
+struct BlendTerms {
+    __m256i weights, m63, m31, high5, high6, divisor;
+};
+
+OBRANA_AVX2_INLINE BlendTerms BlendTermsAvx2(int alpha) {
+    BlendTerms t{WeightsAvx2(alpha),        _mm256_set1_epi16(63),
+                 _mm256_set1_epi16(31),     _mm256_set1_epi16(0x1F00),
+                 _mm256_set1_epi16(0x3F00), _mm256_set1_epi16(-32639)};  // 0x8081
+    // Their values hidden from the compiler, so that it keeps them rather
+    // than making them again.
+    asm("" : "+x"(t.m63), "+x"(t.m31), "+x"(t.high5), "+x"(t.high6), "+x"(t.divisor));
+    return t;
+}
+
+OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, const BlendTerms& t) {
+    const __m256i weights = t.weights, m63 = t.m63, m31 = t.m31, high5 = t.high5, high6 = t.high6;
+    auto Div255 = [&t](__m256i x) __attribute__((always_inline, target("avx2"))) {
+        return _mm256_srli_epi16(_mm256_mulhi_epu16(x, t.divisor), 7);
+    };
     const __m256i r = _mm256_maddubs_epi16(
         weights, _mm256_or_si256(_mm256_srli_epi16(p, 11),
                                  _mm256_and_si256(_mm256_srli_epi16(old, 3), high5)));
@@ -236,16 +249,16 @@ OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, __m256i weights) {
         weights, _mm256_or_si256(_mm256_and_si256(p, m31),
                                  _mm256_and_si256(_mm256_slli_epi16(old, 8), high5)));
     return _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi16(Div255Avx2(r), 11), _mm256_slli_epi16(Div255Avx2(g), 5)),
-        Div255Avx2(b));
+        _mm256_or_si256(_mm256_slli_epi16(Div255(r), 11), _mm256_slli_epi16(Div255(g), 5)),
+        Div255(b));
 }
 
 // The blend of sixteen pixels from d and s on as PutSpanBody does it.
-OBRANA_AVX2_INLINE __m256i BlendSixteen(const uint16_t* d, const uint16_t* s, __m256i weights,
-                                        bool colourKey) {
+OBRANA_AVX2_INLINE __m256i BlendSixteen(const uint16_t* d, const uint16_t* s,
+                                        const BlendTerms& terms, bool colourKey) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i put = BlendAvx2(p, old, weights);
+    const __m256i put = BlendAvx2(p, old, terms);
     if (!colourKey) return put;
     return _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, _mm256_setzero_si256()));
 }
@@ -257,15 +270,15 @@ __attribute__((target("avx2"))) void PutSpanAvx2(uint16_t* d, const uint16_t* s,
         PutSpanBody(d, s, n, alpha, colourKey);
         return;
     }
-    const __m256i weights = WeightsAvx2(alpha);
-    const __m256i last = BlendSixteen(d + n - 16, s + n - 16, weights, colourKey);
+    const BlendTerms terms = BlendTermsAvx2(alpha);
+    const __m256i last = BlendSixteen(d + n - 16, s + n - 16, terms, colourKey);
     for (int i = 0; i + 16 < n; i += 16) {
         if (colourKey) {  // all black: nothing drawn
             const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
             if (_mm256_testz_si256(p, p)) continue;
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                            BlendSixteen(d + i, s + i, weights, colourKey));
+                            BlendSixteen(d + i, s + i, terms, colourKey));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 16), last);
 }
@@ -833,7 +846,8 @@ struct Avx2Run {
     // Short coordinates of a group's pixels 0-7; those of pixels 8-15 are
     // eight steps on, and the next group's sixteen.
     __m256i u, v;
-    __m256i su8, sv8, edge, strides, weights;
+    __m256i su8, sv8, edge, strides;
+    BlendTerms blend;
     __m256i widths, heights;  // the picture's size in every lane
     __m256i stepsU, stepsV;   // pixels 0-7's offsets from a run's first
 
@@ -912,7 +926,7 @@ struct Avx2Run {
         } else if (kRun == Run::Key) {
             put = _mm256_blendv_epi8(p, old, _mm256_cmpeq_epi16(p, zero));
         } else {
-            put = BlendAvx2(p, old, weights);
+            put = BlendAvx2(p, old, blend);
             if (kKeyed) put = _mm256_blendv_epi8(put, old, _mm256_cmpeq_epi16(p, zero));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_blendv_epi8(old, put, in));
@@ -1055,7 +1069,7 @@ __attribute__((target("avx2"))) void StepRowsAvx2(const Job& j, const Turned& t)
     r.su8 = _mm256_set1_epi32(Wrapped(int64_t{8} * su));
     r.sv8 = _mm256_set1_epi32(Wrapped(int64_t{8} * sv));
     r.strides = _mm256_set1_epi32(j.src.width);
-    r.weights = WeightsAvx2(j.alpha);
+    r.blend = BlendTermsAvx2(j.alpha);
     r.widths = _mm256_set1_epi32(j.src.width);
     r.heights = _mm256_set1_epi32(j.src.height);
 
