@@ -213,13 +213,9 @@ OBRANA_AVX2_INLINE __m256i WeightsAvx2(int alpha) {
     return _mm256_set1_epi16(static_cast<int16_t>(alpha | (255 - alpha) << 8));
 }
 
-// Sixteen sprite pixels p blended over the surface's old as Blend565 does:
-// each channel of the sprite pixel and of the surface's side by side as two
-// bytes, multiplied by the alpha and 255 - alpha of weights and summed in one
-// instruction (no sum reaches 2^15, where it would saturate).
-//
-// The masks and the divisor come in terms, made once for a sprite: left to
-// itself the compiler builds them again for every row.
+// What BlendAvx2 takes besides the pixels: the weights, its masks and the
+// divisor, made once for a sprite (left to itself the compiler builds them
+// again for every row).
 struct BlendTerms {
     __m256i weights, m63, m31, high5, high6, divisor;
 };
@@ -234,9 +230,14 @@ OBRANA_AVX2_INLINE BlendTerms BlendTermsAvx2(int alpha) {
     return t;
 }
 
+// Sixteen sprite pixels p blended over the surface's old as Blend565 does:
+// each channel of the sprite pixel and of the surface's side by side as two
+// bytes, multiplied by the alpha and 255 - alpha of weights and summed in one
+// instruction (no sum reaches 2^15, where it would saturate), then divided
+// by 255 as Div255: the high half of x * 0x8081, shifted by 7.
 OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, const BlendTerms& t) {
     const __m256i weights = t.weights, m63 = t.m63, m31 = t.m31, high5 = t.high5, high6 = t.high6;
-    auto Div255 = [&t](__m256i x) __attribute__((always_inline, target("avx2"))) {
+    auto By255 = [&t](__m256i x) __attribute__((always_inline, target("avx2"))) {
         return _mm256_srli_epi16(_mm256_mulhi_epu16(x, t.divisor), 7);
     };
     const __m256i r = _mm256_maddubs_epi16(
@@ -249,8 +250,7 @@ OBRANA_AVX2_INLINE __m256i BlendAvx2(__m256i p, __m256i old, const BlendTerms& t
         weights, _mm256_or_si256(_mm256_and_si256(p, m31),
                                  _mm256_and_si256(_mm256_slli_epi16(old, 8), high5)));
     return _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi16(Div255(r), 11), _mm256_slli_epi16(Div255(g), 5)),
-        Div255(b));
+        _mm256_or_si256(_mm256_slli_epi16(By255(r), 11), _mm256_slli_epi16(By255(g), 5)), By255(b));
 }
 
 // The blend of sixteen pixels from d and s on as PutSpanBody does it.
@@ -310,6 +310,44 @@ __attribute__((target("avx2"))) void FetchAvx2(uint16_t* to, const uint16_t* fro
 }
 #endif
 
+// A span put by one code path: PutSpanAvx2 is inlined into the AVX2 paths
+// that call this (they are flattened), PutSpanBody into the others.
+template <bool kAvx2>
+__attribute__((always_inline)) inline void PutSpan(uint16_t* d, const uint16_t* s, int n, int alpha,
+                                                   bool colourKey) {
+#if OBRANA_RASTER_AVX2
+    if (kAvx2) {
+        PutSpanAvx2(d, s, n, alpha, colourKey);
+        return;
+    }
+#endif
+    PutSpanBody(d, s, n, alpha, colourKey);
+}
+
+// src with its top-left at (x, y), clipped, row by row as PutSpan puts
+// spans, the rows stepped by their pitches.
+template <bool kAvx2>
+__attribute__((always_inline)) inline void BlitBody(Surface565& dst, const Surface565& src, int x,
+                                                    int y, int alpha, bool colourKey) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    // An opaque picture as wide as the surface, on it at x = 0 (the play
+    // area's backdrop): its rows follow one another in both, so one copy.
+    if (alpha >= 255 && !colourKey && x == 0 && src.width == dst.width) {
+        std::memmove(&dst.pixels[static_cast<size_t>(y0) * dst.width],
+                     &src.pixels[static_cast<size_t>(y0 - y) * src.width],
+                     static_cast<size_t>(y1 - y0) * dst.width * sizeof(uint16_t));
+        return;
+    }
+    uint16_t* to = &dst.pixels[static_cast<size_t>(y0) * dst.width + x0];
+    const uint16_t* from = &src.pixels[static_cast<size_t>(y0 - y) * src.width + (x0 - x)];
+    const size_t toPitch = static_cast<size_t>(dst.width);
+    const size_t fromPitch = static_cast<size_t>(src.width);
+    for (int dy = y0; dy < y1; ++dy, to += toPitch, from += fromPitch)
+        PutSpan<kAvx2>(to, from, x1 - x0, alpha, colourKey);
+}
+
 // Unturned, half turned or quarter turned: c and s are 0 or +-1, so one of
 // u and v depends on the surface column alone and the other on the surface
 // row alone. Each is mapped to its source column or row once, in the same
@@ -321,32 +359,13 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
     // copies could write over the caller's, which would then be read again
     // row by row.
     const Job j = job;
-    auto Put = [&](uint16_t* to, const uint16_t* from, int n) {
-#if OBRANA_RASTER_AVX2
-        if (kAvx2) {
-            PutSpanAvx2(to, from, n, j.alpha, j.colourKey);
-            return;
-        }
-#endif
-        PutSpanBody(to, from, n, j.alpha, j.colourKey);
-    };
     // Unturned at natural size, surface pixel (dx, dy) shows the picture's
     // (dx - x + F, dy - y + G), where F and G are the whole parts of the
     // pivot (px and py are each a whole number and a half): the picture goes
     // on as a blit with its top-left at (x - F, y - G).
     if (j.c == 1 && j.s == 0 && j.scaleX == 1 && j.scaleY == 1) {
-        const int left = j.x - static_cast<int>(j.px - 0.5);
-        const int top = j.y - static_cast<int>(j.py - 0.5);
-        const int x0 = std::max(0, left), y0 = std::max(0, top);
-        const int x1 = std::min(j.dst.width, left + j.src.width);
-        const int y1 = std::min(j.dst.height, top + j.src.height);
-        if (x0 >= x1 || y0 >= y1) return;
-        uint16_t* to = j.SurfaceRow(y0) + x0;
-        const uint16_t* from =
-            &j.src.pixels[static_cast<size_t>(y0 - top) * j.src.width + (x0 - left)];
-        const size_t toPitch = static_cast<size_t>(j.dst.width);
-        const size_t fromPitch = static_cast<size_t>(j.src.width);
-        for (int dy = y0; dy < y1; ++dy, to += toPitch, from += fromPitch) Put(to, from, x1 - x0);
+        BlitBody<kAvx2>(j.dst, j.src, j.x - static_cast<int>(j.px - 0.5),
+                        j.y - static_cast<int>(j.py - 0.5), j.alpha, j.colourKey);
         return;
     }
     const bool swapped = j.s != 0;  // a quarter turn: surface columns walk source rows
@@ -373,21 +392,13 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
     if (first >= last) return;
     const int n = last - first;
     int columns[kMaxRun];  // per surface column: source column, or source row * stride
-    // At natural size and unturned the source row is read straight through:
-    // u is then a whole number and a half, stepped by exactly 1, below the
-    // picture's width, so its source columns follow one another.
-    const bool natural = !swapped && k == 1 && j.scaleX == 1;
-    if (natural)
-        columns[0] = j.Column(Along(first));
-    else if (!swapped)
+    if (!swapped)
         for (int i = 0; i < n; ++i) columns[i] = j.Column(Along(first + i));
     else
         for (int i = 0; i < n; ++i) columns[i] = j.Row(Along(first + i)) * stride;
-    bool straight = natural;
-    if (!swapped && !natural) {
-        straight = true;
-        for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
-    }
+    // At natural width and unturned the source row is read straight through.
+    bool straight = !swapped;
+    for (int i = 1; i < n && straight; ++i) straight = columns[i] == columns[0] + i;
     auto Fetch = [&](uint16_t* to, const uint16_t* from) {
 #if OBRANA_RASTER_AVX2
         if (kAvx2) {
@@ -419,7 +430,7 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
         }
         uint16_t* row = surface + static_cast<size_t>(dy) * pitch;
         if (straight) {
-            Put(row, from + columns[0], n);
+            PutSpan<kAvx2>(row, from + columns[0], n, j.alpha, j.colourKey);
         } else if (j.alpha >= 255 && !j.colourKey) {
             if (from == fetched) {
                 std::memcpy(row, copied, static_cast<size_t>(n) * sizeof *row);
@@ -432,7 +443,7 @@ __attribute__((always_inline)) inline void DrawAxisAlignedBody(const Job& job) {
                 Fetch(texels, from);
                 fetched = from;
             }
-            Put(row, texels, n);
+            PutSpan<kAvx2>(row, texels, n, j.alpha, j.colourKey);
         }
     }
 }
@@ -538,6 +549,15 @@ __attribute__((always_inline)) inline void Within(int64_t start, int64_t step, d
 }
 
 #if OBRANA_RASTER_AVX2  // only the AVX2 rows use it
+// The lesser and the greater of two doubles, each one comparison without a
+// branch (std::min and std::max of doubles are not always compiled so).
+inline double Min(double p, double q) {
+    return q < p ? q : p;
+}
+inline double Max(double p, double q) {
+    return p < q ? q : p;
+}
+
 // Within without its loops: the estimates of the ends, floored, are at most
 // two steps before the first step inside and around the last one, so two
 // tests at each end settle them. The estimates are clamped to a step or two
@@ -553,10 +573,7 @@ __attribute__((always_inline)) inline void WithinTwice(int64_t start, int64_t st
     const double a = -static_cast<double>(start) * inverse;
     const double b = static_cast<double>(limit - start) * inverse;
     const double most = columns;
-    // Clamped first (max and min of doubles, without branches), floored as
-    // the truncation of a number raised above 0.
-    auto Min = [](double p, double q) { return q < p ? q : p; };
-    auto Max = [](double p, double q) { return p < q ? q : p; };
+    // Clamped first, floored as the truncation of a number raised above 0.
     int64_t first = static_cast<int64_t>(Max(-2.0, Min(Min(a, b), most)) + 3) - 3;
     int64_t end = static_cast<int64_t>(Max(-2.0, Min(Max(a, b), most)) + 3) - 1;
     // The two tests at each end side by side: one step in when the end is
@@ -592,14 +609,12 @@ __attribute__((target("avx2"), always_inline)) inline void WithinOnce(int64_t st
     const double a = -static_cast<double>(start) * inverse;
     const double b = static_cast<double>(limit - start) * inverse;
     const double top = columns + 0.5;
-    auto Min = [](double p, double q) { return q < p ? q : p; };
-    auto Max = [](double p, double q) { return p < q ? q : p; };
-    auto Ceil = [](double v) __attribute__((always_inline, target("avx2"))) {
+    auto Up = [](double v) __attribute__((always_inline, target("avx2"))) {  // the ceiling
         const __m128d w = _mm_set_sd(v);
         return _mm_cvtsd_f64(_mm_round_sd(w, w, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
     };
     const double from = Max(-0.5, Min(Min(a, b), top)), to = Max(-0.5, Min(Max(a, b), top));
-    const double first = Ceil(from), end = Ceil(to);
+    const double first = Up(from), end = Up(to);
     constexpr double kTie = 1.0 / (1 << 30);
     const double up = first - from, down = end - to;  // each in [0, 1)
     if (__builtin_expect(!(Min(up, down) > kTie && Max(up, down) < 1 - kTie), 0)) {
@@ -1166,42 +1181,14 @@ void FillRect(Surface565& dst, int x, int y, int width, int height, uint16_t col
 
 namespace {
 
-__attribute__((always_inline)) inline void BlitBody(Surface565& dst, const Surface565& src, int x,
-                                                    int y, bool colourKey) {
-    int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
-    if (x0 >= x1 || y0 >= y1) return;
-    // An opaque picture as wide as the surface, on it at x = 0 (the play
-    // area's backdrop): its rows follow one another in both, so one copy.
-    if (!colourKey && x == 0 && src.width == dst.width) {
-        std::memmove(&dst.pixels[static_cast<size_t>(y0) * dst.width],
-                     &src.pixels[static_cast<size_t>(y0 - y) * src.width],
-                     static_cast<size_t>(y1 - y0) * dst.width * sizeof(uint16_t));
-        return;
-    }
-    // Row by row, the kind of span chosen once and the rows stepped by
-    // their pitches.
-    uint16_t* to = &dst.pixels[static_cast<size_t>(y0) * dst.width + x0];
-    const uint16_t* from = &src.pixels[static_cast<size_t>(y0 - y) * src.width + (x0 - x)];
-    const size_t toPitch = static_cast<size_t>(dst.width),
-                 fromPitch = static_cast<size_t>(src.width);
-    const int n = x1 - x0;
-    if (colourKey)
-        for (int dy = y0; dy < y1; ++dy, to += toPitch, from += fromPitch)
-            PutSpanBody(to, from, n, 255, true);
-    else
-        for (int dy = y0; dy < y1; ++dy, to += toPitch, from += fromPitch)
-            PutSpanBody(to, from, n, 255, false);
-}
-
 void BlitBase(Surface565& dst, const Surface565& src, int x, int y, bool colourKey) {
-    BlitBody(dst, src, x, y, colourKey);
+    BlitBody<false>(dst, src, x, y, 255, colourKey);
 }
 
 #if OBRANA_RASTER_AVX2
-__attribute__((target("avx2"))) void BlitAvx2(Surface565& dst, const Surface565& src, int x, int y,
-                                              bool colourKey) {
-    BlitBody(dst, src, x, y, colourKey);
+__attribute__((target("avx2"), flatten)) void BlitAvx2(Surface565& dst, const Surface565& src,
+                                                       int x, int y, bool colourKey) {
+    BlitBody<true>(dst, src, x, y, 255, colourKey);
 }
 #endif
 
