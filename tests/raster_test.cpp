@@ -243,11 +243,11 @@ std::string Mismatch(const Surface565& src, int surfaceW, int surfaceH, const Ca
                      c.centreY, c.key);
     for (int y = 0; y < surfaceH; ++y)
         for (int x = 0; x < surfaceW; ++x) {
-            const std::string at = std::to_string(x) + "," + std::to_string(y);
-            if (fast.At(x, y) != plain.At(x, y)) return "pixel " + at;
+            const auto At = [x, y] { return std::to_string(x) + "," + std::to_string(y); };
+            if (fast.At(x, y) != plain.At(x, y)) return "pixel " + At();
             const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
             if (!inside && plain.At(x, y) != before.At(x, y))
-                return "pixel " + at + " outside the box";
+                return "pixel " + At() + " outside the box";
         }
     return "";
 }
